@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game: in a window when a display is
+# present, otherwise a headless run of the demo scene that prints what happened.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/gravball "$@"
+else
+  echo "no display found: running the demo scene headless for 600 frames"
+  exec ./build/gravball --headless --scene Demo --frames 600 "$@"
+fi
