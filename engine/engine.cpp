@@ -1,0 +1,329 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/platform/log.h"
+
+// Subsystems are compiled in as their folders land.
+#if __has_include("engine/physics/physics_world.h")
+#include "engine/physics/physics_world.h"
+#define GB_HAS_PHYSICS 1
+#endif
+#if __has_include("engine/input/input.h")
+#include "engine/input/input.h"
+#define GB_HAS_INPUT 1
+#endif
+#if __has_include("engine/audio/audio_system.h")
+#include "engine/audio/audio_system.h"
+#define GB_HAS_AUDIO 1
+#endif
+#if __has_include("engine/render/render_system.h")
+#include "engine/render/render_system.h"
+#define GB_HAS_RENDER 1
+#endif
+#if __has_include("engine/tween/tween_system.h")
+#include "engine/tween/tween_system.h"
+#define GB_HAS_TWEENS 1
+#endif
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), scenes_(*this) {
+  previous_ = g_current;
+  g_current = this;
+#ifdef GB_HAS_PHYSICS
+  physics_ = std::make_shared<PhysicsWorld>(*this);
+#endif
+#ifdef GB_HAS_INPUT
+  input_ = std::make_shared<Input>();
+#endif
+#ifdef GB_HAS_AUDIO
+  audio_ = std::make_shared<AudioSystem>(!config_.headless);
+#endif
+#ifdef GB_HAS_TWEENS
+  tweens_ = std::make_shared<TweenSystem>(*this);
+#endif
+}
+
+Engine::~Engine() {
+  // Components unsubscribe and free their bodies in OnDisable/OnDestroy, so every object
+  // goes through the normal destroy path while the subsystems still exist.
+  for (auto& o : objects_)
+    if (!o->transform().parent()) Destroy(o.get());
+  ProcessDestroys();
+  objects_.clear();
+  render_.reset();
+  audio_.reset();
+  tweens_.reset();
+  physics_.reset();
+  input_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+GameObject* Engine::CreateObject(std::string name) {
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  o->serial_ = nextSerial_++;
+  GameObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  return raw;
+}
+
+void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Engine::AwakeComponent(Component* c) {
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  c->Awake();
+}
+
+void Engine::EnableComponent(Component* c) {
+  if (c->enabledCalled_) return;
+  c->enabledCalled_ = true;
+  if (!c->started_) pendingStart_.push_back(c);
+  c->OnEnable();
+}
+
+void Engine::DisableComponent(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+
+void Engine::WakeTree(GameObject* root) {
+  std::vector<GameObject*> tree;
+  tree.push_back(root);
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
+  // Active state first, so that Awake sees the right activeInHierarchy.
+  Transform* p = root->transform().parent();
+  root->activeInHierarchy_ = (p ? p->gameObject().activeInHierarchy() : true) && root->activeSelf_;
+  for (size_t i = 1; i < tree.size(); ++i) {
+    GameObject* o = tree[i];
+    o->activeInHierarchy_ = o->transform().parent()->gameObject().activeInHierarchy_ && o->activeSelf_;
+  }
+  for (GameObject* o : tree)
+    for (size_t k = 0; k < o->components_.size(); ++k)
+      if (!o->destroyPending_) AwakeComponent(o->components_[k].get());
+  for (GameObject* o : tree) {
+    if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->awoken_ && c->enabled_ && !c->destroyPending_) EnableComponent(c);
+    }
+  }
+  OnActivationChanged();
+}
+
+void Engine::OnActivationChanged() {
+#ifdef GB_HAS_PHYSICS
+  if (physics_ && !time_.inFixedStep()) physics_->FlushContactEvents();
+#endif
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyPending_) return;
+  MarkDestroyed(object);
+  destroyQueue_.push_back(object);
+}
+
+void Engine::MarkDestroyed(GameObject* object) {
+  object->destroyPending_ = true;
+  for (auto& c : object->components_) sequences_.StopAll(c.get());
+  for (Transform* child : object->transform().children()) MarkDestroyed(&child->gameObject());
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  component->destroyPending_ = true;
+  sequences_.StopAll(component);
+  componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->transform().parent()) object->transform().SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
+  for (const auto& o : objects_)
+    if (!o->destroyPending_ && o->name_ == name && (includeInactive || o->activeInHierarchy_)) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag, bool includeInactive) const {
+  for (const auto& o : objects_)
+    if (!o->destroyPending_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy_)) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag, bool includeInactive) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroyPending_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy_)) out.push_back(o.get());
+  return out;
+}
+
+void Engine::RunPendingStarts() {
+  // Index loop: a Start may create components, which are started in this pass too.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.clear();
+}
+
+void Engine::RunPhysics() {
+  time_.accumulator_ += time_.deltaTime_;
+  const double step = time_.fixedDeltaTime_;
+  int steps = 0;
+  while (time_.accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame_) {
+    time_.inFixedStep_ = true;
+#ifdef GB_HAS_PHYSICS
+    if (physics_) physics_->SyncTransformsToBodies();
+#endif
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+#ifdef GB_HAS_PHYSICS
+    if (physics_) physics_->Step(time_.fixedDeltaTime_);
+#endif
+    time_.fixedTime_ += step;
+    time_.accumulator_ -= step;
+    time_.inFixedStep_ = false;
+    ++steps;
+  }
+  // Past the catch-up cap the backlog is dropped, keeping only the fraction of a step.
+  if (time_.accumulator_ >= step) time_.accumulator_ = std::fmod(time_.accumulator_, step);
+  if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+}
+
+void Engine::Frame(float dt) {
+  inFrame_ = true;
+  time_.unscaledDeltaTime_ = dt;
+  time_.deltaTime_ = dt * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  time_.unscaledTime_ += dt;
+  ++time_.frameCount_;
+
+#ifdef GB_HAS_INPUT
+  if (input_) input_->BeginFrame();
+#endif
+  RunPendingStarts();
+  RunPhysics();
+  RunPendingStarts();
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  sequences_.ResumeDue(time_.time_, time_.frameCount_);
+#ifdef GB_HAS_TWEENS
+  if (tweens_) tweens_->Update(time_.deltaTime_);
+#endif
+#ifdef GB_HAS_RENDER
+  if (render_) render_->Draw(time_.interpolationAlpha());
+#endif
+#ifdef GB_HAS_AUDIO
+  if (audio_) audio_->Update(dt);
+#endif
+  sequences_.ResumeEndOfFrame(time_.time_, time_.frameCount_);
+  ProcessDestroys();
+  scenes_.RunPendingLoad();
+  inFrame_ = false;
+}
+
+void Engine::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Frame(dt);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  DisableComponent(c);
+  OnActivationChanged();
+  if (c->awoken_) c->OnDestroy();
+  sequences_.StopAll(c);
+  c->destroyed_ = true;
+}
+
+void Engine::ProcessDestroys() {
+  bool any = false;
+  // Destroys asked for by OnDestroy callbacks join the same pass.
+  for (size_t q = 0; q < componentDestroyQueue_.size() || q < destroyQueue_.size();) {
+    if (q < componentDestroyQueue_.size()) {
+      Component* c = componentDestroyQueue_[q];
+      if (!c->gameObject_->destroyPending_) DestroyComponentNow(c);
+    }
+    if (q < destroyQueue_.size()) DestroyNow(destroyQueue_[q]);
+    ++q;
+    any = true;
+  }
+  if (!any) return;
+  // Free single components whose objects live on.
+  for (Component* c : componentDestroyQueue_) {
+    if (c->gameObject_->destroyPending_) continue;
+    auto& v = c->gameObject_->components_;
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
+  }
+  componentDestroyQueue_.clear();
+  destroyQueue_.clear();
+  // Unlink every component and object marked gone, then free them in one pass each.
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](Component* c) { return c == nullptr || c->destroyed_; }),
+                    components_.end());
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
+      pendingStart_.end());
+  // Children are freed together with their parents; detach roots of destroyed subtrees
+  // from parents that live on.
+  for (auto& o : objects_) {
+    if (!o->destroyPending_) continue;
+    Transform* p = o->transform().parent();
+    if (p && !p->gameObject().destroyPending_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
+      o->transform().parent_ = nullptr;
+    }
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyPending_; }),
+                 objects_.end());
+}
+
+void Engine::DestroyNow(GameObject* root) {
+  std::vector<GameObject*> tree{root};
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
+  for (GameObject* o : tree)
+    for (auto& c : o->components_) DisableComponent(c.get());
+  // Contacts ended by the disabled colliders reach the objects that live on.
+  OnActivationChanged();
+  for (GameObject* o : tree)
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      if (c->awoken_) c->OnDestroy();
+      sequences_.StopAll(c.get());
+      c->destroyed_ = true;
+    }
+}
+
+void Engine::UnloadSceneObjects() {
+  for (auto& o : objects_)
+    if (!o->persistent_ && !o->transform().parent()) Destroy(o.get());
+  ProcessDestroys();
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+// The engine: owns the objects of the run, the frame clock, the subsystems, and runs the
+// frame loop. One Engine per run (tests make one per test); Engine::Current() is the one
+// most recently constructed and still alive.
+//
+// One frame (Engine::Frame), in this order:
+//   1. input is polled and every action set updated;
+//      Start of components that have not had theirs (so Start precedes their first
+//      FixedUpdate as well as their first Update);
+//   2. physics: the scaled frame time goes into an accumulator; for each whole fixed step
+//      (0.02 s; at most Time::maxStepsPerFrame a frame): every FixedUpdate, one Box2D step,
+//      then the contact and trigger callbacks of that step;
+//   3. Start of components created during the physics phase;
+//   4. every Update, in creation order;
+//   5. timed sequences whose wait is due;
+//   6. tweens advance;
+//   7. drawing (window or off-screen mode) and the audio clock;
+//   8. end-of-frame waits resume;
+//   9. deferred destroys; then a requested scene load: the old scene's objects are
+//      destroyed except persistent ones, the new scene's objects are created, and the
+//      scene-loaded notification is raised.
+//
+// Nothing here is thread-safe; everything runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/random.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/sequence.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Input;
+class AudioSystem;
+class RenderSystem;
+class TweenSystem;
+
+struct EngineConfig {
+  // No window and no sound device: tests, replays, benchmarks.
+  bool headless = true;
+  // Draw into an off-screen surface even when headless (screenshots).
+  bool offscreenRender = false;
+  uint64_t seed = 1;
+  // Root of the content folder (scenes, templates, images).
+  std::filesystem::path assetsRoot;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::string windowTitle = "gravball";
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  SceneManager& scenes() { return scenes_; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // Subsystems; null where a mode has none (no render system headless, for example).
+  PhysicsWorld* physics() const { return physics_.get(); }
+  Input* input() const { return input_.get(); }
+  AudioSystem* audio() const { return audio_.get(); }
+  RenderSystem* render() const { return render_.get(); }
+  TweenSystem* tweens() const { return tweens_.get(); }
+
+  // Runs one frame of `dt` unscaled seconds.
+  void Frame(float dt);
+  // Runs frames of `dt` until `frames` have run.
+  void RunFrames(int frames, float dt = 1.0f / 60.0f);
+
+  // Objects. A new object is active, at the origin, in the active scene.
+  GameObject* CreateObject(std::string name = "GameObject");
+  // Deferred to the end of the frame; the object (and its subtree) or the component
+  // stops receiving callbacks at once. Destroying twice is harmless.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Keeps a root object (and its subtree) alive across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+
+  // First object, in creation order, with that name / tag (active ones only unless asked).
+  GameObject* Find(std::string_view name, bool includeInactive = false) const;
+  GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (const auto& o : objects_)
+      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+        if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+        for (T* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  // Every live object in creation order (including ones waiting to be destroyed).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Wakes components attached unawoken (scene loading and template copies attach every
+  // component of a tree first, set their fields, then call this once for the tree):
+  // Awake of every component in tree order, then OnEnable of the active enabled ones.
+  void WakeTree(GameObject* root);
+
+  // Components, in creation order (used by the frame loop; entries of destroyed
+  // components read null until the end of the frame).
+  const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  void RegisterComponent(Component* c);
+  void AwakeComponent(Component* c);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void RunPendingStarts();
+  void RunPhysics();
+  void ProcessDestroys();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* c);
+  void MarkDestroyed(GameObject* object);
+  // Destroys every object of the scene (not the persistent ones) at once.
+  void UnloadSceneObjects();
+  void OnActivationChanged();
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  SequenceScheduler sequences_;
+  SceneManager scenes_;
+  std::shared_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<Input> input_;
+  std::shared_ptr<AudioSystem> audio_;
+  std::shared_ptr<RenderSystem> render_;
+  std::shared_ptr<TweenSystem> tweens_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  uint64_t nextSerial_ = 1;
+  bool inFrame_ = false;
+  bool componentsDirty_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Base class of every component: a piece of behaviour attached to a GameObject.
+//
+// The engine calls the lifecycle hooks below at fixed moments of the frame (see
+// engine/engine.h for the frame order). Override only what you need. Hooks are called
+// only by the engine; game code never calls them directly.
+//
+//   Awake()        creation: when the component is created (scene load, template copy,
+//                  AddComponent), whether or not its object is active
+//   OnEnable()     the component is enabled and its object became active in the tree
+//   OnDisable()    the reverse; also before OnDestroy when it was enabled
+//   Start()        once, before the first Update or FixedUpdate of an active, enabled
+//                  component
+//   Update()       every frame, components in creation order
+//   FixedUpdate()  every physics step, before the Box2D step
+//   OnCollision*2D / OnTrigger*2D
+//                  after the physics step that began or ended the contact; also after a
+//                  touching object is deactivated or destroyed (exit only)
+//   OnDestroy()    when the deferred destroy happens, at the end of the frame
+//
+// A component that has been handed to Engine::Destroy (or whose object has) receives no
+// further hooks except OnDisable/OnDestroy.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/ref.h"
+#include "engine/time/sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider2D;
+struct Collision2D;
+class ComponentType;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the tree, and not waiting to be destroyed.
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyPending_; }
+
+  // The type as registered for scene files; nullptr for unregistered (code-only) types.
+  const ComponentType* type() const { return type_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Timed sequences owned by this component. Starting one runs its first step at once.
+  // They stop when the object is deactivated or destroyed (not when the component is
+  // merely disabled).
+  SequenceHandle StartSequence(Sequence sequence, std::string name = {});
+  void StopSequence(SequenceHandle handle);
+  void StopSequence(std::string_view name);
+  void StopAllSequences();
+  bool IsSequenceRunning(std::string_view name) const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class ComponentType;
+  friend class ComponentHooks;
+
+  GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+};
+
+// Lets engine subsystems (physics, drawing) call the protected hooks.
+class ComponentHooks {
+ public:
+  static void CollisionEnter(Component& c, const Collision2D& col) { c.OnCollisionEnter2D(col); }
+  static void CollisionExit(Component& c, const Collision2D& col) { c.OnCollisionExit2D(col); }
+  static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
+  static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }
+};
+
+}  // namespace engine
+
+// GameObject's templates need Component complete and Component::GetComponent needs
+// GameObject: the two headers include each other in this order.
+#include "engine/scene/game_object.h"

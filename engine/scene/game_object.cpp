@@ -1,0 +1,64 @@
+#include "engine/scene/game_object.h"
+
+#include "engine/engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::IsGone(const Component& c) { return c.destroyed_; }
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  engine_->RegisterComponent(raw);
+  if (awake) {
+    engine_->AwakeComponent(raw);
+    if (activeInHierarchy_ && raw->enabled_ && !raw->destroyPending_ && !destroyPending_) {
+      engine_->EnableComponent(raw);
+      engine_->OnActivationChanged();
+    }
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* p = transform_.parent();
+  RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
+  engine_->OnActivationChanged();
+}
+
+void GameObject::OnParentChanged() {
+  Transform* p = transform_.parent();
+  RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
+  engine_->OnActivationChanged();
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (!destroyPending_) {
+      for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->awoken_ || c->destroyPending_) continue;
+        if (now && c->enabled_ && !c->enabledCalled_) engine_->EnableComponent(c);
+        if (!now) {
+          if (c->enabledCalled_) engine_->DisableComponent(c);
+          engine_->sequences().StopAll(c);
+        }
+      }
+    }
+  }
+  // Children recompute from this object's state (their own flags decide the rest).
+  for (size_t i = 0; i < transform_.children().size(); ++i)
+    transform_.children()[i]->gameObject().RefreshActive(activeInHierarchy_);
+}
+
+}  // namespace engine

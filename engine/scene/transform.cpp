@@ -1,0 +1,99 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+uint64_t g_transformClock = 1;
+}
+
+void Transform::Touch() {
+  version_ = ++g_transformClock;
+  for (Transform* c : children_) c->Touch();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  Vec2 p = parent_->TransformPoint(localPosition_.xy());
+  return {p, parent_->position().z + localPosition_.z};
+}
+
+float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale().Scale(localScale_) : localScale_; }
+
+void Transform::SetPosition(Vec3 p) {
+  if (!parent_) {
+    SetLocalPosition(p);
+    return;
+  }
+  Vec2 local = parent_->InverseTransformPoint(p.xy());
+  SetLocalPosition({local, p.z - parent_->position().z});
+}
+
+void Transform::SetRotation(float degrees) {
+  SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const {
+  Vec3 s = lossyScale();
+  Vec3 p = position();
+  return p.xy() + engine::Rotate({local.x * s.x, local.y * s.y}, rotation());
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+  Vec3 s = lossyScale();
+  Vec2 d = engine::Rotate(world - position().xy(), -rotation());
+  return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  Vec3 wp = position();
+  float wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+    SetRotation(wr);
+    SetPosition(wp);
+  }
+  Touch();
+  owner_->OnParentChanged();
+}
+
+Transform* Transform::Find(const char* childName) const {
+  for (Transform* c : children_)
+    if (c->owner_->name() == childName) return c;
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Position, rotation and scale of a game object in the scene tree.
+//
+// Units: positions in world units (metres; z only orders drawing), rotation in degrees
+// counter-clockwise about z, scale as factors. World values compose through the parents:
+// world position = parent position + parent rotation applied to (parent scale * local
+// position). Owned by its GameObject; never create one on your own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Local values, relative to the parent (world values for a root object).
+  Vec3 localPosition() const { return localPosition_; }
+  float localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(float degrees);
+  void SetLocalScale(Vec3 s);
+
+  // World values.
+  Vec3 position() const;
+  float rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetPosition(Vec2 p) { SetPosition(Vec3{p, position().z}); }
+  void SetRotation(float degrees);
+  void Translate(Vec3 delta) { SetPosition(position() + delta); }
+  void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+
+  // Unit axes of the object in world space.
+  Vec2 right() const { return engine::Rotate({1, 0}, rotation()); }
+  Vec2 up() const { return engine::Rotate({0, 1}, rotation()); }
+
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+
+  Transform* parent() const { return parent_; }
+  // Moves this object under `parent` (nullptr: to the root). With keepWorld the world
+  // pose stays as it was; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(i); }
+  Transform* Find(const char* childName) const;  // direct children only
+  bool IsChildOf(const Transform* other) const;
+
+  // Bumped whenever this transform or one of its parents changes. Consumers (physics,
+  // drawing) remember the value they last saw to detect moves made by game code.
+  uint64_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void Touch();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine
