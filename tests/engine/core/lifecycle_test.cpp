@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+namespace {
+
+// Records every hook it receives into a shared journal, tagged with its label.
+class Probe : public Component {
+ public:
+  Probe(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  int updates = 0;
+  int fixedUpdates = 0;
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    ++updates;
+    Note("Update");
+  }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) { journal_->push_back(label_ + "." + what); }
+  std::vector<std::string>* journal_;
+  std::string label_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  std::vector<std::string> journal;
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(LifecycleTest, CreationThenEnableThenStartBeforeTheFirstUpdate) {
+  GameObject* o = engine.CreateObject("a");
+  o->AddComponent<Probe>(&journal, "a");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update"}));
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update"}));
+}
+
+TEST_F(LifecycleTest, DeactivateAndReactivateRunDisableAndEnableWithoutASecondStart) {
+  GameObject* parent = engine.CreateObject("p");
+  GameObject* child = engine.CreateObject("c");
+  child->transform().SetParent(&parent->transform());
+  child->AddComponent<Probe>(&journal, "c");
+  engine.Frame(1 / 60.f);
+  Take();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable"}));
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(Take().empty()) << "an inactive object gets no Update";
+
+  parent->SetActive(true);
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable", "c.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnAnInactiveObjectIsCreatedButStartsOnlyWhenShown) {
+  GameObject* o = engine.CreateObject("a");
+  o->SetActive(false);
+  o->AddComponent<Probe>(&journal, "a");
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));
+  o->SetActive(true);
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadEmpty) {
+  GameObject* parent = engine.CreateObject("p");
+  GameObject* child = engine.CreateObject("c");
+  child->transform().SetParent(&parent->transform());
+  Probe* probe = child->AddComponent<Probe>(&journal, "c");
+  Ref<GameObject> childRef(child);
+  Ref<Probe> probeRef(probe);
+  engine.Frame(1 / 60.f);
+  Take();
+
+  engine.Destroy(parent);
+  EXPECT_TRUE(childRef) << "still alive until the end of the frame";
+  EXPECT_FALSE(probe->isActiveAndEnabled()) << "but it stops receiving callbacks at once";
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(engine.Find("c", true), nullptr);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObjectAndSiblingsRunning) {
+  GameObject* o = engine.CreateObject("a");
+  Probe* first = o->AddComponent<Probe>(&journal, "first");
+  Probe* second = o->AddComponent<Probe>(&journal, "second");
+  engine.Frame(1 / 60.f);
+  Take();
+  engine.Destroy(first);
+  EXPECT_EQ(o->GetComponent<Probe>(), second) << "a destroyed component is no longer found";
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"second.Update", "first.OnDisable", "first.OnDestroy"}));
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"second.Update"}));
+  EXPECT_EQ(o->components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrderAndNewComponentsWaitForTheNextFrame) {
+  class Spawner : public Component {
+   public:
+    explicit Spawner(std::vector<std::string>* j) : j_(j) {}
+
+   protected:
+    void Update() override {
+      if (!spawned_) {
+        spawned_ = true;
+        engine().CreateObject("late")->AddComponent<Probe>(j_, "late");
+      }
+    }
+
+   private:
+    std::vector<std::string>* j_;
+    bool spawned_ = false;
+  };
+  engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
+  engine.CreateObject("s")->AddComponent<Spawner>(&journal);
+  engine.CreateObject("b")->AddComponent<Probe>(&journal, "b");
+  Take();
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "late.Awake", "late.OnEnable",
+                                              "b.Update"}));
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
+  Probe* p = engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
+  engine.RunFrames(60, 1 / 60.f);
+  EXPECT_EQ(p->fixedUpdates, 50) << "one second of 0.02 s steps";
+  engine.time().SetTimeScale(0);
+  engine.RunFrames(30, 1 / 60.f);
+  EXPECT_EQ(p->fixedUpdates, 50);
+  EXPECT_EQ(p->updates, 90) << "frames still run while paused";
+  engine.time().SetTimeScale(1);
+  engine.Frame(1.0f);  // a long stall runs at most the catch-up cap
+  EXPECT_EQ(p->fixedUpdates, 50 + engine.time().maxStepsPerFrame());
+}
+
+TEST(Transform, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
+  Engine engine;
+  GameObject* parent = engine.CreateObject("p");
+  GameObject* child = engine.CreateObject("c");
+  parent->transform().SetLocalPosition({2, 0, 0});
+  parent->transform().SetLocalRotation(90);
+  parent->transform().SetLocalScale({2, 2, 1});
+  child->transform().SetParent(&parent->transform(), /*keepWorld=*/false);
+  child->transform().SetLocalPosition({1, 0, 0.5f});
+  Vec3 wp = child->transform().position();
+  EXPECT_NEAR(wp.x, 2, 1e-5);
+  EXPECT_NEAR(wp.y, 2, 1e-5);
+  EXPECT_NEAR(wp.z, 0.5f, 1e-5);
+  EXPECT_NEAR(child->transform().rotation(), 90, 1e-5);
+  EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-5);
+
+  uint64_t before = child->transform().version();
+  parent->transform().SetLocalPosition({0, 0, 0});
+  EXPECT_GT(child->transform().version(), before) << "a parent's move is a move of the child";
+
+  child->transform().SetParent(nullptr, /*keepWorld=*/true);
+  EXPECT_NEAR(child->transform().position().y, 2, 1e-5);
+  EXPECT_NEAR(child->transform().localScale().x, 2, 1e-5);
+}
+
+TEST(Tags, CompareExactlyAndCaseSensitively) {
+  Engine engine;
+  GameObject* o = engine.CreateObject("ball");
+  o->SetTag("Ball");
+  EXPECT_TRUE(o->CompareTag("Ball"));
+  EXPECT_FALSE(o->CompareTag("ball"));
+  EXPECT_FALSE(o->CompareTag("Ball "));
+  EXPECT_EQ(engine.FindWithTag("Ball"), o);
+  EXPECT_EQ(engine.FindWithTag("ball"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
