@@ -35,8 +35,8 @@ class Probe : public Component {
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  std::vector<std::string> journal;  // outlives the engine, whose teardown still reports
   Engine engine;
-  std::vector<std::string> journal;
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
 
