@@ -1,0 +1,142 @@
+// The frame's input state: keyboard, pointer, touches, window focus, quit requests and
+// game pads. Owned by the Engine, which calls BeginFrame() once at the start of every
+// frame; everything else reads the state of the current frame and may be called from any
+// component callback. BeginFrame must not be called from a callback.
+//
+// Where events come from:
+//   - UseSdlEvents(): SDL's event queue (window mode). Starts SDL's game-controller
+//     subsystem for hot-plugged pads and reads an optional pad mapping file.
+//   - SetSource(): any InputSource, e.g. a ScriptInputSource playing a script or a
+//     recording (headless runs, replays). Needs no SDL at all.
+//   - Inject(): events queued by hand (tests); they are applied at the next BeginFrame,
+//     after the source's events.
+// StartRecording() writes every frame's state changes as an input script (see
+// input_script.h), so that playing the file back reproduces the same state frame by frame.
+//
+// Frame semantics. Down means "went from released to pressed during this frame's events",
+// up the reverse, held the state after all of the frame's events. A key pressed and
+// released within one frame reads down AND up this frame and not held. Repeated downs of a
+// held key are ignored. The same holds for pointer buttons and pad buttons.
+// Touches: a touch that ends in the frame it began is reported as Began in that frame and
+// as Ended in the next, so that both phases are seen. Ended and Canceled touches are still
+// in the list (and in touchCount()) in the frame they end, and gone in the next frame.
+// Pads are listed in the order they were plugged in; a pad's state starts released and
+// centred when it is plugged in; events for a pad id that is not plugged in are ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/input/input_codes.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_source.h"
+#include "engine/input/pad.h"
+#include "engine/input/touch.h"
+
+namespace engine {
+
+class SdlInputSource;
+class InputRecorder;
+
+class Input {
+ public:
+  Input();
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // --- where events come from -------------------------------------------------------
+  // Reads events from SDL from the next frame on (window mode). `padMappingFile` is an
+  // optional file of SDL game-controller mappings: empty or missing is fine, a file that
+  // SDL cannot read is logged and ignored. Returns nullptr (and logs) if SDL's
+  // game-controller subsystem cannot start; the previous source is then kept.
+  SdlInputSource* UseSdlEvents(const std::string& padMappingFile = {});
+  // Replaces the source (nullptr: no source, only injected events). Owned by Input.
+  void SetSource(std::unique_ptr<InputSource> source);
+  InputSource* source() const { return source_.get(); }
+  // Queues an event for the next BeginFrame (applied after the source's events).
+  void Inject(InputEvent event);
+
+  // --- recording ------------------------------------------------------------------
+  // From the next BeginFrame on, writes each frame's state changes to `path` as an input
+  // script; frame 0 of the file is the first frame recorded. Returns false (and logs) if
+  // the file cannot be opened. StopRecording (or destruction) closes the file.
+  bool StartRecording(const std::string& path);
+  void StopRecording();
+  bool recording() const { return recording_ != nullptr; }
+
+  // --- the frame ------------------------------------------------------------------
+  // Clears last frame's down/up flags, takes this frame's events from the source and the
+  // injected queue, applies them in order, and records the result when recording.
+  void BeginFrame();
+
+  // --- keyboard -------------------------------------------------------------------
+  bool GetKey(Key k) const { return Flag(k, kHeld); }
+  bool GetKeyDown(Key k) const { return Flag(k, kDown); }
+  bool GetKeyUp(Key k) const { return Flag(k, kUp); }
+  bool anyKeyDown() const { return anyKeyDown_; }
+
+  // --- pointer (mouse) ------------------------------------------------------------
+  Vec2 pointerPosition() const { return pointerPosition_; }  // window pixels, top left origin
+  bool GetPointerButton(PointerButton b) const { return PointerFlag(b, kHeld); }
+  bool GetPointerButtonDown(PointerButton b) const { return PointerFlag(b, kDown); }
+  bool GetPointerButtonUp(PointerButton b) const { return PointerFlag(b, kUp); }
+
+  // --- touches --------------------------------------------------------------------
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // 0 <= index < touchCount(), in the order the touches began.
+  const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // --- focus and quit -------------------------------------------------------------
+  bool hasFocus() const { return hasFocus_; }            // true until told otherwise
+  bool focusGained() const { return focusGained_; }      // this frame
+  bool focusLost() const { return focusLost_; }          // this frame
+  bool quitRequested() const { return quitRequested_; }  // a quit request arrived this frame
+
+  // --- pads -----------------------------------------------------------------------
+  // Attached pads in the order they were plugged in. Valid until the next BeginFrame.
+  const std::vector<Pad>& pads() const { return pads_; }
+  const Pad* FindPad(int32_t instanceId) const;
+  // Some button of some pad went down this frame.
+  bool anyPadButtonDown() const;
+
+ private:
+  static constexpr uint8_t kHeld = 1, kDown = 2, kUp = 4;
+  bool Flag(Key k, uint8_t bit) const {
+    auto i = static_cast<size_t>(k);
+    return i < keys_.size() && (keys_[i] & bit);
+  }
+  bool PointerFlag(PointerButton b, uint8_t bit) const {
+    auto i = static_cast<size_t>(b);
+    return i < pointerButtons_.size() && (pointerButtons_[i] & bit);
+  }
+  void Apply(const InputEvent& e);
+  void ApplyTouch(const InputEvent& e);
+  Pad* FindPadMutable(int32_t instanceId);
+
+  std::unique_ptr<InputSource> source_;
+  std::vector<InputEvent> injected_;
+  std::vector<InputEvent> events_;          // this frame's events (kept to reuse capacity)
+  std::vector<InputEvent> pendingTouches_;  // touch events held back to the next frame
+  std::vector<InputEvent> carriedTouches_;
+
+  std::array<uint8_t, kKeyCount> keys_{};
+  bool anyKeyDown_ = false;
+  Vec2 pointerPosition_;
+  std::array<uint8_t, kPointerButtonCount> pointerButtons_{};
+  std::vector<Touch> touches_;
+  bool hasFocus_ = true, focusGained_ = false, focusLost_ = false;
+  bool quitRequested_ = false;
+  std::vector<Pad> pads_;
+
+  struct Recording;
+  std::unique_ptr<Recording> recording_;
+};
+
+}  // namespace engine
