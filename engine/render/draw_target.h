@@ -1,0 +1,68 @@
+// One surface to draw a frame into: the window's renderer or an off-screen software
+// renderer. Renderers submit filled meshes and textured quads here; everything goes
+// through SDL_RenderGeometry with alpha blending and no antialiasing.
+//
+// A target keeps the textures it made from surfaces (images, rendered text) until their
+// owner forgets them or the target ends. The SDL renderer itself is not owned.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/base/math.h"
+#include "engine/render/affine2.h"
+#include "engine/render/shape_tessellator.h"
+
+namespace engine {
+
+class DrawTarget {
+ public:
+  DrawTarget(SDL_Renderer* renderer, int width, int height);
+  ~DrawTarget();
+  DrawTarget(const DrawTarget&) = delete;
+  DrawTarget& operator=(const DrawTarget&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void SetSize(int width, int height);
+  // Unique over the run; never reused, unlike the renderer's address.
+  uint64_t id() const { return id_; }
+
+  void Clear(Color color);
+  // Fills `mesh`, each point carried to pixels by `toScreen`, in `color` times the point's
+  // alpha factor. Meshes whose map mirrors them draw the same.
+  void FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color color);
+  // Draws `texture` stretched over the local rectangle [min, max] carried by `toScreen`,
+  // tinted by `color` (white keeps the texture's own colours).
+  void DrawTexturedQuad(SDL_Texture* texture, const Affine2& toScreen, Vec2 min, Vec2 max, Color color,
+                        bool flipX = false, bool flipY = false);
+  // Fills the whole target in screen space.
+  void FillScreen(Color color);
+
+  // The texture made from `surface` for `owner`; remade when `version` changes. `version`
+  // must be unique over the run for each surface content (a fresh counter value), so that
+  // a new owner at a freed owner's address never picks up a stale texture.
+  SDL_Texture* TextureFor(const void* owner, uint64_t version, SDL_Surface* surface);
+  void Forget(const void* owner);
+  size_t textureCount() const { return textures_.size(); }
+
+  static SDL_Color ToSdl(Color c);
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+  };
+  SDL_Renderer* renderer_;
+  int width_, height_;
+  uint64_t id_;
+  std::vector<SDL_Vertex> vertices_;  // scratch, reused every call
+  // Looked up by owner only, never walked in an order that matters.
+  std::unordered_map<const void*, Entry> textures_;
+};
+
+}  // namespace engine

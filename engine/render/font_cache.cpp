@@ -1,0 +1,66 @@
+#include "engine/render/font_cache.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+FontCache::FontCache(const std::filesystem::path& assetsRoot, std::string fontPath) {
+  if (!fontPath.empty()) candidates_.push_back(std::move(fontPath));
+  candidates_.push_back(kDefaultFont);
+  for (const char* p :
+       {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSans.ttf"})
+    candidates_.push_back(p);
+  if (!assetsRoot.empty()) candidates_.push_back((assetsRoot / "fonts" / "DejaVuSans.ttf").string());
+  if (TTF_Init() == 0) {  // counted: each cache pairs it with one TTF_Quit
+    ttfReady_ = true;
+  } else {
+    Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
+  }
+}
+
+FontCache::~FontCache() {
+  for (auto& [size, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+bool FontCache::Resolve() {
+  if (resolved_) return !missing_;
+  resolved_ = true;
+  if (ttfReady_) {
+    for (const std::string& c : candidates_) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(c, ec)) continue;
+      if (TTF_Font* probe = TTF_OpenFont(c.c_str(), 16)) {
+        path_ = c;
+        fonts_.emplace(16, probe);
+        return true;
+      }
+    }
+  }
+  missing_ = true;
+  Log::Warning("No font found (looked for DejaVuSans.ttf); text is not drawn");
+  return false;
+}
+
+TTF_Font* FontCache::Get(int pixelSize) {
+  if (!Resolve()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
+  if (!f) {
+    Log::Warning("Cannot open font " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+  }
+  fonts_.emplace(pixelSize, f);
+  return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The text font, opened with SDL2_ttf once per pixel size and kept.
+//
+// The font is DejaVu Sans: the system copy from fonts-dejavu-core first, then the usual
+// places other systems keep it, then a few common sans fonts, then fonts/DejaVuSans.ttf
+// under the assets root. When none opens, that is logged once and Get returns nullptr, so
+// text is skipped instead of failing.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontCache {
+ public:
+  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  // `assetsRoot` adds its fonts/ folder to the search; `fontPath`, when given, is tried
+  // before everything else.
+  explicit FontCache(const std::filesystem::path& assetsRoot, std::string fontPath = {});
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // The font at `pixelSize` (clamped to 1..kMaxPixelSize); nullptr when there is no font.
+  TTF_Font* Get(int pixelSize);
+  static constexpr int kMaxPixelSize = 512;
+
+  // The file in use, empty until the first Get or when none was found.
+  const std::string& path() const { return path_; }
+  const std::vector<std::string>& candidates() const { return candidates_; }
+
+ private:
+  bool Resolve();
+
+  std::vector<std::string> candidates_;
+  std::string path_;
+  bool resolved_ = false;
+  bool missing_ = false;
+  bool ttfReady_ = false;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace engine

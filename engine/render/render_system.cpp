@@ -1,0 +1,358 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_target.h"
+#include "engine/render/offscreen_target.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace engine {
+namespace {
+
+// Render systems made for an engine that does not hold them (yet): searched linearly,
+// there are one or two at most.
+std::vector<std::pair<const Engine*, RenderSystem*>>& BoundSystems() {
+  static std::vector<std::pair<const Engine*, RenderSystem*>> bound;
+  return bound;
+}
+
+std::filesystem::path AssetsRootOf(const RenderConfig& c) {
+  if (!c.assetsRoot.empty()) return c.assetsRoot;
+  return std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
+}
+
+float SortZ(const Renderer& r) {
+  float z = r.transform().position().z;
+  return std::isnan(z) ? 0.0f : z;
+}
+
+}  // namespace
+
+RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
+  RenderConfig c;
+  c.mode = !e.headless ? RenderMode::Window : (e.offscreenRender ? RenderMode::Offscreen : RenderMode::None);
+  c.width = e.windowWidth;
+  c.height = e.windowHeight;
+  c.title = e.windowTitle;
+  c.fullscreen = e.fullscreen;
+  c.assetsRoot = e.assetsRoot;
+  return c;
+}
+
+RenderSystem::RenderSystem(RenderConfig config)
+    : config_(config), images_(AssetsRootOf(config)), fonts_(AssetsRootOf(config), config.fontPath) {
+  Init(config);
+}
+
+RenderSystem::RenderSystem(Engine& engine)
+    : RenderSystem(engine, RenderConfig::FromEngine(engine.config())) {}
+
+RenderSystem::RenderSystem(Engine& engine, RenderConfig config)
+    : config_(config),
+      engine_(&engine),
+      images_(AssetsRootOf(config)),
+      fonts_(AssetsRootOf(config), config.fontPath) {
+  BoundSystems().emplace_back(&engine, this);
+  Init(config);
+}
+
+void RenderSystem::Init(const RenderConfig& config) {
+  mode_ = config.mode;
+  targetWidth_ = config.width > 0 ? config.width : 1280;
+  targetHeight_ = config.height > 0 ? config.height : 720;
+  if (mode_ == RenderMode::Window) {
+    WindowOptions o;
+    o.title = config.title;
+    o.width = targetWidth_;
+    o.height = targetHeight_;
+    o.fullscreen = config.fullscreen;
+    o.vsync = config.vsync;
+    window_ = Window::Create(o);
+    if (!window_) {
+      Log::Error("No window; drawing is off");
+      mode_ = RenderMode::None;
+    } else {
+      windowTarget_ =
+          std::make_unique<DrawTarget>(window_->renderer(), window_->pixelWidth(), window_->pixelHeight());
+      liveTargets_.push_back(windowTarget_.get());
+      OnWindowResized();
+    }
+  } else if (mode_ == RenderMode::Offscreen) {
+    offscreen_ = OffscreenTarget::Create(targetWidth_, targetHeight_);
+    if (!offscreen_) {
+      mode_ = RenderMode::None;
+    } else {
+      liveTargets_.push_back(&offscreen_->target());
+    }
+  }
+}
+
+RenderSystem::~RenderSystem() {
+  for (Renderer* r : renderers_)
+    if (r) r->system_ = nullptr;
+  for (Camera* c : cameras_) c->system_ = nullptr;
+  auto& bound = BoundSystems();
+  std::erase_if(bound, [this](const auto& p) { return p.second == this; });
+  liveTargets_.clear();
+  offscreen_.reset();
+  windowTarget_.reset();  // textures before their renderer
+  window_.reset();
+}
+
+RenderSystem* RenderSystem::Of(const Engine& engine) {
+  if (RenderSystem* rs = engine.render()) return rs;
+  const auto& bound = BoundSystems();
+  for (auto it = bound.rbegin(); it != bound.rend(); ++it)
+    if (it->first == &engine) return it->second;
+  return nullptr;
+}
+
+// ---- frame size ---------------------------------------------------------------------
+
+void RenderSystem::ApplyTargetSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  targetWidth_ = width;
+  targetHeight_ = height;
+  for (Camera* c : cameras_) c->SetPixelSize(width, height);
+}
+
+void RenderSystem::SetTargetSize(int width, int height) {
+  if (window_) return;
+  if (offscreen_ && (width != offscreen_->width() || height != offscreen_->height())) {
+    auto resized = OffscreenTarget::Create(width, height);
+    if (!resized) return;
+    std::erase(liveTargets_, &offscreen_->target());
+    offscreen_ = std::move(resized);
+    liveTargets_.push_back(&offscreen_->target());
+  }
+  ApplyTargetSize(width, height);
+}
+
+void RenderSystem::OnWindowResized() {
+  if (!window_) return;
+  int w = window_->pixelWidth(), h = window_->pixelHeight();
+  windowTarget_->SetSize(w, h);
+  if (w != targetWidth_ || h != targetHeight_) ApplyTargetSize(w, h);
+}
+
+bool RenderSystem::SetFullscreen(bool fullscreen) {
+  if (!window_) return false;
+  bool ok = window_->SetFullscreen(fullscreen);
+  OnWindowResized();
+  return ok;
+}
+
+bool RenderSystem::fullscreen() const {
+  return window_ && window_->fullscreen();
+}
+
+// ---- cameras ------------------------------------------------------------------------
+
+void RenderSystem::RegisterCamera(Camera& camera) {
+  if (camera.system_ == this) return;
+  if (camera.system_) camera.system_->UnregisterCamera(camera);
+  auto at = std::lower_bound(cameras_.begin(), cameras_.end(), &camera, [](const Camera* a, const Camera* b) {
+    return a->creationSerial() < b->creationSerial();
+  });
+  cameras_.insert(at, &camera);
+  camera.system_ = this;
+  camera.SetPixelSize(targetWidth_, targetHeight_);
+}
+
+void RenderSystem::UnregisterCamera(Camera& camera) {
+  if (camera.system_ != this) return;
+  std::erase(cameras_, &camera);
+  camera.system_ = nullptr;
+}
+
+Camera* RenderSystem::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (!c->destroyed() && c->gameObject().CompareTag(Camera::kMainCameraTag)) return c;
+  for (Camera* c : cameras_)
+    if (!c->destroyed()) return c;
+  return nullptr;
+}
+
+// ---- renderers ----------------------------------------------------------------------
+
+void RenderSystem::Register(Renderer& r) {
+  if (r.system_ == this) return;
+  if (r.system_) r.system_->Unregister(r);
+  r.system_ = this;
+  r.listIndex_ = renderers_.size();
+  r.sortedOrder_ = r.sortingOrder;
+  r.sortedZ_ = SortZ(r);
+  renderers_.push_back(&r);
+  ++liveRenderers_;
+  orderDirty_ = true;
+}
+
+void RenderSystem::Unregister(Renderer& r) {
+  if (r.system_ != this) return;
+  if (r.listIndex_ < renderers_.size() && renderers_[r.listIndex_] == &r) {
+    renderers_[r.listIndex_] = nullptr;
+  } else {
+    std::replace(renderers_.begin(), renderers_.end(), &r, static_cast<Renderer*>(nullptr));
+  }
+  r.system_ = nullptr;
+  --liveRenderers_;
+  orderDirty_ = true;
+}
+
+void RenderSystem::RefreshOrder() {
+  bool dirty = orderDirty_;
+  for (Renderer* r : renderers_) {
+    if (!r) continue;
+    float z = SortZ(*r);
+    if (r->sortingOrder != r->sortedOrder_ || z != r->sortedZ_) {
+      r->sortedOrder_ = r->sortingOrder;
+      r->sortedZ_ = z;
+      dirty = true;
+    }
+  }
+  if (!dirty) return;
+  std::erase(renderers_, nullptr);
+  std::sort(renderers_.begin(), renderers_.end(), [](const Renderer* a, const Renderer* b) {
+    if (a->sortedOrder_ != b->sortedOrder_) return a->sortedOrder_ < b->sortedOrder_;
+    if (a->sortedZ_ != b->sortedZ_) return a->sortedZ_ > b->sortedZ_;  // farther first
+    return a->drawSerial() < b->drawSerial();
+  });
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->listIndex_ = i;
+  orderDirty_ = false;
+}
+
+const std::vector<Renderer*>& RenderSystem::DrawOrder() {
+  RefreshOrder();
+  return renderers_;
+}
+
+// ---- pose providers -----------------------------------------------------------------
+
+void RenderSystem::AddPoseProvider(const GameObject& object, const RenderPoseProvider& provider) {
+  poseProviders_[&object] = &provider;
+}
+
+void RenderSystem::RemovePoseProvider(const GameObject& object) {
+  poseProviders_.erase(&object);
+}
+
+const RenderPoseProvider* RenderSystem::PoseProviderFor(const GameObject& object) const {
+  auto it = poseProviders_.find(&object);
+  return it == poseProviders_.end() ? nullptr : it->second;
+}
+
+void RenderSystem::ForgetTextures(const void* owner) {
+  for (DrawTarget* t : liveTargets_) t->Forget(owner);
+}
+
+// ---- drawing ------------------------------------------------------------------------
+
+void RenderSystem::DrawInto(DrawTarget& target, float alpha) {
+  lastDrawCalls_ = 0;
+  RefreshOrder();
+  drawCameras_.assign(cameras_.begin(), cameras_.end());
+  std::sort(drawCameras_.begin(), drawCameras_.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->creationSerial() < b->creationSerial();
+  });
+  if (drawCameras_.empty()) {
+    if (!warnedNoCamera_) Log::Warning("No enabled camera; the frame is black");
+    warnedNoCamera_ = true;
+    target.Clear(Color::Black());
+    return;
+  }
+  alpha = Clamp01(alpha);
+  for (Camera* cam : drawCameras_) {
+    if (cam->destroyed()) continue;
+    OrthoProjection view = cam->projection();
+    view.pixelWidth = target.width();
+    view.pixelHeight = target.height();
+    if (!cam->aspectSet()) view.aspect = OrthoProjection::AspectOf(target.width(), target.height());
+    if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
+    RenderContext ctx{*this, target, view, view.WorldToScreenMatrix(), alpha};
+    for (Renderer* r : renderers_) {
+      if (r->destroyed() || r->gameObject().destroyed()) continue;
+      if (r->layer < 0 || r->layer > 31 || !(cam->cullingMask & (1u << r->layer))) continue;
+      r->Draw(ctx);
+      ++lastDrawCalls_;
+    }
+  }
+}
+
+void RenderSystem::Draw(float alpha) {
+  switch (mode_) {
+    case RenderMode::None:
+      return;
+    case RenderMode::Window:
+      OnWindowResized();
+      DrawInto(*windowTarget_, alpha);
+      window_->Present();
+      return;
+    case RenderMode::Offscreen:
+      DrawInto(offscreen_->target(), alpha);
+      return;
+  }
+}
+
+bool RenderSystem::SaveFrame(const std::string& path) {
+  if (mode_ != RenderMode::Offscreen) return false;
+  return offscreen_->SavePng(path);
+}
+
+bool RenderSystem::RenderToPng(const std::string& path, int width, int height, float alpha) {
+  auto frame = OffscreenTarget::Create(width, height);
+  if (!frame) {
+    Log::Error("Cannot write screenshot " + path);
+    return false;
+  }
+  liveTargets_.push_back(&frame->target());
+  DrawInto(frame->target(), alpha);
+  bool ok = frame->SavePng(path);
+  std::erase(liveTargets_, &frame->target());
+  return ok;
+}
+
+// ---- poses --------------------------------------------------------------------------
+
+RenderPose RenderContext::PoseOf(const Renderer& r) const {
+  const Transform& self = r.transform();
+  RenderPose pose;
+  Vec3 p = self.position();
+  Vec3 s = self.lossyScale();
+  pose.position = p.xy();
+  pose.rotation = self.rotation();
+  pose.scale = {s.x, s.y};
+  if (!system.hasPoseProviders()) return pose;
+  for (const Transform* t = &self; t; t = t->parent()) {
+    const RenderPoseProvider* provider = system.PoseProviderFor(t->gameObject());
+    if (!provider) continue;
+    Vec2 bodyPos;
+    float bodyRot = 0;
+    if (!provider->InterpolatedPose(alpha, bodyPos, bodyRot)) return pose;
+    if (t == &self) {
+      pose.position = bodyPos;
+      pose.rotation = bodyRot;
+      return pose;
+    }
+    // Carry the object's offset from the body over to the body's drawn pose.
+    Vec2 local = t->InverseTransformPoint(pose.position);
+    Vec3 bodyScale = t->lossyScale();
+    pose.position = bodyPos + Rotate({local.x * bodyScale.x, local.y * bodyScale.y}, bodyRot);
+    pose.rotation = pose.rotation - t->rotation() + bodyRot;
+    return pose;
+  }
+  return pose;
+}
+
+Affine2 RenderContext::LocalToScreen(const Renderer& r) const {
+  RenderPose pose = PoseOf(r);
+  return worldToScreen * Affine2::FromPose(pose.position, pose.rotation, pose.scale);
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// Drawing: owns the window (or an off-screen frame), the image and font caches, and the
+// lists of enabled cameras and renderers, and draws a frame through every camera.
+//
+// Modes:
+//   Window     opens a Window; Draw draws into it and presents.
+//   Offscreen  no window; Draw draws into an in-memory frame (SDL software renderer), so
+//              a headless run can still look at what it drew (SaveFrame).
+//   None       no drawing at all; Draw returns at once. Cameras still fit their aspect to
+//              the nominal target size, so game logic reads the same view as with a window.
+// RenderToPng works in every mode. Components register themselves (OnEnable) and leave
+// (OnDisable); the engine owns one RenderSystem and calls Draw once a frame. Nothing here
+// may be called from a Renderer's Draw except the caches and ForgetTextures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/font_cache.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/render_pose_provider.h"
+
+namespace engine {
+
+class Engine;
+struct EngineConfig;
+class GameObject;
+class Camera;
+class Renderer;
+class Window;
+class DrawTarget;
+class OffscreenTarget;
+
+enum class RenderMode { None = 0, Window = 1, Offscreen = 2 };
+
+struct RenderConfig {
+  RenderMode mode = RenderMode::None;
+  // Window size in screen points, or the frame size of the other modes (pixels).
+  int width = 1280;
+  int height = 720;
+  std::string title = "gravball";
+  bool fullscreen = false;
+  bool vsync = true;
+  std::filesystem::path assetsRoot;  // images are looked up under it; empty: the source tree's
+  std::string fontPath;              // tried before the default font when not empty
+
+  // Window unless headless; Offscreen when headless with off-screen drawing asked for.
+  static RenderConfig FromEngine(const EngineConfig& config);
+};
+
+class RenderSystem {
+ public:
+  explicit RenderSystem(RenderConfig config);
+  // Made for an engine: takes its settings from the engine's config and serves that
+  // engine's components even before the engine holds it (tools and tests).
+  explicit RenderSystem(Engine& engine);
+  RenderSystem(Engine& engine, RenderConfig config);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // The render system serving `engine`'s components: engine.render(), else one made for
+  // that engine; nullptr when there is none.
+  static RenderSystem* Of(const Engine& engine);
+
+  RenderMode mode() const { return mode_; }
+  Window* window() const { return window_.get(); }
+
+  // Draws one frame through every enabled camera; `alpha` (0..1) is the interpolation
+  // factor between the last two physics steps. Window mode presents it.
+  void Draw(float alpha);
+  // Draws a frame of width x height pixels off screen, whatever the mode, and writes it as
+  // a PNG file. Cameras fit their aspect to that size for the frame and go back after.
+  // False, with a log line naming the file, when it cannot be written.
+  bool RenderToPng(const std::string& path, int width, int height, float alpha = 1.0f);
+  // Offscreen mode: writes the frame the last Draw made. False in other modes.
+  bool SaveFrame(const std::string& path);
+  // Draws a frame into any target (tests, tools).
+  void DrawInto(DrawTarget& target, float alpha);
+
+  // The frame size cameras fit their aspect to (window pixels, or the configured size).
+  int targetWidth() const { return targetWidth_; }
+  int targetHeight() const { return targetHeight_; }
+  // Changes the nominal size (None and Offscreen modes; a window follows its own size).
+  void SetTargetSize(int width, int height);
+  // Re-reads the window's pixel size; Draw does this too, so calling it on SDL's window
+  // size-changed event only makes the new aspect visible to game code a frame earlier.
+  void OnWindowResized();
+  bool SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
+
+  // Cameras.
+  Camera* MainCamera() const;
+  // Enabled cameras in creation order.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  void RegisterCamera(Camera& camera);
+  void UnregisterCamera(Camera& camera);
+
+  // Renderers.
+  void Register(Renderer& renderer);
+  void Unregister(Renderer& renderer);
+  // Enabled renderers in draw order (re-sorted first if a key changed).
+  const std::vector<Renderer*>& DrawOrder();
+  size_t rendererCount() const { return liveRenderers_; }
+  // Renderers drawn by the last frame, over all cameras (culled ones not counted).
+  int lastDrawCalls() const { return lastDrawCalls_; }
+
+  // Interpolated poses (see RenderPoseProvider). One provider per object; the provider
+  // must outlive its registration.
+  void AddPoseProvider(const GameObject& object, const RenderPoseProvider& provider);
+  void RemovePoseProvider(const GameObject& object);
+  const RenderPoseProvider* PoseProviderFor(const GameObject& object) const;
+  bool hasPoseProviders() const { return !poseProviders_.empty(); }
+
+  ImageCache& images() { return images_; }
+  FontCache& fonts() { return fonts_; }
+  // Drops the textures `owner` made in every live target (renderers call it when their
+  // picture changes or they leave).
+  void ForgetTextures(const void* owner);
+
+ private:
+  void Init(const RenderConfig& config);
+  void RefreshOrder();
+  void ApplyTargetSize(int width, int height);
+
+  RenderMode mode_ = RenderMode::None;
+  RenderConfig config_;
+  Engine* engine_ = nullptr;
+  ImageCache images_;
+  FontCache fonts_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<DrawTarget> windowTarget_;
+  std::unique_ptr<OffscreenTarget> offscreen_;
+  std::vector<DrawTarget*> liveTargets_;  // window, offscreen frame, screenshot in progress
+  int targetWidth_ = 1280;
+  int targetHeight_ = 720;
+
+  std::vector<Camera*> cameras_;      // creation order
+  std::vector<Camera*> drawCameras_;  // depth order, scratch
+  std::vector<Renderer*> renderers_;  // draw order; null slots until the next refresh
+  size_t liveRenderers_ = 0;
+  bool orderDirty_ = false;
+  int lastDrawCalls_ = 0;
+  bool warnedNoCamera_ = false;
+  // Looked up by object only, never walked.
+  std::unordered_map<const GameObject*, const RenderPoseProvider*> poseProviders_;
+};
+
+}  // namespace engine

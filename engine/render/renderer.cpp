@@ -1,0 +1,28 @@
+#include "engine/render/renderer.h"
+
+#include "engine/engine.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+namespace {
+uint64_t g_nextDrawSerial = 1;
+}
+
+Renderer::Renderer() : drawSerial_(g_nextDrawSerial++) {}
+
+Renderer::~Renderer() {
+  if (system_) system_->Unregister(*this);
+}
+
+void Renderer::OnEnable() {
+  if (RenderSystem* rs = RenderSystem::Of(engine())) rs->Register(*this);
+}
+
+void Renderer::OnDisable() {
+  if (system_) {
+    system_->ForgetTextures(this);
+    system_->Unregister(*this);
+  }
+}
+
+}  // namespace engine

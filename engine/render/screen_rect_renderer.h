@@ -1,0 +1,19 @@
+// A rectangle over the whole frame in screen space (for fades and flashes): ignores its
+// object's pose and the camera's view. Drawn in the draw order like any renderer, so give
+// it a high sortingOrder to cover everything. Fully transparent costs nothing.
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class ScreenRectRenderer : public Renderer {
+ public:
+  Color color = Color::Clear();
+
+ protected:
+  void Draw(RenderContext& ctx) override;
+};
+
+}  // namespace engine

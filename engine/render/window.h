@@ -1,0 +1,60 @@
+// The game's window: an SDL window with its SDL renderer.
+//
+// Sizes are in pixels of the drawable area (on high-density screens that can be more than
+// the window's size in screen points). SDL's video subsystem is started by Create and
+// stopped when the last window goes. Not copyable; owned by the RenderSystem.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "gravball";
+  int width = 1280;  // window size in screen points
+  int height = 720;
+  bool resizable = true;
+  bool fullscreen = false;  // desktop-sized borderless full screen
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // Opens the window; nullptr (with a log line saying why) when there is no display or the
+  // renderer cannot be made. Falls back to SDL's software renderer when no accelerated one
+  // is available.
+  static std::unique_ptr<Window> Create(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // Current drawable size in pixels (follows resizes and full screen changes).
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  void SetTitle(const std::string& title);
+  const std::string& title() const { return title_; }
+  // Switches between desktop full screen and the windowed size; false if SDL refused.
+  bool SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
+  bool vsync() const { return vsync_; }
+
+  // Shows what has been drawn since the last Present.
+  void Present();
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string title_;
+  bool vsync_ = false;
+};
+
+}  // namespace engine
