@@ -48,6 +48,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 #ifdef GB_HAS_TWEENS
   tweens_ = std::make_shared<TweenSystem>(*this);
 #endif
+#ifdef GB_HAS_RENDER
+  // Made last: it reads the engine's config and may open the window.
+  render_ = std::make_shared<RenderSystem>(*this);
+#endif
 }
 
 Engine::~Engine() {

@@ -1,0 +1,111 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+bool ParseDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+}  // namespace
+
+const char* Usage() {
+  return "usage:\n"
+         "  gravball [--scene NAME] [--fullscreen] [--record FILE]\n"
+         "  gravball --headless --scene NAME --frames N [--input FILE] [--seed S] [--dt SECONDS]\n"
+         "  gravball --scene NAME --screenshot FILE.png [--frames N] [--size WxH]\n"
+         "  gravball --check\n"
+         "options for every mode: --data-dir DIR  --assets DIR  --pad-mappings FILE\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, 0, 100000000, n)) {
+        error = "--frames needs a whole number of frames, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, 0, INT64_MAX, n)) {
+        error = "--seed needs a non-negative whole number, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.dt) || !(o.dt > 0 && o.dt <= 1)) {
+        error = "--dt needs seconds between 0 and 1, got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) ||
+          !ParseInt(v.substr(x + 1), 16, 8192, h)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.screenshotWidth = static_cast<int>(w);
+      o.screenshotHeight = static_cast<int>(h);
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--pad-mappings") {
+      if (!value(o.padMappings)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.headless && o.scene.empty()) {
+    error = "--headless needs --scene NAME";
+    return std::nullopt;
+  }
+  if (o.headless && !o.recordFile.empty()) {
+    error = "--record works in window mode only; a headless run replays with --input";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app
