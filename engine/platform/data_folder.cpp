@@ -1,0 +1,255 @@
+#include "engine/platform/data_folder.h"
+
+#include <SDL.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+struct FolderState {
+  std::string overridePath;
+  bool sdlQueried = false;
+  std::string sdlPath;
+  FileWriteSteps defaultSteps;
+  FileWriteSteps* steps = nullptr;
+  unsigned tempCounter = 0;
+};
+
+FolderState& State() {
+  static FolderState s;
+  return s;
+}
+
+FileWriteSteps& Steps() {
+  FolderState& s = State();
+  return s.steps ? *s.steps : s.defaultSteps;
+}
+
+std::string TrimSeparators(std::string p) {
+  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  return p;
+}
+
+std::string SystemError(const std::string& what, const std::string& path, int err) {
+  return what + " " + path + ": " + std::strerror(err);
+}
+
+// The full path of `name`, or an error in `error`.
+bool Resolve(std::string_view name, std::string& folder, std::string& path, std::string& error) {
+  if (!DataFolder::IsPlainName(name)) {
+    error = "refused file name \"" + std::string(name) + "\": not a plain name";
+    return false;
+  }
+  folder = DataFolder::Path();
+  if (folder.empty()) {
+    error = "no data folder is available for " + std::string(name);
+    return false;
+  }
+  path = folder + "/" + std::string(name);
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathTaken(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+bool FileWriteSteps::CreateFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    errno = ec.value();
+    return false;
+  }
+  return true;
+}
+
+int FileWriteSteps::CreateTemp(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+long FileWriteSteps::Write(int fd, const uint8_t* data, size_t size) {
+  for (;;) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+
+bool FileWriteSteps::SyncFile(int fd) {
+  return ::fsync(fd) == 0;
+}
+
+bool FileWriteSteps::Close(int fd) {
+  return ::close(fd) == 0;
+}
+
+bool FileWriteSteps::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileWriteSteps::SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+
+std::string DataFolder::Path() {
+  FolderState& s = State();
+  if (!s.overridePath.empty()) return s.overridePath;
+  if (const char* env = std::getenv("GRAVBALL_DATA_DIR"); env && *env) return TrimSeparators(env);
+  if (!s.sdlQueried) {
+    s.sdlQueried = true;
+    if (char* p = SDL_GetPrefPath("gravball", "gravball")) {
+      s.sdlPath = TrimSeparators(p);
+      SDL_free(p);
+    }
+  }
+  return s.sdlPath;
+}
+
+void DataFolder::Override(std::string path) {
+  State().overridePath = TrimSeparators(std::move(path));
+}
+
+bool DataFolder::IsPlainName(std::string_view name) {
+  if (name.empty() || name == ".") return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<uint8_t>& bytes,
+                                            std::string* error) {
+  bytes.clear();
+  std::string folder, path, err;
+  if (!Resolve(name, folder, path, err)) {
+    if (error) *error = err;
+    return ReadStatus::Failed;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    if (error) *error = SystemError("cannot open", path, errno);
+    return ReadStatus::Failed;
+  }
+  // Read to the end rather than trusting the size reported beforehand.
+  uint8_t chunk[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (error) *error = SystemError("cannot read", path, errno);
+      ::close(fd);
+      bytes.clear();
+      return ReadStatus::Failed;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return ReadStatus::Ok;
+}
+
+FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
+  std::string folder, path, err;
+  if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
+  FileWriteSteps& steps = Steps();
+  if (!steps.CreateFolder(folder))
+    return FileResult::Failure(SystemError("cannot create folder", folder, errno));
+
+  // A fresh temporary name in the same folder, so that the rename stays on one file system.
+  FolderState& s = State();
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
+    fd = steps.CreateTemp(temp);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return FileResult::Failure(SystemError("cannot create temporary file", temp, errno));
+
+  auto abandon = [&](const std::string& what, int e, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    return FileResult::Failure(SystemError(what, path, e));
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    long n = steps.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return abandon("cannot write", n < 0 ? errno : EIO, true);
+    done += static_cast<size_t>(n);
+  }
+  if (!steps.SyncFile(fd)) return abandon("cannot flush", errno, true);
+  if (!steps.Close(fd)) return abandon("cannot close", errno, false);
+  if (!steps.Rename(temp, path)) return abandon("cannot replace", errno, false);
+  // The new file is complete and in place; without the folder flush the rename itself may
+  // not survive a power cut, so the caller hears of it.
+  if (!steps.SyncFolder(folder))
+    return FileResult::Failure(SystemError("cannot flush folder after writing", path, errno));
+  return {};
+}
+
+bool DataFolder::Exists(std::string_view name) {
+  std::string folder, path, err;
+  return Resolve(name, folder, path, err) && IsRegularFile(path);
+}
+
+FileResult DataFolder::RemoveFile(std::string_view name) {
+  std::string folder, path, err;
+  if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return FileResult::Failure(SystemError("cannot delete", path, errno));
+  return {};
+}
+
+FileResult DataFolder::MoveAside(std::string_view name, std::string_view label, std::string* newName) {
+  std::string folder, path, err;
+  if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = std::string(name) + "." + std::string(label) + "-" + stamp;
+  std::string target = base;
+  for (int n = 2; PathTaken(folder + "/" + target); ++n) {
+    if (n > 1000) return FileResult::Failure("no free name to move " + path + " aside");
+    target = base + "-" + std::to_string(n);
+  }
+  if (::rename(path.c_str(), (folder + "/" + target).c_str()) != 0)
+    return FileResult::Failure(SystemError("cannot move aside", path, errno));
+  Steps().SyncFolder(folder);
+  if (newName) *newName = target;
+  return {};
+}
+
+void DataFolder::SetWriteStepsForTesting(FileWriteSteps* steps) {
+  State().steps = steps;
+}
+
+}  // namespace engine

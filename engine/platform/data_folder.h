@@ -1,0 +1,83 @@
+// The application's persistent data folder (saves, settings, preferences) and the file
+// operations the game makes inside it.
+//
+// Where the folder is, first match wins:
+//   1. DataFolder::Override(path), which the app calls for its --data-dir option;
+//   2. the environment variable GRAVBALL_DATA_DIR, when set and not empty;
+//   3. SDL's per-user preference path for the application (desktop).
+// The folder is created when a file is first written into it.
+//
+// Files are named by plain names only (see IsPlainName): a name is never a path, so no
+// name can reach outside the folder. Writes are atomic: the bytes go to a new temporary
+// file in the same folder, which is flushed to storage and then renamed over the old
+// file, and then the folder itself is flushed. A write that fails before the rename
+// leaves the old file exactly as it was; the caller gets the failure either way.
+//
+// Main thread only. Not to be called from audio callbacks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct FileResult {
+  bool ok = true;
+  std::string error;  // what failed, naming the file; empty when ok
+  explicit operator bool() const { return ok; }
+  static FileResult Failure(std::string error) { return FileResult{false, std::move(error)}; }
+};
+
+// The system calls an atomic write makes, in the order it makes them. The default makes
+// the real calls; tests install a subclass that fails one step to show what is left
+// behind. Each returns false (or -1) on failure with errno set.
+class FileWriteSteps {
+ public:
+  virtual ~FileWriteSteps() = default;
+  virtual bool CreateFolder(const std::string& folder);
+  // Creates `path` exclusively for writing; returns the descriptor or -1.
+  virtual int CreateTemp(const std::string& path);
+  // One write call: the number of bytes written (possibly fewer than `size`) or -1.
+  virtual long Write(int fd, const uint8_t* data, size_t size);
+  virtual bool SyncFile(int fd);
+  virtual bool Close(int fd);
+  virtual bool Rename(const std::string& from, const std::string& to);
+  virtual bool SyncFolder(const std::string& folder);
+};
+
+class DataFolder {
+ public:
+  // The folder's path without a trailing separator; empty when no folder can be had.
+  static std::string Path();
+  // Uses `path` from now on; an empty path returns to the environment or SDL default.
+  static void Override(std::string path);
+
+  // True for a name that is a file name inside the folder and nothing else: not empty,
+  // not "." and without "..", folder separators ('/' or '\\') or NUL bytes.
+  static bool IsPlainName(std::string_view name);
+
+  enum class ReadStatus { Ok, Missing, Failed };
+  // Reads the whole file `name`. Missing when there is no such file; Failed (with
+  // `error` set) when it exists but cannot be read.
+  static ReadStatus ReadFile(std::string_view name, std::vector<uint8_t>& bytes,
+                             std::string* error = nullptr);
+  // Replaces the contents of `name` atomically (see above), creating the folder if needed.
+  static FileResult WriteFile(std::string_view name, std::span<const uint8_t> bytes);
+  // True when `name` exists as a regular file.
+  static bool Exists(std::string_view name);
+  // Removes `name`; a missing file is no failure.
+  static FileResult RemoveFile(std::string_view name);
+  // Renames `name` to "<name>.<label>-<UTC time>" (with "-2", "-3"... appended if that
+  // name is taken), never replacing another file; the new name goes to `newName`.
+  static FileResult MoveAside(std::string_view name, std::string_view label, std::string* newName);
+
+  // Replaces the write steps; nullptr returns to the real calls. The steps object is
+  // not owned and must outlive its use.
+  static void SetWriteStepsForTesting(FileWriteSteps* steps);
+};
+
+}  // namespace engine
