@@ -13,114 +13,32 @@
 
 namespace engine {
 
+// Every key once, in code order; the enum and the names are both made from this list.
+// clang-format off
+#define GRAVBALL_INPUT_KEYS(KEY_)                                                                          \
+  KEY_(A) KEY_(B) KEY_(C) KEY_(D) KEY_(E) KEY_(F) KEY_(G) KEY_(H) KEY_(I) KEY_(J) KEY_(K) KEY_(L)          \
+  KEY_(M) KEY_(N) KEY_(O) KEY_(P) KEY_(Q) KEY_(R) KEY_(S) KEY_(T) KEY_(U) KEY_(V) KEY_(W) KEY_(X)          \
+  KEY_(Y) KEY_(Z) KEY_(Digit0) KEY_(Digit1) KEY_(Digit2) KEY_(Digit3) KEY_(Digit4) KEY_(Digit5)            \
+  KEY_(Digit6) KEY_(Digit7) KEY_(Digit8) KEY_(Digit9) KEY_(F1) KEY_(F2) KEY_(F3) KEY_(F4) KEY_(F5)         \
+  KEY_(F6) KEY_(F7) KEY_(F8) KEY_(F9) KEY_(F10) KEY_(F11) KEY_(F12) KEY_(Space) KEY_(Return)               \
+  KEY_(Escape) KEY_(Backspace) KEY_(Tab) KEY_(CapsLock) KEY_(LeftShift) KEY_(RightShift)                   \
+  KEY_(LeftControl) KEY_(RightControl) KEY_(LeftAlt) KEY_(RightAlt) KEY_(LeftMeta) KEY_(RightMeta)         \
+  KEY_(LeftArrow) KEY_(RightArrow) KEY_(UpArrow) KEY_(DownArrow) KEY_(Insert) KEY_(Delete) KEY_(Home)      \
+  KEY_(End) KEY_(PageUp) KEY_(PageDown) KEY_(Minus) KEY_(Equals) KEY_(LeftBracket) KEY_(RightBracket)      \
+  KEY_(Backslash) KEY_(Semicolon) KEY_(Quote) KEY_(Backquote) KEY_(Comma) KEY_(Period) KEY_(Slash)         \
+  KEY_(Keypad0) KEY_(Keypad1) KEY_(Keypad2) KEY_(Keypad3) KEY_(Keypad4) KEY_(Keypad5) KEY_(Keypad6)        \
+  KEY_(Keypad7) KEY_(Keypad8) KEY_(Keypad9) KEY_(KeypadEnter) KEY_(KeypadPlus) KEY_(KeypadMinus)           \
+  KEY_(KeypadMultiply) KEY_(KeypadDivide) KEY_(KeypadPeriod) KEY_(PrintScreen) KEY_(ScrollLock)            \
+  KEY_(Pause) KEY_(NumLock) KEY_(Menu)
+// clang-format on
+
+#define GRAVBALL_INPUT_KEY_ENUM(name) name,
 enum class Key : uint8_t {
   None = 0,
-  A,
-  B,
-  C,
-  D,
-  E,
-  F,
-  G,
-  H,
-  I,
-  J,
-  K,
-  L,
-  M,
-  N,
-  O,
-  P,
-  Q,
-  R,
-  S,
-  T,
-  U,
-  V,
-  W,
-  X,
-  Y,
-  Z,
-  Digit0,
-  Digit1,
-  Digit2,
-  Digit3,
-  Digit4,
-  Digit5,
-  Digit6,
-  Digit7,
-  Digit8,
-  Digit9,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Space,
-  Return,
-  Escape,
-  Backspace,
-  Tab,
-  CapsLock,
-  LeftShift,
-  RightShift,
-  LeftControl,
-  RightControl,
-  LeftAlt,
-  RightAlt,
-  LeftMeta,
-  RightMeta,
-  LeftArrow,
-  RightArrow,
-  UpArrow,
-  DownArrow,
-  Insert,
-  Delete,
-  Home,
-  End,
-  PageUp,
-  PageDown,
-  Minus,
-  Equals,
-  LeftBracket,
-  RightBracket,
-  Backslash,
-  Semicolon,
-  Quote,
-  Backquote,
-  Comma,
-  Period,
-  Slash,
-  Keypad0,
-  Keypad1,
-  Keypad2,
-  Keypad3,
-  Keypad4,
-  Keypad5,
-  Keypad6,
-  Keypad7,
-  Keypad8,
-  Keypad9,
-  KeypadEnter,
-  KeypadPlus,
-  KeypadMinus,
-  KeypadMultiply,
-  KeypadDivide,
-  KeypadPeriod,
-  PrintScreen,
-  ScrollLock,
-  Pause,
-  NumLock,
-  Menu,
-  Count  // number of codes, not a key
+  GRAVBALL_INPUT_KEYS(GRAVBALL_INPUT_KEY_ENUM)  //
+  Count                                         // number of codes, not a key
 };
+#undef GRAVBALL_INPUT_KEY_ENUM
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // The standard buttons of a game pad, numbered as SDL_GameControllerButton numbers them.
