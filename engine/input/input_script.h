@@ -26,7 +26,8 @@
 // until its up line; a down and an up of the same key in one frame make a tap that reads
 // as down and up in that frame.
 //
-// Names (case-insensitive when read):
+// The words of the format (down, pad, axis, ...) are lower case as shown. Names of keys,
+// buttons and axes are case-insensitive when read and written as listed here:
 //   Key        A..Z, Digit0..Digit9, F1..F12, Space, Return, Escape, Backspace, Tab,
 //              CapsLock, LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
 //              RightAlt, LeftMeta, RightMeta, LeftArrow, RightArrow, UpArrow, DownArrow,
