@@ -91,11 +91,14 @@ TEST_F(SdlInputSourceTest, VirtualPadHotPlug) {
   int index = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(index, 0) << SDL_GetError();
 
+  // Real pads on the machine may be listed too; ours is the one plugged in this frame.
+  const size_t before = in_.pads().size();
   in_.BeginFrame();
-  ASSERT_EQ(in_.pads().size(), 1u);
-  const int32_t id = in_.pads()[0].instanceId();
-  EXPECT_EQ(in_.pads()[0].name(), "Gravball Virtual Pad");
-  EXPECT_TRUE(in_.pads()[0].connectedThisFrame());
+  ASSERT_EQ(in_.pads().size(), before + 1);
+  const Pad& added = in_.pads().back();
+  const int32_t id = added.instanceId();
+  EXPECT_EQ(added.name(), "Gravball Virtual Pad");
+  EXPECT_TRUE(added.connectedThisFrame());
 
   SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
   ASSERT_NE(joy, nullptr);
@@ -114,7 +117,7 @@ TEST_F(SdlInputSourceTest, VirtualPadHotPlug) {
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
   in_.BeginFrame();
   EXPECT_EQ(in_.FindPad(id), nullptr);
-  EXPECT_TRUE(in_.pads().empty());
+  EXPECT_EQ(in_.pads().size(), before);
 }
 
 TEST(SdlInputSourceMappings, MissingFineBrokenLoggedValidRead) {
