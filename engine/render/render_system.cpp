@@ -15,13 +15,6 @@
 namespace engine {
 namespace {
 
-// Render systems made for an engine that does not hold them (yet): searched linearly,
-// there are one or two at most.
-std::vector<std::pair<const Engine*, RenderSystem*>>& BoundSystems() {
-  static std::vector<std::pair<const Engine*, RenderSystem*>> bound;
-  return bound;
-}
-
 std::filesystem::path AssetsRootOf(const RenderConfig& c) {
   if (!c.assetsRoot.empty()) return c.assetsRoot;
   return std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
@@ -50,17 +43,7 @@ RenderSystem::RenderSystem(RenderConfig config)
   Init(config);
 }
 
-RenderSystem::RenderSystem(Engine& engine)
-    : RenderSystem(engine, RenderConfig::FromEngine(engine.config())) {}
-
-RenderSystem::RenderSystem(Engine& engine, RenderConfig config)
-    : config_(config),
-      engine_(&engine),
-      images_(AssetsRootOf(config)),
-      fonts_(AssetsRootOf(config), config.fontPath) {
-  BoundSystems().emplace_back(&engine, this);
-  Init(config);
-}
+RenderSystem::RenderSystem(Engine& engine) : RenderSystem(RenderConfig::FromEngine(engine.config())) {}
 
 void RenderSystem::Init(const RenderConfig& config) {
   mode_ = config.mode;
@@ -97,8 +80,6 @@ RenderSystem::~RenderSystem() {
   for (Renderer* r : renderers_)
     if (r) r->system_ = nullptr;
   for (Camera* c : cameras_) c->system_ = nullptr;
-  auto& bound = BoundSystems();
-  std::erase_if(bound, [this](const auto& p) { return p.second == this; });
   liveTargets_.clear();
   offscreen_.reset();
   windowTarget_.reset();  // textures before their renderer
@@ -106,11 +87,7 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem* RenderSystem::Of(const Engine& engine) {
-  if (RenderSystem* rs = engine.render()) return rs;
-  const auto& bound = BoundSystems();
-  for (auto it = bound.rbegin(); it != bound.rend(); ++it)
-    if (it->first == &engine) return it->second;
-  return nullptr;
+  return engine.render();
 }
 
 // ---- frame size ---------------------------------------------------------------------

@@ -54,16 +54,13 @@ struct RenderConfig {
 class RenderSystem {
  public:
   explicit RenderSystem(RenderConfig config);
-  // Made for an engine: takes its settings from the engine's config and serves that
-  // engine's components even before the engine holds it (tools and tests).
+  // The engine's own: settings from the engine's config (RenderConfig::FromEngine).
   explicit RenderSystem(Engine& engine);
-  RenderSystem(Engine& engine, RenderConfig config);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
-  // The render system serving `engine`'s components: engine.render(), else one made for
-  // that engine; nullptr when there is none.
+  // The render system serving `engine`'s components (engine.render()); may be null.
   static RenderSystem* Of(const Engine& engine);
 
   RenderMode mode() const { return mode_; }
@@ -128,7 +125,6 @@ class RenderSystem {
 
   RenderMode mode_ = RenderMode::None;
   RenderConfig config_;
-  Engine* engine_ = nullptr;
   ImageCache images_;
   FontCache fonts_;
   std::unique_ptr<Window> window_;

@@ -58,10 +58,11 @@ int ShapeTessellator::SegmentsForRadius(float radiusPixels) {
   constexpr float kMaxError = 0.25f;
   constexpr int kMin = 8, kMax = 256;
   if (!(radiusPixels > kMaxError * 2)) return kMin;
-  float step = 2 * std::acos(1 - kMaxError / radiusPixels);
-  int n = static_cast<int>(std::ceil(kTwoPi / step));
-  n = (n + 3) / 4 * 4;
-  return std::clamp(n, kMin, kMax);
+  // In double and clamped before the conversion: for huge radii the step rounds to 0.
+  double step = 2 * std::acos(1 - static_cast<double>(kMaxError) / radiusPixels);
+  double n = step > 0 ? std::ceil(2 * 3.14159265358979323846 / step) : kMax;
+  int segments = static_cast<int>(std::clamp(n, static_cast<double>(kMin), static_cast<double>(kMax)));
+  return (segments + 3) / 4 * 4;
 }
 
 void ShapeTessellator::Ellipse(Mesh2D& out, float rx, float ry, int segments) {
