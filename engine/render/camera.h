@@ -19,6 +19,7 @@
 #include "engine/base/math.h"
 #include "engine/render/ortho_projection.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 
@@ -32,6 +33,15 @@ class Camera : public Component {
 
   Camera();
   ~Camera() override;
+
+  // The mask and the aspect are set from code only.
+  static void DeclareFields(FieldList<Camera>& f) {
+    f.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth)
+        .Enum("clearFlags", &Camera::clearFlags,
+              {{"SolidColor", CameraClearFlags::SolidColor}, {"Nothing", CameraClearFlags::Nothing}});
+  }
 
   float orthographicSize = 5;
   Color backgroundColor{49 / 255.f, 77 / 255.f, 121 / 255.f, 1};

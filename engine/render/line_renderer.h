@@ -17,6 +17,15 @@ namespace engine {
 
 class LineRenderer : public Renderer {
  public:
+  static void DeclareFields(FieldList<LineRenderer>& f) {
+    DeclareRendererFields(f);
+    f.Field("points", &LineRenderer::points)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("width", &LineRenderer::width)
+        .Field("glowWidth", &LineRenderer::glowWidth)
+        .Field("color", &LineRenderer::color)
+        .Field("glowColor", &LineRenderer::glowColor);
+  }
   std::vector<Vec2> points;
   bool useWorldSpace = true;
   float width = 0.1f;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ class Renderer : public Component {
 
   int sortingOrder = 0;
   int layer = 0;
+
+  // The authored fields every renderer shares; subclasses call it from DeclareFields.
+  template <class T>
+  static void DeclareRendererFields(FieldList<T>& f) {
+    f.template Field<int>("sortingOrder", &T::sortingOrder).template Field<int>("layer", &T::layer);
+  }
 
   // Creation order among renderers, for ties in the draw order.
   uint64_t drawSerial() const { return drawSerial_; }

@@ -10,6 +10,10 @@ namespace engine {
 
 class ScreenRectRenderer : public Renderer {
  public:
+  static void DeclareFields(FieldList<ScreenRectRenderer>& f) {
+    DeclareRendererFields(f);
+    f.Field("color", &ScreenRectRenderer::color);
+  }
   Color color = Color::Clear();
 
  protected:

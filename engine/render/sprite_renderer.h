@@ -29,6 +29,24 @@ enum class SpriteShape { Box = 0, Circle = 1, RoundedBox = 2, Polygon = 3, Ring 
 
 class SpriteRenderer : public Renderer {
  public:
+  static void DeclareFields(FieldList<SpriteRenderer>& f) {
+    DeclareRendererFields(f);
+    f.Enum("shape", &SpriteRenderer::shape,
+           {{"Box", SpriteShape::Box},
+            {"Circle", SpriteShape::Circle},
+            {"RoundedBox", SpriteShape::RoundedBox},
+            {"Polygon", SpriteShape::Polygon},
+            {"Ring", SpriteShape::Ring}})
+        .Field("size", &SpriteRenderer::size)
+        .Field("color", &SpriteRenderer::color)
+        .Field("cornerRadius", &SpriteRenderer::cornerRadius)
+        .Field("innerRadius", &SpriteRenderer::innerRadius)
+        .Field("points", &SpriteRenderer::points)
+        .Field("image", &SpriteRenderer::image)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY);
+  }
+
   SpriteShape shape = SpriteShape::Box;
   Vec2 size{1, 1};
   Color color = Color::White();

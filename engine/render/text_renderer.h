@@ -23,6 +23,16 @@ enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextRenderer : public Renderer {
  public:
+  static void DeclareFields(FieldList<TextRenderer>& f) {
+    DeclareRendererFields(f);
+    f.Field("text", &TextRenderer::text)
+        .Field("fontSize", &TextRenderer::fontSize)
+        .Field("color", &TextRenderer::color)
+        .Enum("alignment", &TextRenderer::alignment,
+              {{"Left", TextAlignment::Left},
+               {"Center", TextAlignment::Center},
+               {"Right", TextAlignment::Right}});
+  }
   ~TextRenderer() override;
 
   std::string text;
