@@ -9,16 +9,25 @@
 
 namespace engine {
 
-FontCache::FontCache(const std::filesystem::path& assetsRoot, std::string fontPath) {
-  if (!fontPath.empty()) candidates_.push_back(std::move(fontPath));
-  candidates_.push_back(kDefaultFont);
+std::vector<std::string> FontCache::DefaultCandidates(const std::filesystem::path& assetsRoot,
+                                                      std::string fontPath) {
+  std::vector<std::string> out;
+  if (!fontPath.empty()) out.push_back(std::move(fontPath));
+  out.push_back(kDefaultFont);
   for (const char* p :
        {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf",
         "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
         "/usr/share/fonts/truetype/freefont/FreeSans.ttf"})
-    candidates_.push_back(p);
-  if (!assetsRoot.empty()) candidates_.push_back((assetsRoot / "fonts" / "DejaVuSans.ttf").string());
+    out.push_back(p);
+  if (!assetsRoot.empty()) out.push_back((assetsRoot / "fonts" / "DejaVuSans.ttf").string());
+  return out;
+}
+
+FontCache::FontCache(const std::filesystem::path& assetsRoot, std::string fontPath)
+    : FontCache(DefaultCandidates(assetsRoot, std::move(fontPath))) {}
+
+FontCache::FontCache(std::vector<std::string> candidates) : candidates_(std::move(candidates)) {
   if (TTF_Init() == 0) {  // counted: each cache pairs it with one TTF_Quit
     ttfReady_ = true;
   } else {

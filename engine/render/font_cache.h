@@ -19,9 +19,13 @@ class FontCache {
  public:
   static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  // `assetsRoot` adds its fonts/ folder to the search; `fontPath`, when given, is tried
-  // before everything else.
+  // The usual search; `assetsRoot` adds its fonts/ folder to it, and `fontPath`, when
+  // given, is tried before everything else.
   explicit FontCache(const std::filesystem::path& assetsRoot, std::string fontPath = {});
+  // Only these files, in this order.
+  explicit FontCache(std::vector<std::string> candidates);
+  static std::vector<std::string> DefaultCandidates(const std::filesystem::path& assetsRoot,
+                                                    std::string fontPath = {});
   ~FontCache();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;

@@ -427,22 +427,25 @@ TEST_F(RenderTest, TextIsDrawnAndItsRasterKeptWhileUnchanged) {
   EXPECT_EQ(leftOfOrigin, 0);
 }
 
-TEST(FontCacheTest, MissingFontIsLoggedOnceAndTextSkipped) {
+TEST(FontCacheTest, SearchesInOrderAndReportsAMissingFontOnce) {
+  std::vector<std::string> defaults = FontCache::DefaultCandidates("/game/assets", "/my/font.ttf");
+  ASSERT_GE(defaults.size(), 3u);
+  EXPECT_EQ(defaults.front(), "/my/font.ttf");
+  EXPECT_EQ(defaults[1], FontCache::kDefaultFont);
+  EXPECT_EQ(defaults.back(), "/game/assets/fonts/DejaVuSans.ttf");
+
   LogCapture log;
-  FontCache fonts("/nonexistent-assets", "/nonexistent/font.ttf");
-  fonts.candidates();  // the default path is among them, after the given one
-  // Only the given path and a missing assets folder: strip the system candidates.
-  FontCache none("", "");
-  if (none.Get(20)) {
-    // The machine has a font: the given missing path must have been skipped for it.
-    EXPECT_NE(fonts.Get(20), nullptr);
-    EXPECT_NE(fonts.path(), "/nonexistent/font.ttf");
-    EXPECT_EQ(log.CountPrefix("No font found"), 0);
-  } else {
-    EXPECT_EQ(fonts.Get(20), nullptr);
-    EXPECT_EQ(fonts.Get(30), nullptr);
-    EXPECT_EQ(log.CountPrefix("No font found"), 2);  // once per cache
-  }
+  FontCache none(std::vector<std::string>{"/nonexistent/a.ttf", "/nonexistent/b.ttf"});
+  EXPECT_EQ(none.Get(20), nullptr);
+  EXPECT_EQ(none.Get(30), nullptr);
+  EXPECT_EQ(log.CountPrefix("No font found"), 1);
+
+  // A missing first choice falls through to the next file that opens.
+  FontCache fallback(std::vector<std::string>{"/nonexistent/a.ttf", FontCache::kDefaultFont});
+  if (!fallback.Get(20)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  EXPECT_EQ(fallback.path(), FontCache::kDefaultFont);
+  EXPECT_EQ(fallback.Get(20), fallback.Get(20));
+  EXPECT_NE(fallback.Get(20), fallback.Get(21));
 }
 
 TEST_F(RenderTest, BeamAndScreenRect) {
@@ -472,6 +475,7 @@ TEST_F(RenderTest, BeamAndScreenRect) {
 }
 
 TEST(WindowTest, OpensOnTheDummyDriverAndDrawsAFrame) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a real window, even on a desktop
   EngineConfig config;
   config.headless = false;
   config.windowWidth = 320;
