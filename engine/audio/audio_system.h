@@ -1,0 +1,70 @@
+// The engine's audio: the clock of every playing AudioSource and, in window mode, the
+// sound device.
+//
+// Owned by the Engine, which calls Update(unscaledDt) once a frame. Update moves every
+// playing source's playhead on by unscaledDt × its pitch and stops the sources whose
+// clips have ended; this clock alone decides AudioSource::isPlaying(), with or without a
+// device. With a device (window mode), Update then hands the mixer a snapshot of the
+// sounding voices under the device lock; the SDL audio thread mixes only from that
+// snapshot (float32 output, pitch by resampling, volume × group volume × master volume,
+// loops). Headless there is no device at all and nothing is mixed.
+//
+// If the device cannot be opened the system logs a warning and runs as headless.
+// Main thread only (apart from the device callback, which touches nothing else).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+
+namespace engine {
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(bool withDevice);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Once a frame, from the engine's frame loop (after the components' Update), with the
+  // frame's unscaled time in seconds. Not to be called from component callbacks.
+  void Update(float unscaledDt);
+
+  bool hasDevice() const { return device_ != 0; }
+  // Output format of the device (0 without one).
+  int deviceSampleRate() const { return hasDevice() ? mixer_.sampleRate() : 0; }
+  int deviceChannels() const { return hasDevice() ? mixer_.channels() : 0; }
+
+  // 0..1, multiplying every source.
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float volume);
+  // 0..1, multiplying the sources of a group.
+  float groupVolume(AudioGroup group) const;
+  void SetGroupVolume(AudioGroup group, float volume);
+
+  // Sources with a clip or one-shot playing (or paused), in the order they started.
+  const std::vector<AudioSource*>& playingSources() const { return sources_; }
+  // The voices the device would be given now, in source order (works headless too).
+  void CollectVoices(std::vector<AudioMixer::Voice>& out) const;
+
+ private:
+  friend class AudioSource;
+  void Add(AudioSource* source);
+  void Remove(AudioSource* source);
+  void OpenDevice();
+  void Publish();
+
+  std::vector<AudioSource*> sources_;
+  float masterVolume_ = 1;
+  float groupVolumes_[2] = {1, 1};
+
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is none
+  bool audioSubsystem_ = false;
+  AudioMixer mixer_{48000, 2};
+  std::vector<AudioMixer::Voice> snapshot_;  // reused every frame
+};
+
+}  // namespace engine
