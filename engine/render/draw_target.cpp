@@ -84,7 +84,7 @@ void DrawTarget::DrawTexturedQuad(SDL_Texture* texture, const Affine2& toScreen,
 SDL_Texture* DrawTarget::TextureFor(const void* owner, uint64_t version, SDL_Surface* surface) {
   if (!surface) return nullptr;
   Entry& e = textures_[owner];
-  if (e.texture && e.version == version) return e.texture;
+  if (e.version == version) return e.texture;  // null when making it failed: not retried
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   e.version = version;

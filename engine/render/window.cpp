@@ -62,6 +62,12 @@ int Window::pixelHeight() const {
   return h;
 }
 
+float Window::pixelsPerPoint() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
 void Window::SetTitle(const std::string& title) {
   title_ = title;
   SDL_SetWindowTitle(window_, title.c_str());

@@ -38,6 +38,9 @@ class Window {
   // Current drawable size in pixels (follows resizes and full screen changes).
   int pixelWidth() const;
   int pixelHeight() const;
+  // Drawable pixels per window point (above 1 on high-density screens). SDL reports the
+  // pointer in points; multiply by this before Camera::ScreenToWorldPoint.
+  float pixelsPerPoint() const;
 
   void SetTitle(const std::string& title);
   const std::string& title() const { return title_; }

@@ -488,6 +488,7 @@ TEST(WindowTest, OpensOnTheDummyDriverAndDrawsAFrame) {
   EXPECT_EQ(rs.window()->title(), "render test");
   EXPECT_EQ(rs.targetWidth(), rs.window()->pixelWidth());
   EXPECT_GT(rs.window()->pixelWidth(), 0);
+  EXPECT_GE(rs.window()->pixelsPerPoint(), 1.0f);
   GameObject* o = engine.CreateObject("cam");
   Camera* cam = o->AddComponent<Camera>();
   EXPECT_NEAR(cam->aspect(), OrthoProjection::AspectOf(rs.targetWidth(), rs.targetHeight()), 1e-5f);
