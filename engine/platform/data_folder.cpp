@@ -241,7 +241,7 @@ FileResult DataFolder::MoveAside(std::string_view name, std::string_view label, 
     if (n > 1000) return FileResult::Failure("no free name to move " + path + " aside");
     target = base + "-" + std::to_string(n);
   }
-  if (::rename(path.c_str(), (folder + "/" + target).c_str()) != 0)
+  if (!Steps().Rename(path, folder + "/" + target))
     return FileResult::Failure(SystemError("cannot move aside", path, errno));
   Steps().SyncFolder(folder);
   if (newName) *newName = target;

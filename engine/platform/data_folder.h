@@ -72,7 +72,8 @@ class DataFolder {
   // Removes `name`; a missing file is no failure.
   static FileResult RemoveFile(std::string_view name);
   // Renames `name` to "<name>.<label>-<UTC time>" (with "-2", "-3"... appended if that
-  // name is taken), never replacing another file; the new name goes to `newName`.
+  // name is taken), never replacing another file; the new name goes to `newName`. Uses
+  // the Rename and SyncFolder write steps.
   static FileResult MoveAside(std::string_view name, std::string_view label, std::string* newName);
 
   // Replaces the write steps; nullptr returns to the real calls. The steps object is

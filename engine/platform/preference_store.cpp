@@ -140,6 +140,7 @@ FileResult PreferenceStore::Flush() {
 
 void PreferenceStore::Reload() {
   loaded_ = false;
+  flushCount_ = 0;
   values_.clear();
   blocked_.clear();
 }

@@ -34,8 +34,8 @@ class PreferenceStore {
 
   // Writes every value to the file. Counts every call (flushCount), written or not.
   FileResult Flush();
-  // Forgets every change since the last flush; the file is read again on next use
-  // (as at the start of a new run).
+  // Forgets every change since the last flush; the file is read again on next use and
+  // flushes are counted from zero (as at the start of a new run).
   void Reload();
 
   int flushCount() const { return flushCount_; }

@@ -2,14 +2,12 @@
 // store (the web back end).
 #include <gtest/gtest.h>
 
-#include <errno.h>
-#include <unistd.h>
-
 #include "engine/platform/base64.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/temp_data_folder.h"
+#include "failing_write_steps.h"
 #include "game/progress/file_save_backend.h"
 #include "game/progress/game_save.h"
 #include "game/progress/preference_save_backend.h"
@@ -22,6 +20,7 @@ namespace game {
 namespace {
 
 using gbtest::Concat;
+using gbtest::FailingSteps;
 using gbtest::Hex;
 
 std::shared_ptr<LevelStats> Level(std::string id, float time, bool unlocked,
@@ -175,48 +174,6 @@ TEST_F(SaveStoreFiles, KindMismatchAndInvalidFirstBytesFailCleanly) {
     EXPECT_EQ(folder.Read("gameSave1"), data);
   }
 }
-
-// Fails one step of the atomic write; a failing write call first writes half its bytes.
-class FailingSteps : public engine::FileWriteSteps {
- public:
-  enum class Step { CreateFolder, CreateTemp, Write, SyncFile, Close, Rename, SyncFolder };
-  explicit FailingSteps(Step s) : fail(s) {}
-  bool CreateFolder(const std::string& f) override {
-    return fail == Step::CreateFolder ? Fail() : FileWriteSteps::CreateFolder(f);
-  }
-  int CreateTemp(const std::string& p) override {
-    return fail == Step::CreateTemp ? (Fail(), -1) : FileWriteSteps::CreateTemp(p);
-  }
-  long Write(int fd, const uint8_t* d, size_t n) override {
-    if (fail != Step::Write) return FileWriteSteps::Write(fd, d, n);
-    if (n > 1 && !wroteHalf) {
-      wroteHalf = true;
-      return FileWriteSteps::Write(fd, d, n / 2);
-    }
-    Fail();
-    return -1;
-  }
-  bool SyncFile(int fd) override { return fail == Step::SyncFile ? Fail() : FileWriteSteps::SyncFile(fd); }
-  bool Close(int fd) override {
-    if (fail != Step::Close) return FileWriteSteps::Close(fd);
-    ::close(fd);  // the descriptor is gone either way, as with a real failing close
-    return Fail();
-  }
-  bool Rename(const std::string& a, const std::string& b) override {
-    return fail == Step::Rename ? Fail() : FileWriteSteps::Rename(a, b);
-  }
-  bool SyncFolder(const std::string& f) override {
-    return fail == Step::SyncFolder ? Fail() : FileWriteSteps::SyncFolder(f);
-  }
-
- private:
-  bool Fail() {
-    errno = EIO;
-    return false;
-  }
-  Step fail;
-  bool wroteHalf = false;
-};
 
 TEST_F(SaveStoreFiles, FailedWriteAtAnyStepLeavesTheOldFile) {
   const GameSave old = Record("GreenOverWorld", {Level("G-1", 12.5f, true, {"abc"})});
