@@ -9,21 +9,28 @@
 //     static void DeclareFields(engine::FieldList<Spinner>& f) {
 //       f.Field("speed", &Spinner::speed)            // float: degrees per second
 //        .Field("target", &Spinner::target)          // Ref<GameObject>: a scene object
-//        .Enum("mode", &Spinner::mode, {{"once", Mode::Once}, {"loop", Mode::Loop}});
+//        .Enum("mode", &Spinner::mode, {{"once", Mode::Once}, {"loop", Mode::Loop}})
+//        .Asset("image", &Spinner::image);           // std::string: a file under assets/
 //     }
 //     float speed = 90;
 //     engine::Ref<engine::GameObject> target;
 //     Mode mode = Mode::Once;
+//     std::string image;
 //   };
 //   engine::ComponentRegistry::Get().Register<Spinner>("Spinner");
 //
 // Field values are written before the component's Awake. A member keeps its construction
-// value when the file does not mention the field.
+// value when the file does not mention the field. The keys "type" and "enabled" of a
+// component entry are the loader's own, so no field may take those names.
 //
 // Value kinds are given by FieldCodec<V> (engine/scene/field_codec.h): bool, int, float,
 // std::string, Vec2, Vec3, Color, Ref<GameObject>, Ref<AnyComponent>, TemplateRef,
 // std::vector of any of these; subsystems add their asset kinds (audio clips, images) by
 // specialising CodecFor in their own files.
+//
+// Registration happens at start-up, before any scene loads (RegisterEngineComponents for
+// the engine's types, the game's own registration for its types); the registry is global
+// and not thread-safe.
 #pragma once
 
 #include <functional>
@@ -31,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -52,36 +60,44 @@ class FieldList {
   explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
   template <class V>
   FieldList& Field(const char* name, V T::*member) {
-    out_.push_back(FieldInfo{name, &CodecOf<V>(),
-                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
-    return *this;
+    return Add(name, &CodecOf<V>(), member);
   }
   // An enum field, written in files by name (or by its number).
   template <class E>
   FieldList& Enum(const char* name, E T::*member, std::initializer_list<std::pair<const char*, E>> names) {
+    static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "enum fields must be int-sized enums");
     std::vector<std::pair<std::string, int>> table;
     for (auto& [n, v] : names) table.emplace_back(n, static_cast<int>(v));
-    static_assert(sizeof(E) == sizeof(int), "enum fields must be int-sized");
-    out_.push_back(FieldInfo{name, MakeEnumCodec(std::move(table)),
-                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
-    return *this;
+    return Add(name, MakeEnumCodec(std::move(table)), member);
   }
+  // A std::string field naming a file under the assets folder ("images/ball.png"); the
+  // check refuses unsafe paths and files that do not exist. Empty means none.
+  FieldList& Asset(const char* name, std::string T::*member) { return Add(name, &AssetPathCodec(), member); }
 
  private:
+  template <class V>
+  FieldList& Add(const char* name, const FieldCodec* codec, V T::*member) {
+    out_.push_back(
+        FieldInfo{name, codec, [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+    return *this;
+  }
   std::vector<FieldInfo>& out_;
 };
 
 class ComponentType {
  public:
-  ComponentType(std::string name, std::function<std::unique_ptr<Component>()> create)
-      : name_(std::move(name)), create_(std::move(create)) {}
+  ComponentType(std::string name, const std::type_info& cppType,
+                std::function<std::unique_ptr<Component>()> create, void (*throwNull)())
+      : name_(std::move(name)), cppType_(&cppType), create_(std::move(create)), throwNull_(throwNull) {}
   const std::string& name() const { return name_; }
+  const std::type_info& cppType() const { return *cppType_; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* FindField(std::string_view name) const {
     for (const auto& f : fields_)
       if (f.name == name) return &f;
     return nullptr;
   }
+  // A new, unattached component of this type.
   std::unique_ptr<Component> Create() const {
     auto c = create_();
     c->type_ = this;
@@ -90,8 +106,11 @@ class ComponentType {
   std::vector<FieldInfo>& mutableFields() { return fields_; }
 
  private:
+  friend void ThrowTypedNull(const ComponentType&);
   std::string name_;
+  const std::type_info* cppType_;
   std::function<std::unique_ptr<Component>()> create_;
+  void (*throwNull_)();
   std::vector<FieldInfo> fields_;
 };
 
@@ -99,23 +118,31 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& Get();
 
-  // Registers T under `name` (again: the existing entry is returned). T must be default
-  // constructible; its static DeclareFields(FieldList<T>&), when present, is called once.
+  // Registers T under `name` (again: the existing entry is returned; a different type
+  // under a taken name is refused with a log line). T must be default constructible;
+  // its static DeclareFields(FieldList<T>&), when present, is called once.
   template <class T>
   ComponentType& Register(std::string name) {
-    if (ComponentType* existing = FindMutable(name)) return *existing;
-    auto type = std::make_unique<ComponentType>(name, [] { return std::unique_ptr<Component>(new T()); });
-    if constexpr (requires(FieldList<T>& f) { T::DeclareFields(f); }) {
+    static_assert(std::is_base_of_v<Component, T>, "registered types must be components");
+    if (ComponentType* existing = FindMutable(name)) return Existing(*existing, typeid(T));
+    auto type = std::make_unique<ComponentType>(
+        name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+        [] { throw static_cast<T*>(nullptr); });
+    if constexpr (requires(FieldList<T> & f) { T::DeclareFields(f); }) {
       FieldList<T> list(type->mutableFields());
       T::DeclareFields(list);
     }
     return Add(std::move(type));
   }
   const ComponentType* Find(std::string_view name) const;
+  // The type registered for exactly this C++ type, if any.
+  const ComponentType* FindByCppType(const std::type_info& type) const;
+  // In registration order.
   std::vector<const ComponentType*> All() const;
 
  private:
   ComponentType* FindMutable(std::string_view name);
+  ComponentType& Existing(ComponentType& existing, const std::type_info& type);
   ComponentType& Add(std::unique_ptr<ComponentType> type);
   std::vector<std::unique_ptr<ComponentType>> types_;
 };

@@ -4,10 +4,35 @@
 // field_codec.cpp; asset kinds are added by the subsystem that owns them, by defining
 // an explicit specialisation of CodecFor<V>() in its own .cpp and declaring it in its
 // header. The JSON document type stays out of this header to keep builds light.
+//
+// Every codec is used twice per file: once while the file is checked (`field` is null:
+// only the value is judged, references are looked up in the file's description) and once
+// while its objects are built (`field` points at the member; references read the objects
+// found while checking). A value that passed the check must read without error.
+//
+// Value forms in files:
+//   bool              true / false
+//   int               a JSON integer (or an integral number such as 3.0)
+//   float             any JSON number
+//   std::string       a JSON string
+//   Vec2              [x, y] or {"x": .., "y": ..}
+//   Vec3              [x, y] (z = 0), [x, y, z] or {"x": .., "y": .., "z": ..}
+//   Color             [r, g, b], [r, g, b, a] with channels in 0..1, "#rrggbb" or "#rrggbbaa"
+//   enum              its name as declared with FieldList::Enum, or its number
+//   Ref<GameObject>   null, "Path/To/Object" (names from a root of the same file), or
+//                     {"path": "..."} or {"id": "..."}
+//   Ref<C>            as Ref<GameObject>, plus an optional "component": "TypeName" in the
+//                     object form; without it the object's first component that is a C;
+//                     checked by dynamic type
+//   std::vector<V>    a JSON array of V
+//   TemplateRef       "ball" or "templates/ball" (engine/scene/template.h)
+//   asset path        FieldList::Asset: "" (none) or a relative path of an existing file
+//                     under the assets folder, e.g. "images/ball.png"
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -18,17 +43,18 @@
 namespace engine {
 
 class Component;
+class ComponentType;
 class GameObject;
-class LoadContext;  // engine/scene/scene_file.h: resolves references during a load
+class LoadContext;  // engine/scene/load_context.h: resolves references during a load
 
 class FieldCodec {
  public:
   virtual ~FieldCodec() = default;
   // Human name of the value kind, used in messages ("float", "object reference", ...).
   virtual const char* kind() const = 0;
-  // Reads `value` into the field at `field`. On failure returns false and sets `error`
-  // to what was wrong with the value (the caller adds file, object and field names).
-  // Reference kinds may defer: they ask `ctx` to resolve after every object exists.
+  // Reads `value` into the field at `field`, or only checks it when `field` is null.
+  // On failure returns false and sets `error` to what was wrong with the value (the
+  // caller adds file, object and field names), e.g. "expected vec2, got string".
   virtual bool Read(const nlohmann::json& value, void* field, LoadContext& ctx, std::string& error) const = 0;
 };
 
@@ -39,20 +65,44 @@ const FieldCodec& CodecFor();
 template <class V>
 const FieldCodec& CodecOf();
 
-// References to components: checked by dynamic type at resolution.
+// Raises a `T*` null pointer as an exception, T being the registered type of `type`
+// (component_registry.cpp). A handler for `C*` catches it exactly when T derives from C,
+// which lets a reference field check a component type from the file description alone,
+// before any component exists.
+[[noreturn]] void ThrowTypedNull(const ComponentType& type);
+
+// References to components: checked by dynamic type.
 class ComponentRefCodecBase : public FieldCodec {
  public:
   const char* kind() const override { return "component reference"; }
   bool Read(const nlohmann::json& value, void* field, LoadContext& ctx, std::string& error) const override;
   // True when `c` is of the referenced type.
   virtual bool Accepts(Component* c) const = 0;
+  // True when components of the registered `type` are of the referenced type.
+  virtual bool AcceptsType(const ComponentType& type) const = 0;
   virtual void Assign(void* field, Component* c) const = 0;
+  // The referenced C++ type (its registered name, if any, is used in messages).
+  virtual const std::type_info& target() const = 0;
+  // "Rigidbody2D" when the referenced type is registered, otherwise "component".
+  std::string TargetName() const;
 };
 template <class C>
 class ComponentRefCodec final : public ComponentRefCodecBase {
  public:
   bool Accepts(Component* c) const override { return dynamic_cast<C*>(c) != nullptr; }
-  void Assign(void* field, Component* c) const override { *static_cast<Ref<C>*>(field) = Ref<C>(dynamic_cast<C*>(c)); }
+  bool AcceptsType(const ComponentType& type) const override {
+    try {
+      ThrowTypedNull(type);
+    } catch (C*) {
+      return true;
+    } catch (...) {
+    }
+    return false;
+  }
+  void Assign(void* field, Component* c) const override {
+    *static_cast<Ref<C>*>(field) = Ref<C>(dynamic_cast<C*>(c));
+  }
+  const std::type_info& target() const override { return typeid(C); }
 };
 
 // Lists: a JSON array whose elements use the element codec.
@@ -108,8 +158,14 @@ const FieldCodec& CodecOf() {
   return detail::CodecSelect<V>::Get();
 }
 
-// Enum codec from a name table (made by FieldList::Enum).
+// Enum codec from a name table (made by FieldList::Enum). Lives for the whole run.
 const FieldCodec* MakeEnumCodec(std::vector<std::pair<std::string, int>> table);
+// Codec of a std::string field holding a path of a file under the assets folder.
+const FieldCodec& AssetPathCodec();
+
+// Name of a JSON value's kind for messages: "null", "boolean", "number", "string",
+// "array" or "object".
+const char* JsonKindName(const nlohmann::json& value);
 
 template <>
 const FieldCodec& CodecFor<bool>();

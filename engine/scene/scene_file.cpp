@@ -1,0 +1,954 @@
+#include "engine/scene/scene_file.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/scene_plan.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Deeper trees than this are refused rather than walked (files are outside input).
+constexpr int kMaxDepth = 64;
+
+std::string Quote(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+// "templates/ball" and "ball" name the same template.
+std::string TemplateNameOf(std::string_view name) {
+  constexpr std::string_view kPrefix = "templates/";
+  if (name.substr(0, kPrefix.size()) == kPrefix) name.remove_prefix(kPrefix.size());
+  return std::string(name);
+}
+
+// An id may be written as a string or an integer.
+bool ReadId(const json& v, std::string& out) {
+  if (v.is_string()) {
+    out = v.get<std::string>();
+    return !out.empty();
+  }
+  if (v.is_number_integer()) {
+    out = v.dump();
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t end = path.find('/', start);
+    parts.emplace_back(
+        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  text = ss.str();
+  return true;
+}
+
+// Parses JSON (comments allowed). On failure `error` says where and what.
+bool ParseJson(const std::string& text, json& out, std::string& error) {
+  try {
+    out = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    return true;
+  } catch (const json::parse_error& e) {
+    // Count lines and columns ourselves: the library's message varies between versions.
+    size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    size_t colon = what.find(": ", what.find("column"));
+    std::string detail = colon != std::string::npos ? what.substr(colon + 2) : what;
+    error = "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
+    return false;
+  }
+}
+
+}  // namespace
+
+bool IsPlainContentName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name.front() == '.' || name.front() == ' ') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+              c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return name.find("..") == std::string_view::npos;
+}
+
+// ---------------------------------------------------------------------------------------
+// Phase one: reading a file into a checked plan.
+
+class FileChecker final : public LoadContext {
+ public:
+  FileChecker(SceneFiles& files, std::string file, bool isTemplate, std::vector<std::string>& problems)
+      : files_(files), isTemplate_(isTemplate), problems_(problems), start_(problems.size()) {
+    plan_->file = std::move(file);
+  }
+
+  std::shared_ptr<ScenePlan> Run(const std::string& text) {
+    try {
+      RunChecks(text);
+    } catch (const std::exception& e) {
+      Problem(std::string("could not be read: ") + e.what());
+    }
+    if (problems_.size() > start_) return nullptr;
+    return plan_;
+  }
+
+  // LoadContext, checking side.
+  bool checking() const override { return true; }
+  const std::filesystem::path& assetsRoot() const override { return files_.root_; }
+
+  bool ResolveObject(const json& value, GameObject*& out, std::string& error) override {
+    out = nullptr;
+    RefTarget t;
+    if (!FindTarget(value, false, t.node, nullptr, error)) return false;
+    Record(t);
+    return true;
+  }
+
+  bool ResolveComponent(const json& value, const ComponentRefCodecBase& codec, Component*& out,
+                        std::string& error) override {
+    out = nullptr;
+    RefTarget t;
+    std::string typeName;
+    if (!FindTarget(value, true, t.node, &typeName, error)) return false;
+    if (t.node >= 0) {
+      const NodePlan& n = plan_->nodes[t.node];
+      if (!typeName.empty()) {
+        const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+        if (!type) {
+          error = "unknown component type " + Quote(typeName);
+          return false;
+        }
+        for (size_t k = 0; k < n.components.size() && t.component < 0; ++k)
+          if (n.components[k].type == type) t.component = static_cast<int>(k);
+        if (t.component < 0) {
+          error = "object " + Quote(Path(t.node)) + " has no component " + Quote(typeName);
+          return false;
+        }
+        if (!codec.AcceptsType(*type)) {
+          error = "component " + Quote(typeName) + " of " + Quote(Path(t.node)) + " is not a " +
+                  codec.TargetName();
+          return false;
+        }
+      } else {
+        for (size_t k = 0; k < n.components.size() && t.component < 0; ++k)
+          if (codec.AcceptsType(*n.components[k].type)) t.component = static_cast<int>(k);
+        if (t.component < 0) {
+          error = "object " + Quote(Path(t.node)) + " has no " + codec.TargetName() + " component";
+          return false;
+        }
+      }
+    }
+    Record(t);
+    return true;
+  }
+
+  bool CheckTemplate(const std::string& name, std::string& error) override {
+    // A template may refer to itself (a spawner of its own kind): one being read is fine.
+    if (std::find(files_.loadingTemplates_.begin(), files_.loadingTemplates_.end(), name) !=
+        files_.loadingTemplates_.end())
+      return true;
+    const SceneFiles::TemplateEntry& e = files_.Template(name);
+    if (e.plan) return true;
+    if (e.missing) {
+      error = "no template " + Quote(name) + " (" + files_.TemplatePath(name) + ")";
+    } else {
+      error = "template " + Quote(name) + " cannot be used: it has problems";
+      AddForeignProblems(e.problems);
+    }
+    return false;
+  }
+
+ private:
+  struct PendingComponent {
+    int node;
+    int component;
+    const json* entry;
+  };
+  struct PendingOverrides {
+    int root;
+    const json* overrides;
+  };
+
+  void Problem(const std::string& message) { problems_.push_back(plan_->file + ": " + message); }
+  void AddForeignProblems(const std::vector<std::string>& more) {
+    for (const std::string& p : more)
+      if (std::find(problems_.begin(), problems_.end(), p) == problems_.end()) problems_.push_back(p);
+  }
+  std::string Path(int node) const {
+    std::string path = plan_->nodes[node].name;
+    for (int p = plan_->nodes[node].parent; p >= 0; p = plan_->nodes[p].parent)
+      path = plan_->nodes[p].name + "/" + path;
+    return path;
+  }
+  std::string Object(int node) const { return "object " + Quote(Path(node)); }
+
+  void Record(const RefTarget& t) {
+    if (recording_) recording_->push_back(t);
+  }
+
+  void RunChecks(const std::string& text) {
+    json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) return Problem(error);
+    if (!doc.is_object()) return Problem(std::string("expected a JSON object, got ") + JsonKindName(doc));
+    auto format = doc.find("format");
+    if (format == doc.end())
+      return Problem("missing \"format\" (this build reads format " + std::to_string(kSceneFormatVersion) +
+                     ")");
+    if (!format->is_number_integer() || format->get<long long>() != kSceneFormatVersion)
+      return Problem("unsupported format " + format->dump() + " (this build reads format " +
+                     std::to_string(kSceneFormatVersion) + ")");
+    const char* body = isTemplate_ ? "object" : "objects";
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != body) Problem("unknown key " + Quote(it.key()));
+    auto objects = doc.find(body);
+    if (objects == doc.end()) return Problem(std::string("missing ") + Quote(body));
+    if (isTemplate_) {
+      if (!objects->is_object())
+        return Problem(std::string("\"object\": expected an object, got ") + JsonKindName(*objects));
+      ReadObject(*objects, -1, 0, "\"object\"");
+    } else {
+      if (!objects->is_array())
+        return Problem(std::string("\"objects\": expected a list, got ") + JsonKindName(*objects));
+      for (size_t i = 0; i < objects->size(); ++i)
+        ReadObject((*objects)[i], -1, 0, "objects[" + std::to_string(i) + "]");
+    }
+    // Every object exists now: values and references can be judged.
+    for (const PendingComponent& p : pendingComponents_) CheckFields(p);
+    for (const PendingOverrides& p : pendingOverrides_) CheckOverrides(p);
+  }
+
+  int AddNode(int parent) {
+    int index = static_cast<int>(plan_->nodes.size());
+    plan_->nodes.emplace_back();
+    plan_->nodes[index].parent = parent;
+    if (parent >= 0) plan_->nodes[parent].children.push_back(index);
+    return index;
+  }
+
+  void ReadObject(const json& j, int parent, int depth, const std::string& where) {
+    std::string place = parent >= 0 ? Object(parent) + ": " + where : where;
+    if (!j.is_object()) return Problem(place + ": expected an object, got " + JsonKindName(j));
+    if (depth >= kMaxDepth)
+      return Problem(place + ": objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (j.contains("template")) return ReadInstance(j, parent, depth, place);
+
+    int node = AddNode(parent);
+    ReadCommon(j, node, place);
+    static const char* const kKeys[] = {"name", "id", "tag", "active", "transform", "components", "children"};
+    UnknownKeys(j, kKeys, std::size(kKeys), node);
+    ReadComponents(j, node);
+    ReadChildren(j, node, depth);
+  }
+
+  void ReadInstance(const json& j, int parent, int depth, const std::string& place) {
+    const json& t = j["template"];
+    std::string label = place + " (template instance)";
+    if (auto n = j.find("name"); n != j.end() && n->is_string())
+      label = "object " + Quote(PathUnder(parent, *n));
+    if (!t.is_string())
+      return Problem(label + ": field \"template\": expected template name, got " + JsonKindName(t));
+    std::string name = TemplateNameOf(t.get<std::string>());
+    if (!IsPlainContentName(name))
+      return Problem(label + ": field \"template\": " + Quote(t.get<std::string>()) +
+                     " is not a template name");
+    auto& chain = files_.loadingTemplates_;
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+      std::string cycle;
+      for (const std::string& c : chain) cycle += c + " > ";
+      return Problem(label + ": template " + Quote(name) + " includes itself (" + cycle + name + ")");
+    }
+    const SceneFiles::TemplateEntry& e = files_.Template(name);
+    if (!e.plan) {
+      if (e.missing)
+        return Problem(label + ": no template " + Quote(name) + " (" + files_.TemplatePath(name) + ")");
+      Problem(label + ": template " + Quote(name) + " cannot be used: it has problems");
+      return AddForeignProblems(e.problems);
+    }
+    // Copy the template's checked tree in, shifting its node numbers.
+    const int base = static_cast<int>(plan_->nodes.size());
+    for (const NodePlan& src : e.plan->nodes) {
+      NodePlan n = src;
+      n.parent = src.parent >= 0 ? src.parent + base : parent;
+      for (int& c : n.children) c += base;
+      for (ComponentPlan& c : n.components)
+        for (FieldValue& f : c.fields)
+          for (RefTarget& r : f.refs)
+            if (r.node >= 0) r.node += base;
+      plan_->nodes.push_back(std::move(n));
+    }
+    if (parent >= 0) plan_->nodes[parent].children.push_back(base);
+    ReadCommon(j, base, place);
+    static const char* const kKeys[] = {"template",  "name",      "id",         "tag",     "active",
+                                        "transform", "overrides", "components", "children"};
+    UnknownKeys(j, kKeys, std::size(kKeys), base);
+    if (auto o = j.find("overrides"); o != j.end()) pendingOverrides_.push_back({base, &*o});
+    ReadComponents(j, base);
+    ReadChildren(j, base, depth);
+  }
+
+  std::string PathUnder(int parent, const json& name) const {
+    std::string n = name.get<std::string>();
+    return parent >= 0 ? Path(parent) + "/" + n : n;
+  }
+
+  // name, id, tag, active and transform: shared by objects and template instances (where
+  // each key present replaces the template root's value).
+  void ReadCommon(const json& j, int node, const std::string& place) {
+    if (auto n = j.find("name"); n != j.end()) {
+      if (n->is_string())
+        plan_->nodes[node].name = n->get<std::string>();
+      else
+        Problem(place + ": field \"name\": expected string, got " + JsonKindName(*n));
+    }
+    if (auto id = j.find("id"); id != j.end()) {
+      std::string s;
+      if (!ReadId(*id, s)) {
+        Problem(Object(node) + ": field \"id\": expected a non-empty string or an integer, got " +
+                JsonKindName(*id));
+      } else if (auto [it, fresh] = ids_.emplace(s, node); !fresh) {
+        Problem(Object(node) + ": field \"id\": id " + Quote(s) + " is already used by " +
+                Object(it->second));
+      }
+    }
+    std::string error;
+    if (auto tag = j.find("tag");
+        tag != j.end() && !CodecFor<std::string>().Read(*tag, &plan_->nodes[node].tag, *this, error))
+      Problem(Object(node) + ": field \"tag\": " + error);
+    if (auto active = j.find("active");
+        active != j.end() && !CodecFor<bool>().Read(*active, &plan_->nodes[node].active, *this, error))
+      Problem(Object(node) + ": field \"active\": " + error);
+    if (auto tr = j.find("transform"); tr != j.end()) ReadTransform(*tr, node);
+  }
+
+  void ReadTransform(const json& t, int node) {
+    NodePlan& n = plan_->nodes[node];
+    std::string error;
+    if (!t.is_object())
+      return Problem(Object(node) + ": field \"transform\": expected an object, got " + JsonKindName(t));
+    for (auto it = t.begin(); it != t.end(); ++it) {
+      const std::string& key = it.key();
+      const json& v = it.value();
+      bool ok = true;
+      if (key == "position") {
+        ok = CodecFor<Vec3>().Read(v, &n.position, *this, error);
+      } else if (key == "rotation") {
+        ok = CodecFor<float>().Read(v, &n.rotation, *this, error);
+      } else if (key == "scale") {
+        if (v.is_number()) {
+          float s = 1;
+          ok = CodecFor<float>().Read(v, &s, *this, error);
+          n.scale = {s, s, s};
+        } else {
+          ok = CodecFor<Vec3>().Read(v, &n.scale, *this, error);
+          // A 2D scale leaves depth unscaled.
+          if (ok && ((v.is_array() && v.size() == 2) || (v.is_object() && !v.contains("z")))) n.scale.z = 1;
+        }
+      } else {
+        ok = false;
+        error = "unknown key";
+      }
+      if (!ok) Problem(Object(node) + ": field " + Quote("transform." + key) + ": " + error);
+    }
+  }
+
+  void UnknownKeys(const json& j, const char* const* keys, size_t count, int node) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (std::find_if(keys, keys + count, [&](const char* k) { return it.key() == k; }) == keys + count)
+        Problem(Object(node) + ": unknown key " + Quote(it.key()));
+  }
+
+  void ReadComponents(const json& j, int node) {
+    auto list = j.find("components");
+    if (list == j.end()) return;
+    if (!list->is_array())
+      return Problem(Object(node) + ": field \"components\": expected a list, got " + JsonKindName(*list));
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& c = (*list)[i];
+      std::string where = Object(node) + ": components[" + std::to_string(i) + "]";
+      if (!c.is_object()) {
+        Problem(where + ": expected an object, got " + JsonKindName(c));
+        continue;
+      }
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string()) {
+        Problem(where + ": missing \"type\" (the component type name)");
+        continue;
+      }
+      const ComponentType* ct = ComponentRegistry::Get().Find(type->get<std::string>());
+      if (!ct) {
+        Problem(Object(node) + ": component " + Quote(type->get<std::string>()) + ": unknown component type");
+        continue;
+      }
+      ComponentPlan plan;
+      plan.type = ct;
+      std::vector<ComponentPlan>& comps = plan_->nodes[node].components;
+      comps.push_back(std::move(plan));
+      pendingComponents_.push_back({node, static_cast<int>(comps.size()) - 1, &c});
+    }
+  }
+
+  void ReadChildren(const json& j, int node, int depth) {
+    auto list = j.find("children");
+    if (list == j.end()) return;
+    if (!list->is_array())
+      return Problem(Object(node) + ": field \"children\": expected a list, got " + JsonKindName(*list));
+    for (size_t i = 0; i < list->size(); ++i)
+      ReadObject((*list)[i], node, depth + 1, "children[" + std::to_string(i) + "]");
+  }
+
+  // Judges one field value and stores it (replacing an earlier value of the same field).
+  void SetField(int node, int component, const FieldInfo& field, const json& value) {
+    std::string where = Object(node) + ": component " +
+                        Quote(plan_->nodes[node].components[component].type->name()) + ": field " +
+                        Quote(field.name);
+    FieldValue fv;
+    fv.field = &field;
+    fv.value = value;
+    std::string error;
+    recording_ = &fv.refs;
+    bool ok = field.codec->Read(value, nullptr, *this, error);
+    recording_ = nullptr;
+    if (!ok) return Problem(where + ": " + error);
+    std::vector<FieldValue>& fields = plan_->nodes[node].components[component].fields;
+    auto same =
+        std::find_if(fields.begin(), fields.end(), [&](const FieldValue& f) { return f.field == &field; });
+    if (same != fields.end())
+      *same = std::move(fv);
+    else
+      fields.push_back(std::move(fv));
+  }
+
+  // The keys of a component entry (or of an override): "enabled" and declared fields.
+  void ReadComponentValues(int node, int component, const json& entry, bool allowType) {
+    ComponentPlan& cp = plan_->nodes[node].components[component];
+    const ComponentType& type = *cp.type;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type" && allowType) continue;
+      std::string where = Object(node) + ": component " + Quote(type.name()) + ": field " + Quote(key);
+      if (key == "enabled") {
+        std::string error;
+        bool enabled = true;
+        if (CodecFor<bool>().Read(it.value(), &enabled, *this, error))
+          plan_->nodes[node].components[component].enabled = enabled;
+        else
+          Problem(where + ": " + error);
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (!field) {
+        Problem(where + ": unknown field");
+        continue;
+      }
+      SetField(node, component, *field, it.value());
+    }
+  }
+
+  void CheckFields(const PendingComponent& p) { ReadComponentValues(p.node, p.component, *p.entry, true); }
+
+  void CheckOverrides(const PendingOverrides& p) {
+    const json& o = *p.overrides;
+    if (!o.is_object())
+      return Problem(Object(p.root) + ": field \"overrides\": expected an object, got " + JsonKindName(o));
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const std::string& key = it.key();
+      std::string where = Object(p.root) + ": overrides " + Quote(key);
+      size_t slash = key.rfind('/');
+      std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+      int node = p.root;
+      if (slash != std::string::npos) {
+        for (const std::string& part : SplitPath(std::string_view(key).substr(0, slash))) {
+          int found = -1, count = 0;
+          for (int c : plan_->nodes[node].children)
+            if (plan_->nodes[c].name == part && count++ == 0) found = c;
+          if (count != 1) {
+            node = -1;
+            Problem(where + ": " + (count == 0 ? "no child " : "more than one child ") + Quote(part) +
+                    " under " + Quote(Path(p.root)));
+            break;
+          }
+          node = found;
+        }
+        if (node < 0) continue;
+      }
+      const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+      if (!type) {
+        Problem(where + ": unknown component type " + Quote(typeName));
+        continue;
+      }
+      int component = -1;
+      const auto& comps = plan_->nodes[node].components;
+      for (size_t k = 0; k < comps.size() && component < 0; ++k)
+        if (comps[k].type == type) component = static_cast<int>(k);
+      if (component < 0) {
+        Problem(where + ": " + Object(node) + " has no component " + Quote(typeName));
+        continue;
+      }
+      if (!it.value().is_object()) {
+        Problem(where + ": expected an object of field values, got " + JsonKindName(it.value()));
+        continue;
+      }
+      ReadComponentValues(node, component, it.value(), false);
+    }
+  }
+
+  // Finds the node a reference names. `typeName` (component references) receives the
+  // optional "component" key.
+  bool FindTarget(const json& v, bool allowComponent, int& node, std::string* typeName, std::string& error) {
+    node = -1;
+    if (v.is_null()) return true;
+    if (v.is_string()) return FindPath(v.get<std::string>(), node, error);
+    const char* forms = allowComponent ? "a path, or {\"path\" or \"id\", optional \"component\"}"
+                                       : "a path, {\"path\": ..} or {\"id\": ..}";
+    if (!v.is_object()) {
+      error = std::string("expected a reference (") + forms + "), got " + JsonKindName(v);
+      return false;
+    }
+    auto path = v.find("path");
+    auto id = v.find("id");
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it.key() != "path" && it.key() != "id" && !(allowComponent && it.key() == "component")) {
+        error = "reference: unknown key " + Quote(it.key());
+        return false;
+      }
+    if ((path == v.end()) == (id == v.end())) {
+      error = "reference: give exactly one of \"path\" and \"id\"";
+      return false;
+    }
+    if (auto c = v.find("component"); c != v.end()) {
+      if (!c->is_string()) {
+        error = std::string("reference: \"component\": expected a type name, got ") + JsonKindName(*c);
+        return false;
+      }
+      *typeName = c->get<std::string>();
+    }
+    if (path != v.end()) {
+      if (!path->is_string()) {
+        error = std::string("reference: \"path\": expected string, got ") + JsonKindName(*path);
+        return false;
+      }
+      return FindPath(path->get<std::string>(), node, error);
+    }
+    std::string key;
+    if (!ReadId(*id, key)) {
+      error = std::string("reference: \"id\": expected a non-empty string or an integer, got ") +
+              JsonKindName(*id);
+      return false;
+    }
+    auto found = ids_.find(key);
+    if (found == ids_.end()) {
+      error = "dangling reference: no object with id " + Quote(key) + " in this file";
+      return false;
+    }
+    node = found->second;
+    return true;
+  }
+
+  // "A/B/C": a root named A, its child B, its child C. Exactly one object must match.
+  bool FindPath(const std::string& path, int& node, std::string& error) {
+    std::vector<std::string> parts = SplitPath(path);
+    for (const std::string& p : parts)
+      if (p.empty()) {
+        error = "reference " + Quote(path) + " is not a path of object names";
+        return false;
+      }
+    std::vector<int> matches;
+    for (size_t i = 0; i < plan_->nodes.size(); ++i)
+      if (plan_->nodes[i].parent < 0 && plan_->nodes[i].name == parts[0])
+        matches.push_back(static_cast<int>(i));
+    for (size_t k = 1; k < parts.size(); ++k) {
+      std::vector<int> next;
+      for (int m : matches)
+        for (int c : plan_->nodes[m].children)
+          if (plan_->nodes[c].name == parts[k]) next.push_back(c);
+      matches = std::move(next);
+    }
+    if (matches.empty()) {
+      error = "dangling reference: no object " + Quote(path) + " in this file";
+      return false;
+    }
+    if (matches.size() > 1) {
+      error = "reference " + Quote(path) + " is ambiguous: " + std::to_string(matches.size()) +
+              " objects have that path (give the target an \"id\")";
+      return false;
+    }
+    node = matches[0];
+    return true;
+  }
+
+  SceneFiles& files_;
+  bool isTemplate_;
+  std::vector<std::string>& problems_;
+  size_t start_;
+  std::shared_ptr<ScenePlan> plan_ = std::make_shared<ScenePlan>();
+  std::map<std::string, int> ids_;
+  std::vector<PendingComponent> pendingComponents_;
+  std::vector<PendingOverrides> pendingOverrides_;
+  std::vector<RefTarget>* recording_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// SceneFiles
+
+SceneFiles::SceneFiles(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+SceneFiles::~SceneFiles() = default;
+
+std::string SceneFiles::ScenePath(const std::string& name) const {
+  if (sceneSources_.count(name) || root_.empty()) return "scenes/" + name + ".json";
+  return (root_ / "scenes" / (name + ".json")).generic_string();
+}
+
+std::string SceneFiles::TemplatePath(const std::string& name) const {
+  if (templateSources_.count(name) || root_.empty()) return "templates/" + name + ".json";
+  return (root_ / "templates" / (name + ".json")).generic_string();
+}
+
+bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::string& text,
+                            bool& missing) const {
+  const auto& sources = isTemplate ? templateSources_ : sceneSources_;
+  missing = false;
+  if (auto it = sources.find(name); it != sources.end()) {
+    text = it->second;
+    return true;
+  }
+  missing = true;
+  if (root_.empty() || !IsPlainContentName(name)) return false;
+  std::filesystem::path file = root_ / (isTemplate ? "templates" : "scenes") / (name + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  missing = false;
+  return ReadText(file, text);
+}
+
+bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
+  if (!IsPlainContentName(name)) {
+    Log::Error("Scene source name " + Quote(name) + " is not a plain name; not added");
+    return false;
+  }
+  if (!sceneSources_.count(name)) sceneSourceOrder_.push_back(name);
+  sceneSources_[name] = std::move(jsonText);
+  return true;
+}
+
+bool SceneFiles::AddTemplateSource(const std::string& name, std::string jsonText) {
+  std::string plain = TemplateNameOf(name);
+  if (!IsPlainContentName(plain)) {
+    Log::Error("Template source name " + Quote(name) + " is not a plain name; not added");
+    return false;
+  }
+  templateSources_[plain] = std::move(jsonText);
+  templates_.clear();
+  return true;
+}
+
+std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& problems) const {
+  std::vector<std::string> names;
+  if (!root_.empty()) {
+    std::string file = (root_ / "scenes" / "index.json").generic_string();
+    std::string text;
+    json doc;
+    std::string error;
+    if (!ReadText(root_ / "scenes" / "index.json", text)) {
+      problems.push_back(file + ": cannot read the build list");
+    } else if (!ParseJson(text, doc, error)) {
+      problems.push_back(file + ": " + error);
+    } else if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormatVersion) {
+      problems.push_back(file + ": expected {\"format\": " + std::to_string(kSceneFormatVersion) +
+                         ", \"scenes\": [names]}");
+    } else {
+      for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "format" && it.key() != "scenes")
+          problems.push_back(file + ": unknown key " + Quote(it.key()));
+      const json& list = doc.contains("scenes") ? doc["scenes"] : json();
+      if (!list.is_array()) {
+        problems.push_back(file + ": \"scenes\": expected a list of scene names, got " + JsonKindName(list));
+      } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+          std::string where = file + ": scenes[" + std::to_string(i) + "]: ";
+          if (!list[i].is_string() || !IsPlainContentName(list[i].get<std::string>())) {
+            problems.push_back(where + list[i].dump() + " is not a plain scene name");
+            continue;
+          }
+          std::string n = list[i].get<std::string>();
+          if (std::find(names.begin(), names.end(), n) != names.end()) {
+            problems.push_back(where + Quote(n) + " is listed twice");
+            continue;
+          }
+          names.push_back(n);
+        }
+      }
+    }
+  }
+  for (const std::string& n : sceneSourceOrder_)
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  return names;
+}
+
+std::vector<std::string> SceneFiles::TemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& [n, text] : templateSources_) names.push_back(n);
+  std::error_code ec;
+  if (!root_.empty())
+    for (std::filesystem::directory_iterator it(root_ / "templates", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::filesystem::path& p = it->path();
+      if (p.extension() == ".json" && it->is_regular_file(ec) && IsPlainContentName(p.stem().string()))
+        names.push_back(p.stem().string());
+    }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+const SceneFiles::TemplateEntry& SceneFiles::Template(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  TemplateEntry e;
+  std::string text;
+  if (!ReadSource(true, name, text, e.missing)) {
+    if (!e.missing) e.problems.push_back(TemplatePath(name) + ": cannot read the file");
+  } else {
+    loadingTemplates_.push_back(name);
+    FileChecker checker(*this, TemplatePath(name), true, e.problems);
+    e.plan = checker.Run(text);
+    loadingTemplates_.pop_back();
+    if (e.plan && e.plan->nodes.empty()) e.plan = nullptr;
+  }
+  return templates_[name] = std::move(e);
+}
+
+std::shared_ptr<const ScenePlan> SceneFiles::CheckScene(const std::string& name,
+                                                        std::vector<std::string>& problems) {
+  if (!IsPlainContentName(name)) {
+    problems.push_back("scene name " + Quote(name) + " is not a plain name");
+    return nullptr;
+  }
+  std::string text;
+  bool missing = false;
+  if (!ReadSource(false, name, text, missing)) {
+    problems.push_back(ScenePath(name) + (missing ? ": no such scene file" : ": cannot read the file"));
+    return nullptr;
+  }
+  FileChecker checker(*this, ScenePath(name), false, problems);
+  return checker.Run(text);
+}
+
+std::shared_ptr<const ScenePlan> SceneFiles::CheckTemplate(const std::string& name,
+                                                           std::vector<std::string>& problems) {
+  std::string plain = TemplateNameOf(name);
+  if (!IsPlainContentName(plain)) {
+    problems.push_back("template name " + Quote(name) + " is not a plain name");
+    return nullptr;
+  }
+  try {
+    const TemplateEntry& e = Template(plain);
+    if (e.missing) problems.push_back("no template " + Quote(plain) + " (" + TemplatePath(plain) + ")");
+    problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+    return e.plan;
+  } catch (const std::exception& ex) {
+    problems.push_back(TemplatePath(plain) + ": could not be read: " + ex.what());
+    return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Phase two: building objects from a plan.
+
+namespace {
+
+class BuildContext final : public LoadContext {
+ public:
+  BuildContext(const std::vector<GameObject*>& objects,
+               const std::vector<std::vector<Component*>>& components)
+      : objects_(objects), components_(components) {}
+  void Use(const std::vector<RefTarget>* refs) {
+    refs_ = refs;
+    next_ = 0;
+  }
+  bool checking() const override { return false; }
+  const std::filesystem::path& assetsRoot() const override { return root_; }
+  bool ResolveObject(const json&, GameObject*& out, std::string& error) override {
+    RefTarget t;
+    if (!Next(t, error)) return false;
+    out = t.node >= 0 ? objects_[t.node] : nullptr;
+    return true;
+  }
+  bool ResolveComponent(const json&, const ComponentRefCodecBase&, Component*& out,
+                        std::string& error) override {
+    RefTarget t;
+    if (!Next(t, error)) return false;
+    out = t.node >= 0 && t.component >= 0 ? components_[t.node][t.component] : nullptr;
+    return true;
+  }
+  bool CheckTemplate(const std::string&, std::string&) override { return true; }
+
+ private:
+  bool Next(RefTarget& t, std::string& error) {
+    if (!refs_ || next_ >= refs_->size()) {
+      error = "reference was not found while checking";
+      return false;
+    }
+    t = (*refs_)[next_++];
+    return true;
+  }
+  const std::vector<GameObject*>& objects_;
+  const std::vector<std::vector<Component*>>& components_;
+  const std::vector<RefTarget>* refs_ = nullptr;
+  size_t next_ = 0;
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+std::vector<GameObject*> BuildPlan(Engine& engine, const ScenePlan& plan, const BuildPose* pose) {
+  std::vector<GameObject*> roots;
+  try {
+    const size_t n = plan.nodes.size();
+    std::vector<GameObject*> objects(n, nullptr);
+    std::vector<std::vector<Component*>> components(n);
+    for (size_t i = 0; i < n; ++i) {
+      const NodePlan& node = plan.nodes[i];
+      GameObject* o = engine.CreateObject(node.name);
+      objects[i] = o;
+      o->SetTag(node.tag);
+      if (!node.active) o->SetActive(false);
+      Transform* parent = node.parent >= 0 ? &objects[node.parent]->transform()
+                                           : (pose && roots.empty() ? pose->parent : nullptr);
+      if (parent) o->transform().SetParent(parent, false);
+      if (node.parent < 0) roots.push_back(o);
+      o->transform().SetLocalPosition(node.position);
+      o->transform().SetLocalRotation(node.rotation);
+      o->transform().SetLocalScale(node.scale);
+      for (const ComponentPlan& cp : node.components) {
+        std::unique_ptr<Component> c = cp.type->Create();
+        if (!cp.enabled) c->SetEnabled(false);
+        components[i].push_back(o->AttachUnawoken(std::move(c)));
+      }
+    }
+    // Every object and component exists: fields (references included) can be written.
+    BuildContext ctx(objects, components);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t k = 0; k < plan.nodes[i].components.size(); ++k)
+        for (const FieldValue& fv : plan.nodes[i].components[k].fields) {
+          ctx.Use(&fv.refs);
+          std::string error;
+          if (!fv.field->codec->Read(fv.value, fv.field->address(*components[i][k]), ctx, error))
+            Log::Error(plan.file + ": object \"" + objects[i]->name() + "\": component \"" +
+                       plan.nodes[i].components[k].type->name() + "\": field \"" + fv.field->name +
+                       "\": " + error);
+        }
+    if (pose && !roots.empty()) {
+      roots[0]->transform().SetPosition(pose->position);
+      roots[0]->transform().SetRotation(pose->rotation);
+    }
+    for (GameObject* r : roots) engine.WakeTree(r);
+  } catch (const std::exception& e) {
+    Log::Error(plan.file + ": building its objects failed: " + e.what());
+  }
+  return roots;
+}
+
+// ---------------------------------------------------------------------------------------
+// Installing on an engine.
+
+namespace {
+
+// The content installed on each engine. The scene manager's builder owns it; this table
+// only watches, so an engine that is gone (or whose builder was replaced) finds nothing.
+std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>>& Installed() {
+  static std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>> table;
+  return table;
+}
+
+}  // namespace
+
+bool InstallSceneFiles(Engine& engine, std::filesystem::path assetsRoot) {
+  auto files = std::make_shared<SceneFiles>(std::move(assetsRoot));
+  std::vector<std::string> problems;
+  std::vector<std::string> list = files->ReadBuildList(problems);
+  for (const std::string& p : problems) Log::Error(p);
+  engine.scenes().SetBuildList(std::move(list));
+  engine.scenes().SetBuilder([files](Engine&, const std::string& name) -> SceneBuild {
+    std::vector<std::string> problems;
+    std::shared_ptr<const ScenePlan> plan = files->CheckScene(name, problems);
+    if (!plan) {
+      for (const std::string& p : problems) Log::Error(p);
+      return {};
+    }
+    return [plan](Engine& e) { BuildPlan(e, *plan); };
+  });
+  Installed()[&engine] = files;
+  return problems.empty();
+}
+
+SceneFiles* SceneFilesOf(Engine& engine) {
+  auto it = Installed().find(&engine);
+  if (it == Installed().end()) return nullptr;
+  std::shared_ptr<SceneFiles> files = it->second.lock();
+  if (!files) {
+    Installed().erase(it);
+    return nullptr;
+  }
+  return files.get();
+}
+
+bool RegisterSceneSource(Engine& engine, const std::string& name, std::string jsonText) {
+  SceneFiles* files = SceneFilesOf(engine);
+  if (!files) {
+    Log::Error("Scene source " + Quote(name) + " was not added: no scene files are installed");
+    return false;
+  }
+  if (!files->AddSceneSource(name, std::move(jsonText))) return false;
+  if (engine.scenes().BuildIndexOf(name) < 0) {
+    std::vector<std::string> list = engine.scenes().buildList();
+    list.push_back(name);
+    engine.scenes().SetBuildList(std::move(list));
+  }
+  return true;
+}
+
+bool RegisterTemplateSource(Engine& engine, const std::string& name, std::string jsonText) {
+  SceneFiles* files = SceneFilesOf(engine);
+  if (!files) {
+    Log::Error("Template source " + Quote(name) + " was not added: no scene files are installed");
+    return false;
+  }
+  return files->AddTemplateSource(name, std::move(jsonText));
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// The checked description of a scene or template file: what loading builds, with every
+// value already judged and every reference already found. Made by SceneFiles
+// (scene_file.cpp), built by BuildPlan; loader internals, not for game code.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+class ComponentType;
+struct FieldInfo;
+
+// A reference found while checking: a node of the plan, and for component references
+// the index of the component in that node (-1: the object itself). node -1: null.
+struct RefTarget {
+  int node = -1;
+  int component = -1;
+};
+
+struct FieldValue {
+  const FieldInfo* field = nullptr;
+  nlohmann::json value;
+  // Targets of the references inside `value`, in the order the codec asks for them.
+  std::vector<RefTarget> refs;
+};
+
+struct ComponentPlan {
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  std::vector<FieldValue> fields;
+};
+
+struct NodePlan {
+  std::string name = "GameObject";
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{};
+  float rotation = 0;
+  Vec3 scale{1, 1, 1};
+  int parent = -1;  // index in ScenePlan::nodes, -1 for a root
+  std::vector<int> children;
+  std::vector<ComponentPlan> components;
+};
+
+struct ScenePlan {
+  std::string file;  // as shown in messages
+  // Depth first, parents before their children, siblings in file order.
+  std::vector<NodePlan> nodes;
+};
+
+}  // namespace engine
