@@ -82,13 +82,10 @@ std::shared_ptr<GameSave> ReadSaveFields(SaveReader& r) {
   for (uint32_t i = 0, n = ReadCount(r, 2); i < n; ++i) {
     const size_t at = r.position();
     std::string key = r.Read<std::string>();
-    std::shared_ptr<LevelStats> value;
     const uint8_t type = r.ReadByte();
-    if (type == kLevelStats)
-      value = ReadLevelFields(r);
-    else if (type != kNone)
-      r.Fail(SaveErrorKind::InvalidData, at, "level entry that is not LevelStats");
-    if (!s->levelStats.Add(std::move(key), std::move(value)))
+    if (type == kNone) continue;  // a level that is none holds nothing: dropped
+    if (type != kLevelStats) r.Fail(SaveErrorKind::InvalidData, at, "level entry that is not LevelStats");
+    if (!s->levelStats.Add(std::move(key), ReadLevelFields(r)))
       r.Fail(SaveErrorKind::InvalidData, at, "repeated level");
   }
   const uint8_t present = r.ReadByte();

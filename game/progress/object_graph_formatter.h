@@ -5,7 +5,8 @@
 // 1 GameSave, 2 LevelStats) and its fields in declaration order. Strings that may be none
 // carry a presence byte; strings are LEB128 byte counts and UTF-8; dictionaries are a
 // 32-bit count and their entries in enumeration order. Reading checks every length and
-// count against the bytes left and throws SaveError on anything else.
+// count against the bytes left and throws SaveError on anything else. A level entry that
+// is none is dropped on reading, so a record read back never holds a null LevelStats.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,10 @@ TEST(ObjectGraphFormatter, RecordsComeBackWithAllTheirFields) {
   ObjectGraphFormatter f;
   for (bool hub : {true, false}) {
     GameSave s = Sample();
-    if (!hub) s.lastOverWorld.reset();
+    if (!hub) {
+      s.lastOverWorld.reset();
+      s.levelStats.Add("null", nullptr);  // dropped: a record read back holds no null level
+    }
     ObjectGraphFormatter::Graph g = f.Deserialize(f.Serialize(s));
     ASSERT_EQ(g.type, std::type_index(typeid(GameSave)));
     const GameSave& back = *std::static_pointer_cast<GameSave>(g.root);
