@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/field_codec.h"
+
 namespace engine {
 
 class AudioClip {
@@ -36,5 +38,11 @@ class AudioClip {
   std::vector<float> samples_;
   double length_;
 };
+
+// Authored clip fields (std::shared_ptr<const AudioClip>, or a std::vector of them) are
+// written in scene files as a clip name for AudioClips::Get ("pop"); null or "" is none,
+// and an unknown name is refused. Defined in audio_components.cpp.
+template <>
+const FieldCodec& CodecFor<std::shared_ptr<const AudioClip>>();
 
 }  // namespace engine

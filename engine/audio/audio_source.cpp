@@ -138,12 +138,19 @@ void AudioSource::CollectVoices(std::vector<AudioMixer::Voice>& out, float gain)
 }
 
 void AudioSource::SyncRegistration() {
+  if (!active()) paused_ = false;  // nothing left to resume
   if (active()) {
     if (!system_)
       if (AudioSystem* sys = engine().audio()) sys->Add(this);
   } else if (system_) {
     system_->Remove(this);
   }
+}
+
+void AudioSource::Awake() {
+  // Authored values arrive unchecked.
+  SetVolume(volume_);
+  SetPitch(pitch_);
 }
 
 void AudioSource::OnEnable() {

@@ -25,6 +25,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 
@@ -37,6 +38,17 @@ class AudioSource : public Component {
  public:
   AudioSource() = default;
   ~AudioSource() override;
+
+  // Scene files: "clip" (a clip name, see AudioClips), "volume", "pitch", "loop",
+  // "playOnAwake", "group" ("Sfx" or "Music").
+  static void DeclareFields(FieldList<AudioSource>& f) {
+    f.Field("clip", &AudioSource::clip_)
+        .Field("volume", &AudioSource::volume_)
+        .Field("pitch", &AudioSource::pitch_)
+        .Field("loop", &AudioSource::loop_)
+        .Field("playOnAwake", &AudioSource::playOnAwake_)
+        .Enum("group", &AudioSource::group_, {{"Sfx", AudioGroup::Sfx}, {"Music", AudioGroup::Music}});
+  }
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
   // A different clip stops what the source was playing (its one-shots go on).
@@ -77,6 +89,7 @@ class AudioSource : public Component {
   void CollectVoices(std::vector<AudioMixer::Voice>& out, float gain) const;
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

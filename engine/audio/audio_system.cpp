@@ -83,6 +83,14 @@ void AudioSystem::Publish() {
   snapshot_.clear();
 }
 
+size_t AudioSystem::deviceVoiceCount() const {
+  if (device_ == 0) return 0;
+  SDL_LockAudioDevice(device_);
+  const size_t n = mixer_.voiceCount();
+  SDL_UnlockAudioDevice(device_);
+  return n;
+}
+
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

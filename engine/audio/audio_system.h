@@ -37,6 +37,8 @@ class AudioSystem {
   // Output format of the device (0 without one).
   int deviceSampleRate() const { return hasDevice() ? mixer_.sampleRate() : 0; }
   int deviceChannels() const { return hasDevice() ? mixer_.channels() : 0; }
+  // Voices the device's mixer holds, finished ones included (0 without a device).
+  size_t deviceVoiceCount() const;
 
   // 0..1, multiplying every source.
   float masterVolume() const { return masterVolume_; }

@@ -320,15 +320,43 @@ TEST_F(AudioSourceTest, VoicesCarryVolumeGroupAndMasterGains) {
   EXPECT_NE(voices[0].id, id);
 }
 
-// The same clock with a real (dummy-driver) device: the mixer runs on SDL's audio thread
-// while the main thread publishes every frame.
-TEST(AudioSystemDeviceTest, OpensAFloatDeviceAndKeepsTheSameClock) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  AudioSystem system(true);
-  if (!system.hasDevice()) GTEST_SKIP() << "no audio driver on this machine";
-  EXPECT_GT(system.deviceSampleRate(), 0);
-  EXPECT_GE(system.deviceChannels(), 1);
-  for (int i = 0; i < 100; ++i) system.Update(kFrame);
+// The same clock with a sound device (SDL's dummy driver, which runs the callback on its
+// own thread like a real one): the mixer renders while the main thread publishes.
+TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a real window or speaker, even on a desktop
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EngineConfig config;
+  config.headless = false;
+  config.windowWidth = 160;
+  config.windowHeight = 100;
+  Engine engine(config);
+  AudioSystem& audio = *engine.audio();
+  if (!audio.hasDevice()) GTEST_SKIP() << "no audio driver here";
+  EXPECT_GT(audio.deviceSampleRate(), 0);
+  EXPECT_GE(audio.deviceChannels(), 1);
+
+  GameObject* o = engine.CreateObject("speaker");
+  auto* once = o->AddComponent<AudioSource>();
+  once->SetClip(Clip(0.5));
+  once->SetPitch(2);
+  auto* hum = o->AddComponent<AudioSource>();
+  hum->SetClip(Clip(0.1));
+  hum->SetLoop(true);
+  once->Play();
+  hum->Play();
+  engine.Frame(kFrame);
+  EXPECT_EQ(audio.deviceVoiceCount(), 2u);
+  int frames = 1;
+  while (once->isPlaying() && frames < 1000) {
+    engine.Frame(kFrame);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 15) << "the device does not change the clock";
+  EXPECT_EQ(audio.deviceVoiceCount(), 1u);
+  EXPECT_TRUE(hum->isPlaying());
+  hum->Stop();
+  engine.Frame(kFrame);
+  EXPECT_EQ(audio.deviceVoiceCount(), 0u);
 }
 
 }  // namespace
