@@ -7,7 +7,6 @@
 
 #if __has_include("engine/physics/physics_world.h")
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody_2d.h"
 #define GB_WORLD_STATE_PHYSICS 1
 #endif
 
@@ -49,17 +48,12 @@ uint64_t WorldStateHash(const Engine& engine) {
 std::vector<std::string> DescribeDynamicBodies(const Engine& engine) {
   std::vector<std::string> out;
 #ifdef GB_WORLD_STATE_PHYSICS
+  if (!engine.physics()) return out;
   char line[512];
-  for (const auto& o : engine.objects()) {
-    if (o->destroyed()) continue;
-    for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>()) {
-      if (rb->bodyType != BodyType::Dynamic) continue;
-      Vec2 p = o->transform().position().xy();
-      Vec2 v = rb->velocity();
-      std::snprintf(line, sizeof line, "%s position (%.4f, %.4f) velocity (%.4f, %.4f)%s", o->name().c_str(), p.x,
-                    p.y, v.x, v.y, o->activeInHierarchy() ? "" : " inactive");
-      out.emplace_back(line);
-    }
+  for (const BodyReport& b : engine.physics()->DynamicBodies()) {
+    std::snprintf(line, sizeof line, "%s position (%.4f, %.4f) velocity (%.4f, %.4f)", b.name.c_str(), b.position.x,
+                  b.position.y, b.velocity.x, b.velocity.y);
+    out.emplace_back(line);
   }
 #endif
   return out;

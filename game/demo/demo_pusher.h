@@ -1,0 +1,31 @@
+// Demo scene helper: pushes the Rigidbody2D on its object with the arrow keys (or A/D,
+// W) and the left stick of any pad, so that the demo scene shows input reaching physics
+// and a recorded run has something to replay.
+#pragma once
+
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace game {
+
+class DemoPusher : public engine::Component {
+ public:
+  static void DeclareFields(engine::FieldList<DemoPusher>& f) {
+    f.Field("force", &DemoPusher::force).Field("jumpImpulse", &DemoPusher::jumpImpulse);
+  }
+
+  float force = 20;         // newtons along x at full input
+  float jumpImpulse = 4;    // newton-seconds upward on Up / W / pad A
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  engine::Ref<engine::Rigidbody2D> body_;
+  bool jumpQueued_ = false;
+};
+
+}  // namespace game
