@@ -264,6 +264,15 @@ TEST_F(GameSaveManagerTest, DeleteRemovesOnlyTheTVOSCopy) {
   EXPECT_EQ(m->gameSave->levelStats.Count(), 1u);
 }
 
+TEST(GameSaveManagerBuild, BuildSwitchChoosesTheDefaultTarget) {
+#if defined(GRAVBALL_SAVE_TVOS)
+  EXPECT_EQ(GameSaveManager::BuildTarget(), GameSaveManager::SaveTarget::TVOS);
+#else
+  EXPECT_EQ(GameSaveManager::BuildTarget(), GameSaveManager::SaveTarget::OtherPlatforms);
+#endif
+  EXPECT_EQ(GameSaveManager::target(), GameSaveManager::BuildTarget());
+}
+
 TEST(ZindleDebug, FirstOneStaysTheInstanceAcrossScenes) {
   engine::Engine e;
   ZindleDebug* first = e.CreateObject("a")->AddComponent<ZindleDebug>();
