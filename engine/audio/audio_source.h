@@ -4,8 +4,10 @@
 // AudioSystem moves every playing source's playhead on by the unscaled frame time × pitch.
 // So isPlaying() and time() read the same in window mode and headless, and a flow that
 // waits for a sound to end takes the same frames either way. Time scale has no effect
-// (a paused game still hears its sounds end). A sound started during a frame begins
-// counting from the next frame; a sound started between frames counts the next frame.
+// (a paused game still hears its sounds end). The playhead counts from the moment of
+// Play(): a sound started in a callback of frame N is first moved on by frame N + 1, as
+// is one started between frames N and N + 1. So a 0.5 s clip at pitch 2 started during
+// frame N, at 1/60 s a frame, ends in frame N + 15 (0.25 s later).
 //
 // A non-looping sound stops when its playhead reaches the clip's length; a looping one
 // wraps and never stops. The source stops (and forgets its one-shots) when it is
