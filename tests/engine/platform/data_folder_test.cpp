@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 
-TEST(DataFolder, OverrideThenEnvironmentThenSdl) {
+// (SDL's per-user folder, the last choice, is not asked for here: asking creates it.)
+TEST(DataFolder, OverrideWinsOverTheEnvironment) {
   const char* old = std::getenv("GRAVBALL_DATA_DIR");
   std::string saved = old ? old : "";
   ::setenv("GRAVBALL_DATA_DIR", "/tmp/gravball-env-dir/", 1);
@@ -16,8 +17,6 @@ TEST(DataFolder, OverrideThenEnvironmentThenSdl) {
   EXPECT_EQ(DataFolder::Path(), "/tmp/gravball-override");
   DataFolder::Override("");
   EXPECT_EQ(DataFolder::Path(), "/tmp/gravball-env-dir");
-  ::setenv("GRAVBALL_DATA_DIR", "", 1);
-  EXPECT_NE(DataFolder::Path(), "/tmp/gravball-env-dir");  // SDL's per-user path, or none
   if (old)
     ::setenv("GRAVBALL_DATA_DIR", saved.c_str(), 1);
   else
