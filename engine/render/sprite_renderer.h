@@ -42,7 +42,7 @@ class SpriteRenderer : public Renderer {
         .Field("cornerRadius", &SpriteRenderer::cornerRadius)
         .Field("innerRadius", &SpriteRenderer::innerRadius)
         .Field("points", &SpriteRenderer::points)
-        .Field("image", &SpriteRenderer::image)
+        .Asset("image", &SpriteRenderer::image)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
   }
