@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/input/input_recorder.h"
+#include "engine/input/player_action_set.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/platform/log.h"
 
@@ -39,6 +40,15 @@ Input::Input() {
 
 Input::~Input() {
   StopRecording();
+  for (PlayerActionSet* set : actionSets_) set->input_ = nullptr;
+}
+
+void Input::RegisterActionSet(PlayerActionSet* set) {
+  if (std::find(actionSets_.begin(), actionSets_.end(), set) == actionSets_.end()) actionSets_.push_back(set);
+}
+
+void Input::UnregisterActionSet(PlayerActionSet* set) {
+  actionSets_.erase(std::remove(actionSets_.begin(), actionSets_.end(), set), actionSets_.end());
 }
 
 SdlInputSource* Input::UseSdlEvents(const std::string& padMappingFile) {
@@ -113,6 +123,10 @@ void Input::BeginFrame() {
       recording_.reset();
     }
   }
+
+  // The actions read the finished frame state, so they see the same frame the
+  // components will.
+  for (PlayerActionSet* set : actionSets_) set->Update(*this);
 }
 
 const Pad* Input::FindPad(int32_t instanceId) const {

@@ -12,6 +12,8 @@
 //     after the source's events.
 // StartRecording() writes every frame's state changes as an input script (see
 // input_script.h), so that playing the file back reproduces the same state frame by frame.
+// Action sets (player_action_set.h) made with this Input register here; BeginFrame
+// updates them, in the order they registered, once the frame's state is complete.
 //
 // Frame semantics. Down means "went from released to pressed during this frame's events",
 // up the reverse, held the state after all of the frame's events. A key pressed and
@@ -42,6 +44,7 @@ namespace engine {
 
 class SdlInputSource;
 class InputRecorder;
+class PlayerActionSet;
 
 class Input {
  public:
@@ -72,8 +75,13 @@ class Input {
 
   // --- the frame ------------------------------------------------------------------
   // Clears last frame's down/up flags, takes this frame's events from the source and the
-  // injected queue, applies them in order, and records the result when recording.
+  // injected queue, applies them in order, records the result when recording, and then
+  // updates every registered action set.
   void BeginFrame();
+
+  // Action sets updated by BeginFrame, in registration order. Sets register and
+  // unregister themselves (PlayerActionSet's constructor and destructor).
+  const std::vector<PlayerActionSet*>& actionSets() const { return actionSets_; }
 
   // --- keyboard -------------------------------------------------------------------
   bool GetKey(Key k) const { return Flag(k, kHeld); }
@@ -119,6 +127,9 @@ class Input {
   void Apply(const InputEvent& e);
   void ApplyTouch(const InputEvent& e);
   Pad* FindPadMutable(int32_t instanceId);
+  friend class PlayerActionSet;
+  void RegisterActionSet(PlayerActionSet* set);
+  void UnregisterActionSet(PlayerActionSet* set);
 
   std::unique_ptr<InputSource> source_;
   std::vector<InputEvent> injected_;
@@ -134,6 +145,7 @@ class Input {
   bool hasFocus_ = true, focusGained_ = false, focusLost_ = false;
   bool quitRequested_ = false;
   std::vector<Pad> pads_;
+  std::vector<PlayerActionSet*> actionSets_;
 
   struct Recording;
   std::unique_ptr<Recording> recording_;

@@ -1,0 +1,51 @@
+#include "game/ball/input_controller.h"
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "game/ball/ball_controller.h"
+#include "game/level/death_controller.h"
+
+namespace game {
+
+void InputController::DeclareFields(engine::FieldList<InputController>& f) {
+  f.Field("minSwipeDistY", &InputController::minSwipeDistY)
+      .Field("minSwipeDistX", &InputController::minSwipeDistX)
+      .Field("minTouchDist", &InputController::minTouchDist);
+}
+
+void InputController::Reset() {
+  modifierIndex = 0;
+}
+
+bool InputController::HorizontalRemoteOrientation() const {
+  return false;
+}
+
+void InputController::Start() {
+  modifierIndex = 0;
+  ballController = GetComponent<BallController>();
+  if (!ballActions) ballActions = BallActions::CreateWithDebugBindings();
+}
+
+void InputController::Update() {
+  if (!ballActions) return;
+  if (ballActions->Start->WasPressed()) {
+    engine::Log::Info("ballActions.Start.WasPressed");
+  }
+  if (engine().time().timeScale() == 0) return;
+  BallController* ball = ballController.Get();
+  if (!ball) return;
+
+  engine::Vec2 v = ballActions->Move->value();
+  if (HorizontalRemoteOrientation()) v = TurnForSidewaysRemote(v);
+  if ((v - engine::Vec2{}).SqrLength() >= 1e-10f)
+    ball->Move(v);
+  else
+    ball->Stop();
+
+  if (ballActions->Restart->WasPressed()) {
+    if (DeathController* death = ball->deathController.Get()) death->ExplosionDeath();
+  }
+}
+
+}  // namespace game
