@@ -19,7 +19,9 @@
 //   };
 //   engine::ComponentRegistry::Get().Register<Spinner>("Spinner");
 //
-// Field values are written before the component's Awake. A member keeps its construction
+// A subclass of a registered component has its base's fields unless it declares its own
+// (then it adds the base's itself, see FieldList::As). Field values are written before
+// the component's Awake. A member keeps its construction
 // value when the file does not mention the field. The keys "type" and "enabled" of a
 // component entry are the loader's own, so no field may take those names.
 //
@@ -73,6 +75,11 @@ class FieldList {
   // A std::string field naming a file under the assets folder ("images/ball.png"); the
   // check refuses unsafe paths and files that do not exist. Empty means none.
   FieldList& Asset(const char* name, std::string T::*member) { return Add(name, &AssetPathCodec(), member); }
+
+  // The same list seen as a base class's, so that a subclass that declares fields of its
+  // own can add its base's first:  auto base = f.template As<Base>(); Base::DeclareFields(base);
+  template <class B>
+  requires std::is_base_of_v<B, T> FieldList<B> As() { return FieldList<B>(out_); }
 
  private:
   template <class V>
@@ -131,6 +138,9 @@ class ComponentRegistry {
     if constexpr (requires(FieldList<T> & f) { T::DeclareFields(f); }) {
       FieldList<T> list(type->mutableFields());
       T::DeclareFields(list);
+    } else if constexpr (requires { &T::DeclareFields; }) {
+      // A subclass without a DeclareFields of its own has its base's fields.
+      DeclareWith<T>(&T::DeclareFields, type->mutableFields());
     }
     return Add(std::move(type));
   }
@@ -141,6 +151,12 @@ class ComponentRegistry {
   std::vector<const ComponentType*> All() const;
 
  private:
+  template <class T, class B>
+  static void DeclareWith(void (*declare)(FieldList<B>&), std::vector<FieldInfo>& out) {
+    static_assert(std::is_base_of_v<B, T>, "DeclareFields must take the FieldList of its class or of a base");
+    FieldList<B> list(out);
+    declare(list);
+  }
   ComponentType* FindMutable(std::string_view name);
   ComponentType& Existing(ComponentType& existing, const std::type_info& type);
   ComponentType& Add(std::unique_ptr<ComponentType> type);

@@ -239,13 +239,13 @@ class EnumCodec final : public FieldCodec {
     const std::pair<std::string, int>* hit = nullptr;
     if (v.is_string()) {
       for (const auto& e : table_)
-        if (e.first == v.get_ref<const std::string&>()) hit = &e;
+        if (!hit && e.first == v.get_ref<const std::string&>()) hit = &e;
     } else if (v.is_number_integer()) {  // signed or unsigned
       for (const auto& e : table_) {
         bool same = v.is_number_unsigned()
                         ? e.second >= 0 && v.get<unsigned long long>() == unsigned(e.second)
                         : v.get<long long>() == e.second;
-        if (same) hit = &e;
+        if (same && !hit) hit = &e;
       }
     } else {
       return Fail(v, error);
@@ -342,6 +342,14 @@ bool ComponentRefCodecBase::Read(const json& v, void* field, LoadContext& ctx, s
 std::string ComponentRefCodecBase::TargetName() const {
   if (const ComponentType* t = ComponentRegistry::Get().FindByCppType(target())) return t->name();
   return "component";
+}
+
+bool ComponentRefCodecBase::Fits(const ComponentType& type) const {
+  for (const auto& [t, fits] : fits_)
+    if (t == &type) return fits;
+  bool fits = AcceptsType(type);
+  fits_.emplace_back(&type, fits);
+  return fits;
 }
 
 bool ListCodecBase::Read(const json& v, void* field, LoadContext& ctx, std::string& error) const {

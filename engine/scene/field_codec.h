@@ -85,6 +85,11 @@ class ComponentRefCodecBase : public FieldCodec {
   virtual const std::type_info& target() const = 0;
   // "Rigidbody2D" when the referenced type is registered, otherwise "component".
   std::string TargetName() const;
+  // AcceptsType, remembered per registered type (checking asks it for every candidate).
+  bool Fits(const ComponentType& type) const;
+
+ private:
+  mutable std::vector<std::pair<const ComponentType*, bool>> fits_;
 };
 template <class C>
 class ComponentRefCodec final : public ComponentRefCodecBase {

@@ -159,14 +159,14 @@ class FileChecker final : public LoadContext {
           error = "object " + Quote(Path(t.node)) + " has no component " + Quote(typeName);
           return false;
         }
-        if (!codec.AcceptsType(*type)) {
+        if (!codec.Fits(*type)) {
           error = "component " + Quote(typeName) + " of " + Quote(Path(t.node)) + " is not a " +
                   codec.TargetName();
           return false;
         }
       } else {
         for (size_t k = 0; k < n.components.size() && t.component < 0; ++k)
-          if (codec.AcceptsType(*n.components[k].type)) t.component = static_cast<int>(k);
+          if (codec.Fits(*n.components[k].type)) t.component = static_cast<int>(k);
         if (t.component < 0) {
           error = "object " + Quote(Path(t.node)) + " has no " + codec.TargetName() + " component";
           return false;
