@@ -1,8 +1,8 @@
 // A node of the scene tree: name, tag, active flag, transform and components.
 //
 // Game objects are owned by the engine. Make them with Engine::CreateObject, by loading
-// a scene, or by copying a template (Engine::Instantiate); remove them with
-// Engine::Destroy, which takes effect at the end of the frame.
+// a scene, or by copying a template (engine::Instantiate in engine/scene/template.h);
+// remove them with Engine::Destroy, which takes effect at the end of the frame.
 #pragma once
 
 #include <memory>
