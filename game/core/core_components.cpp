@@ -1,11 +1,19 @@
 #include "game/core/core_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/core/board_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/modifier_controller.h"
+#include "game/core/modifier_icon.h"
 
 namespace game {
 
 void RegisterCoreComponents() {
-  [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<GameManager>("GameManager");
+  r.Register<BoardManager>("BoardManager");
+  r.Register<ModifierController>("ModifierController");
+  r.Register<ModifierIcon>("ModifierIcon");
 }
 
 }  // namespace game
