@@ -1,11 +1,15 @@
 #include "game/progress/progress_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/progress/game_save_manager.h"
+#include "game/progress/zindle_debug.h"
 
 namespace game {
 
 void RegisterProgressComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  r.Register<GameSaveManager>("GameSaveManager");
+  r.Register<ZindleDebug>("ZindleDebug");
 }
 
 }  // namespace game
