@@ -10,12 +10,14 @@
 //       f.Field("speed", &Spinner::speed)            // float: degrees per second
 //        .Field("target", &Spinner::target)          // Ref<GameObject>: a scene object
 //        .Enum("mode", &Spinner::mode, {{"once", Mode::Once}, {"loop", Mode::Loop}})
-//        .Asset("image", &Spinner::image);           // std::string: a file under assets/
+//        .Asset("image", &Spinner::image)            // std::string: a file under assets/
+//        .Scene("next", &Spinner::next);             // std::string: a scene on the build list
 //     }
 //     float speed = 90;
 //     engine::Ref<engine::GameObject> target;
 //     Mode mode = Mode::Once;
 //     std::string image;
+//     std::string next;
 //   };
 //   engine::ComponentRegistry::Get().Register<Spinner>("Spinner");
 //
@@ -75,11 +77,17 @@ class FieldList {
   // A std::string field naming a file under the assets folder ("images/ball.png"); the
   // check refuses unsafe paths and files that do not exist. Empty means none.
   FieldList& Asset(const char* name, std::string T::*member) { return Add(name, &AssetPathCodec(), member); }
+  // A std::string field naming a scene to load; the check refuses names that are not on
+  // the build list. Empty means none.
+  FieldList& Scene(const char* name, std::string T::*member) { return Add(name, &SceneNameCodec(), member); }
 
   // The same list seen as a base class's, so that a subclass that declares fields of its
   // own can add its base's first:  auto base = f.template As<Base>(); Base::DeclareFields(base);
   template <class B>
-  requires std::is_base_of_v<B, T> FieldList<B> As() { return FieldList<B>(out_); }
+  FieldList<B> As() {
+    static_assert(std::is_base_of_v<B, T>, "As<B>: B must be a base of the declaring class");
+    return FieldList<B>(out_);
+  }
 
  private:
   template <class V>

@@ -277,6 +277,18 @@ class AssetCodec final : public FieldCodec {
   }
 };
 
+class SceneCodec final : public FieldCodec {
+ public:
+  const char* kind() const override { return "scene name"; }
+  bool Read(const json& v, void* field, LoadContext& ctx, std::string& error) const override {
+    if (!v.is_string()) return Expected(kind(), v, error);
+    const std::string& name = v.get_ref<const std::string&>();
+    if (!name.empty() && ctx.checking() && !ctx.CheckSceneName(name, error)) return false;
+    if (field) *static_cast<std::string*>(field) = name;
+    return true;
+  }
+};
+
 }  // namespace
 
 template <>
@@ -322,6 +334,11 @@ const FieldCodec& CodecFor<Ref<GameObject>>() {
 
 const FieldCodec& AssetPathCodec() {
   static const AssetCodec c;
+  return c;
+}
+
+const FieldCodec& SceneNameCodec() {
+  static const SceneCodec c;
   return c;
 }
 

@@ -28,6 +28,7 @@
 //   TemplateRef       "ball" or "templates/ball" (engine/scene/template.h)
 //   asset path        FieldList::Asset: "" (none) or a relative path of an existing file
 //                     under the assets folder, e.g. "images/ball.png"
+//   scene name        FieldList::Scene: "" (none) or the name of a scene on the build list
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -167,6 +168,8 @@ const FieldCodec& CodecOf() {
 const FieldCodec* MakeEnumCodec(std::vector<std::pair<std::string, int>> table);
 // Codec of a std::string field holding a path of a file under the assets folder.
 const FieldCodec& AssetPathCodec();
+// Codec of a std::string field holding the name of a scene on the build list.
+const FieldCodec& SceneNameCodec();
 
 // Name of a JSON value's kind for messages: "null", "boolean", "number", "string",
 // "array" or "object".

@@ -33,6 +33,8 @@ class LoadContext {
                                 Component*& out, std::string& error) = 0;
   // Checks that the template `name` (a plain name) exists and is sound.
   virtual bool CheckTemplate(const std::string& name, std::string& error) = 0;
+  // Checks that `name` is a scene on the build list.
+  virtual bool CheckSceneName(const std::string& name, std::string& error) = 0;
 
   // Checks that `path` is a safe relative path (no root, no "..", no backslash) of an
   // existing regular file under assetsRoot().

@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
@@ -190,6 +191,16 @@ class FileChecker final : public LoadContext {
       error = "template " + Quote(name) + " cannot be used: it has problems";
       AddForeignProblems(e.problems);
     }
+    return false;
+  }
+
+  bool CheckSceneName(const std::string& name, std::string& error) override {
+    if (!buildList_) {
+      std::vector<std::string> ignored;  // reported by whoever checks the list itself
+      buildList_ = files_.ReadBuildList(ignored);
+    }
+    if (std::find(buildList_->begin(), buildList_->end(), name) != buildList_->end()) return true;
+    error = "scene " + Quote(name) + " is not on the build list";
     return false;
   }
 
@@ -621,6 +632,7 @@ class FileChecker final : public LoadContext {
   std::vector<PendingComponent> pendingComponents_;
   std::vector<PendingOverrides> pendingOverrides_;
   std::vector<RefTarget>* recording_ = nullptr;
+  std::optional<std::vector<std::string>> buildList_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -816,6 +828,7 @@ class BuildContext final : public LoadContext {
     return true;
   }
   bool CheckTemplate(const std::string&, std::string&) override { return true; }
+  bool CheckSceneName(const std::string&, std::string&) override { return true; }
 
  private:
   bool Next(RefTarget& t, std::string& error) {

@@ -91,7 +91,9 @@ TEST_F(SceneFileTest, FieldValuesOfEveryKindLandBeforeAwake) {
        "target": "Q", "targets": [{"id": "q"}, null, {"path": "P"}], "spawn": "templates/shot"}]},
     {"name": "Q", "id": "q", "components": [
       {"type": "TestProbe", "point": {"x": 1, "y": 2, "z": 3}, "tint": [0.5, 0.25, 1], "mode": 7,
-       "spawn": "shot", "speed": -0.5}]}])"))
+       "spawn": "shot", "speed": -0.5, "next": "Test"}]},
+    {"name": "R", "components": [{"type": "TestProbeChild", "label": "inherited"},
+                                 {"type": "TestProbeExtra", "label": "own", "extra": 2}]}])"))
       << Lines(log);
   TestProbe* p = Get("P");
   TestProbe* q = Get("Q");
@@ -117,7 +119,11 @@ TEST_F(SceneFileTest, FieldValuesOfEveryKindLandBeforeAwake) {
   EXPECT_EQ(q->mode, ProbeMode::Loop);
   EXPECT_EQ(q->spawn.name, "shot");
   EXPECT_FLOAT_EQ(q->speedAtAwake, -0.5f);
+  EXPECT_EQ(q->next, "Test");
   EXPECT_EQ(q->label, "") << "fields not in the file keep their construction values";
+  EXPECT_EQ(Get<TestProbeChild>("R")->label, "inherited") << "a subclass has its base's fields";
+  EXPECT_EQ(Get<TestProbeExtra>("R")->label, "own");
+  EXPECT_EQ(Get<TestProbeExtra>("R")->extra, 2);
 }
 
 TEST_F(SceneFileTest, ReferencesFindObjectsAndComponentsByIdPathAndType) {
@@ -204,6 +210,8 @@ TEST_F(SceneFileTest, WrongValuesAreRefusedWithFileObjectAndField) {
       {"image", R"("images/none.png")", "missing asset \"images/none.png\" (images/none.png)"},
       {"image", R"("../etc/passwd")", "asset path \"../etc/passwd\" is not a plain relative path"},
       {"image", R"("/etc/passwd")", "asset path \"/etc/passwd\" is not a plain relative path"},
+      {"next", R"("Elsewhere")", "scene \"Elsewhere\" is not on the build list"},
+      {"next", R"(["Test"])", "expected scene name, got array"},
       {"nope", "1", "unknown field"},
   };
   for (const BadValue& c : cases) {

@@ -34,7 +34,8 @@ class TestProbe : public engine::Component {
         .Field("targets", &TestProbe::targets)
         .Field("partner", &TestProbe::partner)
         .Field("spawn", &TestProbe::spawn)
-        .Asset("image", &TestProbe::image);
+        .Asset("image", &TestProbe::image)
+        .Scene("next", &TestProbe::next);
   }
   float speed = 1;
   int count = 0;
@@ -50,6 +51,7 @@ class TestProbe : public engine::Component {
   engine::Ref<TestProbe> partner;
   engine::TemplateRef spawn;
   std::string image;
+  std::string next;
 
   // What Awake saw: the authored values must already be there.
   float speedAtAwake = -1;
@@ -70,6 +72,17 @@ class TestProbe : public engine::Component {
 
 // A probe by inheritance: a Ref<TestProbe> accepts it.
 class TestProbeChild : public TestProbe {};
+
+// A probe with a field of its own besides its base's.
+class TestProbeExtra : public TestProbe {
+ public:
+  static void DeclareFields(engine::FieldList<TestProbeExtra>& f) {
+    auto base = f.As<TestProbe>();
+    TestProbe::DeclareFields(base);
+    f.Field("extra", &TestProbeExtra::extra);
+  }
+  int extra = 0;
+};
 
 class TestOther : public engine::Component {
  public:
@@ -101,6 +114,7 @@ inline void RegisterTestTypes() {
   auto& r = engine::ComponentRegistry::Get();
   r.Register<TestProbe>("TestProbe");
   r.Register<TestProbeChild>("TestProbeChild");
+  r.Register<TestProbeExtra>("TestProbeExtra");
   r.Register<TestOther>("TestOther");
   r.Register<TestSpawner>("TestSpawner");
 }
