@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
+#include "game/core/board_manager.h"
 #include "game/level/death_controller.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void InputController::Update() {
   if (!ballActions) return;
   if (ballActions->Start->WasPressed()) {
     engine::Log::Info("ballActions.Start.WasPressed");
+    // The pause menu's toggle goes here once the game manager has its menus.
   }
   if (engine().time().timeScale() == 0) return;
   BallController* ball = ballController.Get();
@@ -42,6 +44,16 @@ void InputController::Update() {
     ball->Move(v);
   else
     ball->Stop();
+
+  // A press that cannot spend a modifier (in the air, list spent, no board) is dropped.
+  if (ballActions->Action->WasPressed() && ball->GetIsOnGround()) {
+    BoardManager* board = BoardManager::instance.Get();
+    if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
+      ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
+      ++modifierIndex;
+      // The HUD's card pointer follows modifierIndex once there is a HUD.
+    }
+  }
 
   if (ballActions->Restart->WasPressed()) {
     if (DeathController* death = ball->deathController.Get()) death->ExplosionDeath();

@@ -1,6 +1,7 @@
 #include "game/ball/mobile_controls.h"
 
 #include "engine/scene/game_object.h"
+#include "game/core/board_manager.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void MobileControls::Start() {
 }
 
 void MobileControls::Action() {
-  // The board's action is a no-op; it is reached once the board is in.
+  if (BoardManager* board = BoardManager::instance.Get()) board->RunAction();
 }
 
 }  // namespace game
