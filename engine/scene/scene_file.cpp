@@ -28,6 +28,12 @@ std::string Quote(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
+// A value as shown in a message: numbers and strings as written, anything else by its
+// kind (printing recurses, and outside input may be nested without limit).
+std::string Shown(const json& v) {
+  return v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(JsonKindName(v));
+}
+
 // "templates/ball" and "ball" name the same template.
 std::string TemplateNameOf(std::string_view name) {
   constexpr std::string_view kPrefix = "templates/";
@@ -242,7 +248,7 @@ class FileChecker final : public LoadContext {
       return Problem("missing \"format\" (this build reads format " + std::to_string(kSceneFormatVersion) +
                      ")");
     if (!format->is_number_integer() || format->get<long long>() != kSceneFormatVersion)
-      return Problem("unsupported format " + format->dump() + " (this build reads format " +
+      return Problem("unsupported format " + Shown(*format) + " (this build reads format " +
                      std::to_string(kSceneFormatVersion) + ")");
     const char* body = isTemplate_ ? "object" : "objects";
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -450,12 +456,14 @@ class FileChecker final : public LoadContext {
                         Quote(field.name);
     FieldValue fv;
     fv.field = &field;
-    fv.value = value;
     std::string error;
     recording_ = &fv.refs;
     bool ok = field.codec->Read(value, nullptr, *this, error);
     recording_ = nullptr;
     if (!ok) return Problem(where + ": " + error);
+    // Copied only once accepted: copying JSON recurses, and a refused value may be nested
+    // arbitrarily deep.
+    fv.value = value;
     std::vector<FieldValue>& fields = plan_->nodes[node].components[component].fields;
     auto same =
         std::find_if(fields.begin(), fields.end(), [&](const FieldValue& f) { return f.field == &field; });
@@ -714,7 +722,7 @@ std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& pro
         for (size_t i = 0; i < list.size(); ++i) {
           std::string where = file + ": scenes[" + std::to_string(i) + "]: ";
           if (!list[i].is_string() || !IsPlainContentName(list[i].get<std::string>())) {
-            problems.push_back(where + list[i].dump() + " is not a plain scene name");
+            problems.push_back(where + Shown(list[i]) + " is not a plain scene name");
             continue;
           }
           std::string n = list[i].get<std::string>();

@@ -277,6 +277,14 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedAndThePreviousSceneStays) {
       {"missing template", SceneFixture::Scene(R"([{"template": "ghost", "name": "G"}])"),
        file + "object \"G\": no template \"ghost\" (templates/ghost.json)"},
       {"too deep", SceneFixture::Scene(Deep(100)), "...objects are nested deeper than 64 levels"},
+      {"deep value",
+       SceneFixture::Scene(R"([{"name": "A", "components": [{"type": "TestProbe", "values": )" +
+                           std::string(200000, '[') + std::string(200000, ']') + "}]}]"),
+       file +
+           "object \"A\": component \"TestProbe\": field \"values\": element 0: expected float, got array"},
+      {"deep format",
+       "{\"format\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"objects\": []}",
+       file + "unsupported format array (this build reads format 1)"},
   };
   for (const BadFile& c : cases) {
     log.Clear();
