@@ -15,13 +15,13 @@ void BoxCollider2D::DeclareFields(FieldList<BoxCollider2D>& f) {
 void BoxCollider2D::SetSize(Vec2 size) {
   if (size == size_) return;
   size_ = size;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void BoxCollider2D::SetEdgeRadius(float radius) {
   if (radius == edgeRadius_) return;
   edgeRadius_ = radius;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void BoxCollider2D::BuildShapes(const ShapeFrame& frame) {

@@ -12,7 +12,7 @@ void CircleCollider2D::DeclareFields(FieldList<CircleCollider2D>& f) {
 void CircleCollider2D::SetRadius(float radius) {
   if (radius == radius_) return;
   radius_ = radius;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void CircleCollider2D::BuildShapes(const ShapeFrame& frame) {

@@ -114,7 +114,6 @@ void Collider2D::Build() {
   }
   BuildShapes(frame_);
   if (host) host->Attach(this);
-  dirty_ = false;
   seenVersion_ = transform().version();
 }
 
@@ -138,27 +137,36 @@ void Collider2D::Rebuild() {
   Build();
 }
 
+void Collider2D::RebuildQuietly() {
+  PhysicsWorld& w = world();
+  const bool was = w.quietExits_;
+  w.quietExits_ = true;
+  Rebuild();
+  w.quietExits_ = was;
+}
+
+void Collider2D::ShapeChanged() {
+  warned_ = false;
+  if (live_) RebuildQuietly();
+}
+
 void Collider2D::Sync() {
-  if (dirty_) {
-    Rebuild();
-    return;
-  }
   const Transform& t = transform();
   const uint64_t v = t.version();
   if (v == seenVersion_) return;
   seenVersion_ = v;
   Rigidbody2D* host = FindHost();
   if (host != host_ || !body_) {
-    Rebuild();
+    RebuildQuietly();
     return;
   }
   if (ownBody_) ownBody_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
   const ShapeFrame f = FrameFor(host);
-  if (!SameFrame(f.position, f.angle, f.scale, frame_.position, frame_.angle, frame_.scale)) Rebuild();
+  if (!SameFrame(f.position, f.angle, f.scale, frame_.position, frame_.angle, frame_.scale)) RebuildQuietly();
 }
 
 void Collider2D::MarkSeen() {
-  if (!dirty_) seenVersion_ = transform().version();
+  seenVersion_ = transform().version();
 }
 
 void Collider2D::AddShape(const b2Shape& shape) {
@@ -182,13 +190,13 @@ void Collider2D::Warn(const char* what) {
 void Collider2D::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
   if (offset == offset_) return;
   offset_ = offset;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void Collider2D::SetFriction(float friction) {

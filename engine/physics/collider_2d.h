@@ -4,7 +4,8 @@
 // one; without such a body it gets a static body of its own at its object's pose. Its
 // shape follows the object's world scale (and, on a child of the body, the child's pose
 // relative to the body): a change is seen at the next physics step and rebuilds the
-// shape. Changes made through the setters take effect at the next physics step too.
+// shape. Changes made through the setters rebuild it at once. A rebuilt shape that still
+// touches what it touched before gives no exit and enter callbacks.
 //
 // The collider follows its object's active state and its enabled flag: its shapes are
 // removed while either is off (contacts end, with exit callbacks to the objects still
@@ -86,11 +87,8 @@ class Collider2D : public Component {
   void AddShape(const b2Shape& shape);
   // One warning per collider until its settings change.
   void Warn(const char* what);
-  // Rebuild at the next physics step.
-  void MarkShapeDirty() {
-    dirty_ = true;
-    warned_ = false;
-  }
+  // Subclass settings changed: rebuilds the shapes now.
+  void ShapeChanged();
 
   // Declares the fields every collider has (isTrigger, offset, friction, bounciness,
   // density) on a subclass's field list.
@@ -114,6 +112,9 @@ class Collider2D : public Component {
   void Build();
   void Clear();
   void Rebuild();
+  // Rebuilds; the contacts this ends are told only if they do not begin again at the next
+  // step.
+  void RebuildQuietly();
   // Per-step check (PhysicsWorld::SyncTransformsToBodies).
   void Sync();
   void MarkSeen();
@@ -127,8 +128,7 @@ class Collider2D : public Component {
 
   uint32_t id_ = 0;
   size_t worldIndex_ = 0;
-  bool live_ = false;   // between OnEnable and OnDisable: wants its shapes
-  bool dirty_ = false;  // settings changed: rebuild at the next step
+  bool live_ = false;  // between OnEnable and OnDisable: wants its shapes
   bool warned_ = false;
   Rigidbody2D* host_ = nullptr;
   b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D

@@ -15,19 +15,19 @@ void EdgeCollider2D::DeclareFields(FieldList<EdgeCollider2D>& f) {
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void EdgeCollider2D::SetEdgeRadius(float radius) {
   if (radius == edgeRadius_) return;
   edgeRadius_ = radius;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void EdgeCollider2D::SetOneSided(bool oneSided) {
   if (oneSided == oneSided_) return;
   oneSided_ = oneSided;
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
@@ -45,8 +45,9 @@ void EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
   }
   const float radius = b2_polygonRadius + std::max(0.0f, edgeRadius_);
   if (oneSided_) {
-    // A mirroring scale would turn the solid side over; keep it where the author put it.
-    if (frame.scale.x * frame.scale.y < 0) std::reverse(v.begin(), v.end());
+    // Box2D's chain is solid on the right of its direction: run it backwards. A mirroring
+    // scale turns the sides over once more.
+    if (frame.scale.x * frame.scale.y > 0) std::reverse(v.begin(), v.end());
     const b2Vec2 before = v[0] + (v[0] - v[1]);
     const b2Vec2 after = v.back() + (v.back() - v[v.size() - 2]);
     b2ChainShape chain;

@@ -1,8 +1,9 @@
 // An edge collider: a line through its points in the object's local space, with no
 // inside. By default every segment is a two-sided edge (it collides from both sides).
-// With `oneSided` the line is one smooth Box2D chain that collides only from the right
-// of the direction the points run in (a floor runs from right to left), without the
-// small bumps two-sided segments can give at their joints.
+// With `oneSided` the line is one smooth Box2D chain that collides only from the left of
+// the direction its points run in (a floor drawn from left to right is solid from above
+// and lets bodies through from below), without the small bumps two-sided segments can
+// give at their joints.
 #pragma once
 
 #include <vector>

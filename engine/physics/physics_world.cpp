@@ -27,6 +27,7 @@ struct ContactEvent {
   uint64_t key = 0;
   bool begin = false;
   bool trigger = false;
+  bool held = false;  // an exit from a rebuild: delivered by a step, not by a flush
   int pointCount = 0;
   Vec2 points[2];
   float separations[2] = {0, 0};
@@ -316,7 +317,7 @@ void PhysicsWorld::Step(float dt) {
   WriteBack();
   ++stepCount_;
   stepping_ = false;
-  DeliverEvents();
+  DeliverEvents(true);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -346,6 +347,7 @@ void PhysicsWorld::QueueContact(b2Contact* contact, bool begin) {
   e.key = ContactPairTable::Key(a->id_, b->id_);
   e.begin = begin;
   e.trigger = fa->IsSensor() || fb->IsSensor();
+  e.held = quietExits_ && !begin;
   ContactPairTable::Entry& pair = pairs_->FindOrAdd(e.key);
   int32_t& count = pair.count[e.trigger ? 1 : 0];
   if (begin)
@@ -368,17 +370,22 @@ void PhysicsWorld::QueueContact(b2Contact* contact, bool begin) {
 
 void PhysicsWorld::FlushContactEvents() {
   if (stepping_) return;
-  DeliverEvents();
+  DeliverEvents(false);
 }
 
-void PhysicsWorld::DeliverEvents() {
+void PhysicsWorld::DeliverEvents(bool all) {
   if (delivering_ || events_.empty()) return;
   delivering_ = true;
+  bool keptAny = false;
   // Callbacks may queue more events (by deactivating or destroying objects); they are
   // delivered in this same pass.
   for (size_t i = 0; i < events_.size(); ++i) {
     const ContactEvent e = events_[i];
     if (!e.a || !e.b) continue;
+    if (e.held && !all) {
+      keptAny = true;
+      continue;
+    }
     ContactPairTable::Entry* pair = pairs_->Find(e.key);
     if (!pair) continue;
     const int k = e.trigger ? 1 : 0;
@@ -439,7 +446,13 @@ void PhysicsWorld::DeliverEvents() {
     ContactPairTable::Entry* pair = pairs_->Find(e.key);
     if (pair && pair->Idle()) pairs_->Erase(e.key);
   }
-  events_.clear();
+  if (keptAny) {
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [](const ContactEvent& e) { return !e.held || !e.a || !e.b; }),
+                  events_.end());
+  } else {
+    events_.clear();
+  }
   delivering_ = false;
 }
 

@@ -16,7 +16,9 @@
 //                             trigger callbacks the step produced.
 //   FlushContactEvents()      outside a step, after objects were deactivated, disabled or
 //                             destroyed: delivers the exit callbacks Box2D reported while
-//                             their shapes were removed.
+//                             their shapes were removed. (Exits caused by rebuilding a shape
+//                             or changing a body's type wait for the next step, which drops
+//                             them when the contact begins again.)
 //
 // Contact callbacks (OnCollisionEnter2D/Exit2D, OnTriggerEnter2D/Exit2D) go to every
 // active, enabled component of both colliders' objects (and of the body's object when a
@@ -26,8 +28,9 @@
 // still touching it receive the exit.
 //
 // Queries (Raycast, RaycastAll, OverlapPoint, OverlapCircle) may be called at any time,
-// including from callbacks. Step and SyncTransformsToBodies must not be called from a
-// contact callback. Nothing here is thread-safe.
+// including from callbacks. They see the bodies as of the last step or sync: a Transform
+// moved by game code since is seen there after SyncTransformsToBodies(). Step and SyncTransformsToBodies must
+// not be called from a contact callback. Nothing here is thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -133,7 +136,8 @@ class PhysicsWorld {
   void Compact();
   void SyncInternal();
   void WriteBack();
-  void DeliverEvents();
+  // Delivers the queued events; outside a step (`all` false) the held exits stay queued.
+  void DeliverEvents(bool all);
   void QueueContact(b2Contact* contact, bool begin);
   void ForgetCollider(const Collider2D* c);
   uint32_t NextColliderId() { return nextColliderId_++; }
@@ -149,6 +153,9 @@ class PhysicsWorld {
   uint32_t nextColliderId_ = 1;
   bool stepping_ = false;
   bool delivering_ = false;
+  // Set while a shape is rebuilt or a body changes type: the exits Box2D reports then are
+  // held until the next step, where they are dropped if the contact began again.
+  bool quietExits_ = false;
   bool needsCompact_ = false;
   // Registration order; removed entries read null until the next compaction.
   std::vector<Rigidbody2D*> bodies_;

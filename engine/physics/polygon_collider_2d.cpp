@@ -13,7 +13,7 @@ void PolygonCollider2D::DeclareFields(FieldList<PolygonCollider2D>& f) {
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
-  MarkShapeDirty();
+  ShapeChanged();
 }
 
 void PolygonCollider2D::BuildShapes(const ShapeFrame& frame) {

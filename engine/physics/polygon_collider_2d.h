@@ -16,7 +16,7 @@ class PolygonCollider2D : public Collider2D {
   // Authored: points and the Collider2D fields.
   static void DeclareFields(FieldList<PolygonCollider2D>& f);
 
-  // Corner points, metres before scale (offset added).
+  // Corner points, metres before scale (offset added). A new collider is a unit square.
   const std::vector<Vec2>& points() const { return points_; }
   void SetPoints(std::vector<Vec2> points);
 
@@ -25,7 +25,7 @@ class PolygonCollider2D : public Collider2D {
   const char* kind() const override { return "PolygonCollider2D"; }
 
  private:
-  std::vector<Vec2> points_;
+  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
 }  // namespace engine

@@ -83,9 +83,12 @@ void RelativeJoint2D::TryCreate() {
   // A connected body that went away leaves the joint off until a new one is given.
   if (targetGiven_ && (!other || !other->body() || other->dying_)) return;
   if (other == own) return;
-  b2Body* bodyB = other ? other->body() : world_->GroundBody();
+  // Box2D's motor joint holds body B at the offset in body A's frame; with the connected
+  // body as A the pull acts at this body's centre, which stays stable for light bodies
+  // far from what they hang on.
+  b2Body* anchor = other ? other->body() : world_->GroundBody();
   b2MotorJointDef def;
-  def.Initialize(own->body(), bodyB);
+  def.Initialize(anchor, own->body());
   if (autoConfigureOffset_) {
     linearOffset_ = {def.linearOffset.x, def.linearOffset.y};
     angularOffset_ = def.angularOffset * kRad2Deg;

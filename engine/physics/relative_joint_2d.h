@@ -3,8 +3,9 @@
 // at most `maxForce` newtons and `maxTorque` newton-metres (Box2D's motor joint).
 //
 // Both bodies take the joint's forces; a dynamic body held by a kinematic or static one
-// is dragged along. `linearOffset` is where the connected body sits in this body's frame
-// (metres) and `angularOffset` its rotation minus this body's (degrees); with
+// is dragged along. `linearOffset` is where this body's origin is held in the connected
+// body's frame (in world coordinates when there is no connected body; metres) and
+// `angularOffset` this body's rotation minus the connected body's (degrees); with
 // `autoConfigureOffset` both are taken from the poses when the joint is made.
 // `correctionScale` (0..1) is how much of the position error is corrected per step.
 //

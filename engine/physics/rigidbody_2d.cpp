@@ -108,7 +108,7 @@ void Rigidbody2D::AdoptColliders(GameObject& o) {
   for (size_t k = 0; k < comps.size(); ++k)
     if (auto* c = dynamic_cast<Collider2D*>(comps[k].get());
         c && c->live_ && c->host_ != this && c->FindHost() == this)
-      c->Rebuild();
+      c->RebuildQuietly();
   for (Transform* child : o.transform().children()) AdoptColliders(child->gameObject());
 }
 
@@ -185,7 +185,12 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == bodyType_) return;
   bodyType_ = type;
   if (!body_) return;
+  // Box2D ends the body's contacts here; those that begin again at the next step are not
+  // told.
+  const bool was = world_->quietExits_;
+  world_->quietExits_ = true;
   body_->SetType(ToB2(type));
+  world_->quietExits_ = was;
   ApplyMass();
 }
 
