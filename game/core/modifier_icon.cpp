@@ -104,7 +104,7 @@ void ModifierIcon::Build() {
     }
     case ModifierPicture::spring: {
       // Two plates and a zigzag coil between them, its corners rounded by discs.
-      const float thickness = 0.08f;
+      const float thickness = 0.1f;
       AddPolygon(Box({-0.32f, 0.34f}, {0.32f, 0.44f}));
       AddPolygon(Box({-0.32f, -0.44f}, {0.32f, -0.34f}));
       const int segments = 6;
