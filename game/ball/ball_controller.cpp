@@ -1,28 +1,270 @@
+// BallController: creation, reset, movement across gravity, the velocity cap, gravity,
+// the camera-bounds death, border contact and portal entry.
 #include "game/ball/ball_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/relative_joint_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ball/input_controller.h"
+#include "game/core/board_manager.h"
+#include "game/level/death_controller.h"
 
 namespace game {
 
+namespace {
+
+constexpr float kGravity = 9.81f;
+// The torque is this fraction of the movement force.
+constexpr float kTorqueFactor = 0.1f;
+// Movement forces scale with the user's sensitivity setting; 1 until there are settings.
+constexpr float kSensitivity = 1.0f;
+
+}  // namespace
+
 bool BallController::canNotEnterPortal = false;
 
-void BallController::DeclareFields(engine::FieldList<BallController>& f) {}
+void BallController::DeclareFields(engine::FieldList<BallController>& f) {
+  f.Field("ballExplosion", &BallController::ballExplosion)
+      .Field("ballStandin", &BallController::ballStandin)
+      .Field("audioSource", &BallController::audioSource)
+      .Field("rollingSoundSource", &BallController::rollingSoundSource)
+      .Field("bounceSounds", &BallController::bounceSounds)
+      .Field("gravityScale", &BallController::gravityScale)
+      .Field("ghostJumpTime", &BallController::ghostJumpTime)
+      .Field("movementForce", &BallController::movementForce)
+      .Field("maxVelocity", &BallController::maxVelocity)
+      .Field("sizeScale", &BallController::sizeScale)
+      .Field("jumpForce", &BallController::jumpForce)
+      .Field("jointConnectTo", &BallController::jointConnectTo);
+}
 
-void BallController::Move(engine::Vec2) {}
-void BallController::Stop() {}
-void BallController::Reset() {}
-void BallController::CanControl(bool can) { canControl = can; }
-float BallController::CPUDelay() const { return 1; }
-void BallController::NorthGravity() {}
-void BallController::SouthGravity() {}
-void BallController::EastGravity() {}
-void BallController::WestGravity() {}
-void BallController::ToggelGravityNorthSouth() {}
-void BallController::ToggelGravityEastWest() {}
-void BallController::CheckCameraBounds() {}
-void BallController::Awake() {}
-void BallController::Start() {}
-void BallController::Update() {}
-void BallController::FixedUpdate() {}
-void BallController::OnCollisionEnter2D(const engine::Collision2D&) {}
-void BallController::OnTriggerEnter2D(engine::Collider2D&) {}
+void BallController::Awake() {
+  engine().DontDestroyOnLoad(&gameObject());
+  inputController = GetComponent<InputController>();
+  deathController = GetComponent<DeathController>();
+  spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  Reset();
+}
+
+void BallController::Reset() {
+  if (InputController* input = inputController.Get()) input->Reset();
+  // Every level scene has a board; a ball reset where there is none keeps its gravity.
+  if (BoardManager* board = BoardManager::instance.Get()) RunModifier(board->startingModifier, false);
+  scaleTarget = engine::Vec3::One();
+  transform().SetLocalScale(engine::Vec3::One());
+  if (engine::SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color = engine::Color::White();
+  // A sticky object that held the ball is let go of here once sticky objects exist.
+  isStuck = false;
+  stuckToPoint.Reset();
+  // At creation the body has not been looked up yet.
+  engine::Rigidbody2D* body = _body ? _body.Get() : GetComponent<engine::Rigidbody2D>();
+  if (body) body->SetFreezeRotation(false);
+}
+
+void BallController::Start() {
+  _body = GetComponent<engine::Rigidbody2D>();
+  _transform = &transform();
+  isOnGround = false;
+  // A sticky object at `stuckToPoint` is reset here once sticky objects exist.
+  isStuck = false;
+  stuckToPoint.Reset();
+  if (engine::Rigidbody2D* body = _body.Get()) body->SetFreezeRotation(false);
+}
+
+void BallController::Update() {
+  if (!isStuck) return;
+  if (engine::GameObject* point = stuckToPoint.Get()) transform().SetPosition(point->transform().position());
+}
+
+void BallController::FixedUpdate() {
+  engine::Rigidbody2D* body = _body.Get();
+  if (!isStuck && body) {
+    // The speed across gravity is capped; the speed along gravity never is.
+    engine::Vec2 v = body->velocity();
+    float& across = gravityVector.x == 0 ? v.x : v.y;
+    const float capped = std::clamp(across, -currentMaxVelocity, currentMaxVelocity);
+    if (capped != across) {
+      across = capped;
+      body->SetVelocity(v);
+    }
+    // With the default step of 0.02 s this is gravityVector itself.
+    body->AddForce(gravityVector * (engine().time().fixedDeltaTime() * 50));
+  }
+  CheckGound();
+  CheckCameraBounds();
+  CheckSize();
+}
+
+float BallController::CPUDelay() const {
+  return engine().time().deltaTime() * 60;
+}
+
+void BallController::Move(engine::Vec2 direction) {
+  if (!canControl) return;
+  engine::Rigidbody2D* body = _body.Get();
+  if (!body) return;
+
+  // The row for the gravity side: which input component drives the ball, whether spin of
+  // the same sign as the input (rather than the opposite sign) is cleared first, the
+  // direction of the push and the sign of the torque.
+  float d;
+  bool clearSameSign;
+  engine::Vec2 axis;
+  float torqueSign;
+  if (gravityVector.x > 0) {  // east
+    d = direction.y, clearSameSign = true, axis = {0, 1}, torqueSign = 1;
+  } else if (gravityVector.x < 0) {  // west
+    d = direction.y, clearSameSign = false, axis = {0, 1}, torqueSign = -1;
+  } else if (gravityVector.y > 0) {  // north
+    d = direction.x, clearSameSign = false, axis = {1, 0}, torqueSign = 1;
+  } else if (gravityVector.y < 0) {  // south
+    d = direction.x, clearSameSign = true, axis = {1, 0}, torqueSign = -1;
+  } else {
+    return;  // no gravity: no movement, and the cap stays as it was
+  }
+
+  const float w = body->angularVelocity();
+  const bool clear =
+      clearSameSign ? ((d < 0 && w < 0) || (d > 0 && w > 0)) : ((d > 0 && w < 0) || (d < 0 && w > 0));
+  if (clear) body->SetAngularVelocity(0);
+
+  const float push = d * movementForce * CPUDelay() * kSensitivity;
+  body->AddForce(axis * push);
+  body->AddTorque(push * kTorqueFactor * torqueSign);
+  currentMaxVelocity = std::fabs(d * maxVelocity);
+}
+
+void BallController::Stop() {
+  if (!isOnGround) return;
+  if (engine::Rigidbody2D* body = _body.Get()) body->SetAngularVelocity(0);
+}
+
+void BallController::CanControl(bool can) {
+  canControl = can;
+}
+
+void BallController::NorthGravity() {
+  ghostJumpTimer = ghostJumpTime;
+  gravityVector = {0, kGravity * gravityScale};
+}
+
+void BallController::SouthGravity() {
+  ghostJumpTimer = ghostJumpTime;
+  gravityVector = {0, -kGravity * gravityScale};
+}
+
+void BallController::EastGravity() {
+  ghostJumpTimer = ghostJumpTime;
+  gravityVector = {kGravity * gravityScale, 0};
+}
+
+void BallController::WestGravity() {
+  ghostJumpTimer = ghostJumpTime;
+  gravityVector = {-kGravity * gravityScale, 0};
+}
+
+void BallController::ToggelGravityNorthSouth() {
+  if (!IsOnGround()) return;
+  const float g = gravityVector.y;
+  float s = 0;
+  bool first = false;
+  if (lastY == 0 && g != 0) {
+    lastY = g;
+    s = g;
+  } else if (g != 0 || lastX != 0) {
+    s = lastY;
+  } else {
+    first = true;
+  }
+  if (first) {
+    // Neither axis has had gravity yet: start with north.
+    lastY = -1;
+    ghostJumpTimer = ghostJumpTime;
+    NorthGravity();
+    engine::Log::Info("north");
+  } else {
+    ghostJumpTimer = ghostJumpTime;
+    if (s > 0) {
+      SouthGravity();
+      engine::Log::Info("south");
+    } else {
+      NorthGravity();
+      engine::Log::Info("north");
+    }
+  }
+  if (gravityVector.y != 0) lastY = gravityVector.y;
+}
+
+void BallController::ToggelGravityEastWest() {
+  if (!IsOnGround()) return;
+  const float g = gravityVector.x;
+  float s = 0;
+  bool first = false;
+  if (lastX == 0 && g != 0) {
+    lastX = g;
+    s = g;
+  } else if (g != 0 || lastX != 0) {
+    s = lastX;
+  } else {
+    first = true;
+  }
+  if (first) {
+    lastX = 1;
+    ghostJumpTimer = ghostJumpTime;
+    WestGravity();
+  } else {
+    ghostJumpTimer = ghostJumpTime;
+    if (s < 0)
+      EastGravity();
+    else
+      WestGravity();
+  }
+  if (gravityVector.x != 0) lastX = gravityVector.x;
+}
+
+void BallController::CheckCameraBounds() {
+  if (gravityVector.x == 0 && gravityVector.y == 0) return;
+  // The camera holder's main camera takes over here once there is one; until then the
+  // engine's main camera. A scene without a camera has no view to leave.
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const engine::Vec2 topRight = camera->ViewportToWorldPoint(engine::Vec2{1, 1});
+  const engine::Vec2 bottomLeft = camera->ViewportToWorldPoint(engine::Vec2{0, 0});
+  const engine::Vec3 p = transform().position();
+  bool out;
+  if (gravityVector.x > 0)
+    out = topRight.x < p.x;
+  else if (gravityVector.x < 0)
+    out = bottomLeft.x > p.x;
+  else if (gravityVector.y > 0)
+    out = topRight.y < p.y;
+  else
+    out = bottomLeft.y > p.y;
+  if (out)
+    if (DeathController* death = deathController.Get()) death->BorderDeath();
+}
+
+void BallController::OnCollisionEnter2D(const engine::Collision2D& collision) {
+  const bool bodyIsBorder = collision.rigidbody && collision.rigidbody->gameObject().CompareTag("Border");
+  const bool colliderIsBorder = collision.gameObject && collision.gameObject->CompareTag("Border");
+  if (!bodyIsBorder && !colliderIsBorder) return;
+  if (DeathController* death = deathController.Get()) death->ExplosionDeath();
+}
+
+void BallController::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (canNotEnterPortal || !other.gameObject().CompareTag("Portal")) return;
+  // The ball double (a copy of `ballStandin` at the ball's pose and scale) plays the trip
+  // into the portal here once portal trips exist.
+  gameObject().SetActive(false);
+}
 
 }  // namespace game

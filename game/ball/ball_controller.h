@@ -53,25 +53,25 @@ class BallController : public engine::Component {
   static void DeclareFields(engine::FieldList<BallController>& f);
 
   // --- Fields, in declaration order -------------------------------------------------
-  engine::TemplateRef ballExplosion;             // not used by the ball itself
-  engine::TemplateRef ballStandin;               // the double that plays a portal trip
-  engine::Ref<engine::AudioSource> audioSource;  // plays the bounce sounds
+  engine::TemplateRef ballExplosion;                    // not used by the ball itself
+  engine::TemplateRef ballStandin;                      // the double that plays a portal trip
+  engine::Ref<engine::AudioSource> audioSource;         // plays the bounce sounds
   engine::Ref<engine::AudioSource> rollingSoundSource;  // not used
   std::vector<std::shared_ptr<const engine::AudioClip>> bounceSounds;
-  float gravityScale = 1;     // factor on 9.81
-  float ghostJumpTime = 1;    // seconds a ball that lost ground still counts as grounded
-  float movementForce = 50;   // newtons of push (and 1/10 of it as torque) at full input
-  float maxVelocity = 10;     // speed limit across gravity at full input, m/s
-  float sizeScale = 2;        // factor of one size step (must not be 0)
-  float jumpForce = 1300;     // newtons, for one physics step
-  engine::Vec2 gravityVector{0, 0};  // m/s² (applied as a force); one axis only
-  bool canControl = true;            // Move is ignored while false
-  bool isOnGround = true;            // cleared once before the first frame
-  engine::Ref<engine::Rigidbody2D> _body;               // looked up before the first frame
-  engine::Ref<engine::SpriteRenderer> spriteRenderer;   // looked up at creation
-  float currentMaxVelocity = 0;  // the cap across gravity; set by every Move
-  float ghostJumpTimer = 0;      // seconds without ground since the last landing
-  float sizeTimer = 0;           // size change progress: 1 down to 0
+  float gravityScale = 1;                  // factor on 9.81
+  float ghostJumpTime = 1;                 // seconds a ball that lost ground still counts as grounded
+  float movementForce = 50;                // newtons of push (and 1/10 of it as torque) at full input
+  float maxVelocity = 10;                  // speed limit across gravity at full input, m/s
+  float sizeScale = 2;                     // factor of one size step (must not be 0)
+  float jumpForce = 1300;                  // newtons, for one physics step
+  engine::Vec2 gravityVector{0, 0};        // m/s² (applied as a force); one axis only
+  bool canControl = true;                  // Move is ignored while false
+  bool isOnGround = true;                  // cleared once before the first frame
+  engine::Ref<engine::Rigidbody2D> _body;  // looked up before the first frame
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;  // looked up at creation
+  float currentMaxVelocity = 0;                        // the cap across gravity; set by every Move
+  float ghostJumpTimer = 0;                            // seconds without ground since the last landing
+  float sizeTimer = 0;                                 // size change progress: 1 down to 0
   engine::Vec3 scaleTarget{1, 1, 1};
   engine::TemplateRef sourceTemplate;  // the template this ball was made from
   // The ball's own node (looked up before the first frame); lives as long as this component.
@@ -117,8 +117,15 @@ class BallController : public engine::Component {
   bool GetIsOnGround() const;
   void Jump();
   void JumpAction();
+  // The direction away from gravity (logs "JumpDirection ...").
   Direction JumpDirection() const;
-  Direction StuckDirection() const;
+  // The direction from the ball toward the centre of a sticky contact at world point
+  // `contactCenter` (logs "dir ..." and "StuckDirection ...").
+  Direction StuckDirection(engine::Vec2 contactCenter) const;
+  // Whether a ball stuck at `contactCenter` may jump off it: the contact lies on its
+  // gravity side. JumpDirection is evaluated first, then StuckDirection.
+  bool CanJump(engine::Vec2 contactCenter) const;
+  // The same for the sticky object that holds the ball.
   bool CanJump() const;
 
   // --- Modifiers and size (ball_modifiers.cpp) --------------------------------------

@@ -1,11 +1,13 @@
 #include "game/level/level_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/death_controller.h"
 
 namespace game {
 
 void RegisterLevelComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  r.Register<DeathController>("DeathController");
 }
 
 }  // namespace game

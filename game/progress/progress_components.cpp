@@ -2,12 +2,15 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/sfx_manager.h"
 #include "game/progress/zindle_debug.h"
 
 namespace game {
 
 void RegisterProgressComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  r.Register<SFXManager>("SFXManager");
+  SFXManager::RegisterGravityChangeClips();
   r.Register<GameSaveManager>("GameSaveManager");
   r.Register<ZindleDebug>("ZindleDebug");
 }

@@ -21,8 +21,9 @@ std::shared_ptr<const engine::AudioClip> MakeGravityChange(const char* name, flo
   synth::Mix(b, air, 0.35f);
   synth::Tremolo(b, 14, 0.25f);
   synth::LowPass(b, 6000);
-  synth::Shape(b, {.attack = 0.01f, .decay = seconds * 0.5f, .sustain = 0.5f, .release = seconds * 0.4f,
-                   .curve = 1.5f});
+  synth::Shape(
+      b,
+      {.attack = 0.01f, .decay = seconds * 0.5f, .sustain = 0.5f, .release = seconds * 0.4f, .curve = 1.5f});
   synth::Normalize(b, 0.7f);
   return synth::MakeClip(name, std::move(b));
 }

@@ -27,7 +27,7 @@ class SFXManager : public engine::Component {
   static const std::vector<const char*>& GravityChangeClipNames();
   static void RegisterGravityChangeClips();
 
-  engine::Ref<engine::AudioSource> audioSource;  // the source that plays the sound
+  engine::Ref<engine::AudioSource> audioSource;                            // the source that plays the sound
   std::vector<std::shared_ptr<const engine::AudioClip>> gravityChangeSFX;  // the variants
 
   // Nothing while `audioSource` is still playing; otherwise a random variant.
