@@ -131,20 +131,32 @@ int RunWindow(const app::Options& o) {
   const uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t last = SDL_GetPerformanceCounter();
   double backlog = 0;
+  int frames = 0;
   for (;;) {
     uint64_t now = SDL_GetPerformanceCounter();
     backlog += static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
     int ran = 0;
-    while (backlog >= kFrameTime && ran < kMaxCatchUpFrames) {
+    bool quit = false;
+    while (backlog >= kFrameTime && ran < kMaxCatchUpFrames && !quit) {
       e.Frame(kFrameTime);
       backlog -= kFrameTime;
       ++ran;
-      if (e.input()->quitRequested()) return 0;
+      ++frames;
+      quit = e.input()->quitRequested();
     }
+    if (quit) break;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
     if (ran == 0) SDL_Delay(1);
   }
+  if (!o.recordFile.empty()) {
+    e.input()->StopRecording();
+    std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
+                static_cast<unsigned long long>(engine::WorldStateHash(e)));
+    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(), frames,
+                o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
+  }
+  return 0;
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ if(with_input_1 STREQUAL first)
   message(FATAL_ERROR "the input script did not change the run (${first})")
 endif()
 
+# A recording made in the window replays the same way every time.
+run_demo(recorded_1 --input ${SOURCE}/tests/app/demo_recording.txt)
+run_demo(recorded_2 --input ${SOURCE}/tests/app/demo_recording.txt)
+if(NOT recorded_1 STREQUAL recorded_2)
+  message(FATAL_ERROR "replaying the window recording differs: ${recorded_1} vs ${recorded_2}")
+endif()
+
 # A different seed is a different run only where the scene draws random numbers; the demo
 # scatters its bodies by the seed.
 run_demo(other_seed --seed 7)
