@@ -1,0 +1,95 @@
+// The ball template of the game's content: what it is made of, and that it rests, rolls
+// and jumps within sensible bounds with the ball's construction values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "ball_fixture.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ball/input_controller.h"
+
+namespace gbtest {
+namespace {
+
+using game::BallController;
+
+class BallTemplateTest : public ::testing::Test {
+ protected:
+  static engine::EngineConfig Content() {
+    engine::EngineConfig c;
+    c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+    return c;
+  }
+  void SetUp() override {
+    f.dt = 1.0f / 60;
+    ASSERT_TRUE(f.Load(BoardObject() + ", " + BoxObject("Floor", "Floor", 0, -1, 400, 1) + ", " +
+                       R"({"template": "ball", "name": "Ball", "transform": {"position": [0, 0.3]}})"));
+    ball = f.Ball();
+    body = f.Body();
+    ASSERT_TRUE(ball && body);
+    // The test drives the ball itself.
+    if (auto* input = ball->GetComponent<game::InputController>()) input->SetEnabled(false);
+  }
+  BallFixture f{Content()};
+  BallController* ball = nullptr;
+  engine::Rigidbody2D* body = nullptr;
+};
+
+TEST_F(BallTemplateTest, IsATaggedCircleWithItsOwnGravitySoundsAndDeaths) {
+  EXPECT_TRUE(ball->gameObject().CompareTag("Ball"));
+  EXPECT_EQ(body->gravityScale(), 0) << "no engine gravity";
+  auto* circle = ball->GetComponent<engine::CircleCollider2D>();
+  ASSERT_TRUE(circle);
+  EXPECT_GT(circle->radius(), 0.4f) << "the side rays start inside the ball";
+  EXPECT_LT(circle->radius(), 0.8f) << "the rays reach past its edge";
+  EXPECT_TRUE(ball->deathController);
+  EXPECT_TRUE(ball->inputController);
+  EXPECT_TRUE(ball->spriteRenderer);
+  EXPECT_EQ(ball->audioSource.Get(), ball->GetComponent<engine::AudioSource>());
+  std::set<const engine::AudioClip*> clips;
+  for (const auto& c : ball->bounceSounds) clips.insert(c.get());
+  EXPECT_GE(clips.size(), 2u) << "several bounce sounds";
+  EXPECT_FALSE(clips.count(nullptr));
+  ASSERT_EQ(ball->transform().childCount(), 1);
+  EXPECT_NE(ball->transform().GetChild(0)->localPosition().xy(), (engine::Vec2{0, 0})) << "the spin mark";
+}
+
+TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {
+  f.Step(60);
+  ASSERT_TRUE(ball->isOnGround);
+  const float rest = body->position().y;
+  EXPECT_NEAR(rest, 0, 0.05) << "on the floor";
+
+  for (int i = 0; i < 60; ++i) {
+    ball->Move({1, 0});
+    f.Step(1);
+  }
+  EXPECT_GT(body->velocity().x, 9) << "full speed within a second";
+  EXPECT_LT(body->velocity().x, 11);
+  const float rolling = -body->velocity().x / 0.5f * engine::kRad2Deg;
+  EXPECT_NEAR(body->angularVelocity(), rolling, std::fabs(rolling) * 0.25f) << "rolls rather than slides";
+
+  for (int i = 0; i < 90; ++i) {
+    ball->Stop();
+    f.Step(1);
+  }
+  EXPECT_LT(std::fabs(body->velocity().x), 0.5f) << "stopped within one and a half seconds";
+
+  ball->Jump();
+  float apex = rest;
+  for (int i = 0; i < 120; ++i) {
+    f.Step(1);
+    apex = std::max(apex, body->position().y);
+  }
+  EXPECT_GT(apex - rest, 2) << "a jump clears a few ball heights";
+  EXPECT_LT(apex - rest, 8);
+  f.Step(240);
+  EXPECT_TRUE(ball->isOnGround) << "and comes down again";
+  EXPECT_NEAR(body->position().y, rest, 0.05);
+}
+
+}  // namespace
+}  // namespace gbtest
