@@ -5,6 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/modifier_controller.h"
 #include "game/core/modifier_icon.h"
+#include "game/core/unique_id.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterCoreComponents() {
   r.Register<BoardManager>("BoardManager");
   r.Register<ModifierController>("ModifierController");
   r.Register<ModifierIcon>("ModifierIcon");
+  r.Register<UniqueId>("UniqueId");
 }
 
 }  // namespace game
