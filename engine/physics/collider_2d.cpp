@@ -160,7 +160,10 @@ void Collider2D::Sync() {
     RebuildQuietly();
     return;
   }
-  if (ownBody_) ownBody_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
+  if (ownBody_) {
+    ownBody_->SetTransform(ToB2(t.position().xy()), t.rotation() * kDeg2Rad);
+    PhysicsWorld::WakeContacts(ownBody_);
+  }
   const ShapeFrame f = FrameFor(host);
   if (!SameFrame(f.position, f.angle, f.scale, frame_.position, frame_.angle, frame_.scale)) RebuildQuietly();
 }

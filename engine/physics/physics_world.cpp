@@ -258,6 +258,10 @@ void PhysicsWorld::ForgetCollider(const Collider2D* c) {
   }
 }
 
+void PhysicsWorld::WakeContacts(b2Body* b) {
+  for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+}
+
 b2Body* PhysicsWorld::GroundBody() {
   if (!ground_) {
     b2BodyDef def;

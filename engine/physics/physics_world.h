@@ -140,6 +140,9 @@ class PhysicsWorld {
   void DeliverEvents(bool all);
   void QueueContact(b2Contact* contact, bool begin);
   void ForgetCollider(const Collider2D* c);
+  // Wakes the bodies in contact with `b` (a static or kinematic body that was teleported
+  // does not wake what rests on it by itself).
+  static void WakeContacts(b2Body* b);
   uint32_t NextColliderId() { return nextColliderId_++; }
 
   Engine* engine_;

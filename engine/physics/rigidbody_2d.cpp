@@ -277,7 +277,10 @@ float Rigidbody2D::rotation() const {
 
 void Rigidbody2D::Teleport(Vec2 p, float angleRad) {
   body_->SetTransform(ToB2(p), angleRad);
-  if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
+  if (bodyType_ == RigidbodyType2D::Dynamic)
+    body_->SetAwake(true);
+  else
+    PhysicsWorld::WakeContacts(body_);
   prevPosition_ = curPosition_ = writtenPosition_ = p;
   prevAngle_ = curAngle_ = writtenAngle_ = angleRad;
 }
@@ -425,6 +428,7 @@ void Rigidbody2D::PrepareStep(float h, Vec2 gravity) {
     // A static body has no velocity: a move is a teleport at the step.
     if (moveToPosition_ || moveToRotation_) {
       body_->SetTransform(moveToPosition_ ? ToB2(moveTarget_) : p, moveToRotation_ ? moveAngle_ : a);
+      PhysicsWorld::WakeContacts(body_);
       moveToPosition_ = moveToRotation_ = false;
     }
     return;

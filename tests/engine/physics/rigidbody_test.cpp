@@ -265,6 +265,22 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBodyAtTheNextStep) {
   EXPECT_NEAR(o->transform().rotation(), 90, 1e-4);
 }
 
+TEST_F(RigidbodyTest, MovingWhatABodyRestsOnWakesIt) {
+  GameObject* floor = Box("Floor", {0, -0.5f}, {10, 1});
+  GameObject* shelf = Box("Shelf", {4, 0.5f}, {2, 1});
+  shelf->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  GameObject* ball = Ball("Ball", {0, 0.5f});
+  GameObject* other = Ball("Other", {4, 1.5f});
+  Steps(100);
+  ASSERT_TRUE(Body(ball)->IsSleeping()) << "the test needs bodies that fell asleep";
+  ASSERT_TRUE(Body(other)->IsSleeping());
+  floor->transform().SetPosition(Vec2{0, -3});
+  shelf->transform().SetPosition(Vec2{4, -2});
+  Steps(30);
+  EXPECT_LT(ball->transform().position().y, -1) << "falls after its static floor";
+  EXPECT_LT(other->transform().position().y, 0) << "falls after its kinematic shelf";
+}
+
 TEST_F(RigidbodyTest, InterpolatedPoseBlendsTheLastTwoSteps) {
   GameObject* o = Ball("Ball", {0, 0});
   Rigidbody2D* rb = Body(o);
