@@ -1,0 +1,134 @@
+// The shipped practice scene, loaded from the content folder and played headless with
+// the keyboard: what it holds, rolling under the four gravities, and the board's
+// modifiers spent one by one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "core_fixture.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen_rect_renderer.h"
+#include "game/ball/ball_controller.h"
+#include "game/ball/input_controller.h"
+#include "game/core/board_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/modifier_controller.h"
+#include "game/progress/sfx_manager.h"
+
+namespace game {
+namespace {
+
+using M = ballModifier;
+using engine::InputEvent;
+using engine::Key;
+
+engine::EngineConfig ShippedContent() {
+  engine::EngineConfig c;
+  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  return c;
+}
+
+class PracticeSceneTest : public ::testing::Test {
+ protected:
+  PracticeSceneTest() : f(ShippedContent()) {}
+  void SetUp() override {
+    ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));
+    f.Step(60);
+    ball = f.Find("Ball") ? f.Find("Ball")->GetComponent<BallController>() : nullptr;
+    ASSERT_NE(ball, nullptr);
+    reader = ball->GetComponent<InputController>();
+    ASSERT_NE(reader, nullptr);
+  }
+  void Hold(Key k, int frames) {
+    f.engine.input()->Inject(InputEvent::KeyDown(k));
+    f.Step(frames);
+    f.engine.input()->Inject(InputEvent::KeyUp(k));
+    f.Step();
+  }
+  engine::Vec2 Position() const { return ball->transform().position().xy(); }
+
+  gbtest::CoreFixture f;
+  BallController* ball = nullptr;
+  InputController* reader = nullptr;
+};
+
+TEST_F(PracticeSceneTest, HoldsTheGameManagerTheBoardAndThePickups) {
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_NE(gm->FadeImg.Get(), nullptr);
+  EXPECT_GE(gm->FadeImg->sortingOrder, 10000);
+  EXPECT_NE(gm->audioSource.Get(), nullptr);
+  ASSERT_NE(gm->sfxManager.Get(), nullptr);
+  EXPECT_EQ(gm->sfxManager->audioSource.Get(), gm->audioSource.Get());  // the pitch reaches the sound
+
+  BoardManager* board = BoardManager::instance.Get();
+  ASSERT_NE(board, nullptr);
+  std::set<M> kinds(board->modifierList.begin(), board->modifierList.end());
+  EXPECT_EQ(kinds, (std::set<M>{M::jump, M::sizeUp, M::sizeDown, M::gravityWest, M::gravityNorth,
+                                M::gravityEast, M::gravitySouth, M::none}));
+
+  auto pickups = f.engine.FindComponents<ModifierController>();
+  EXPECT_GE(pickups.size(), 3u);
+  for (ModifierController* p : pickups)
+    EXPECT_FALSE(p->spriteRenderer->parts().empty()) << p->gameObject().name();
+
+  ASSERT_NE(f.engine.FindWithTag("MainCamera"), nullptr);
+  EXPECT_NE(f.engine.FindWithTag("MainCamera")->GetComponent<engine::Camera>(), nullptr);
+  EXPECT_FALSE(f.engine.FindAllWithTag("Floor").empty());
+  EXPECT_FALSE(f.engine.FindAllWithTag("Border").empty());
+  EXPECT_TRUE(ball->GetIsOnGround());
+}
+
+TEST_F(PracticeSceneTest, TheBallRollsBrakesAndSpendsTheBoardOneByOne) {
+  BoardManager* board = BoardManager::instance.Get();
+  const float start = Position().x;
+  Hold(Key::RightArrow, 30);
+  EXPECT_GT(Position().x, start + 1) << "rolled right";
+  f.Step(90);
+  auto* body = ball->GetComponent<engine::Rigidbody2D>();
+  EXPECT_LT(std::abs(body->velocity().x), 0.2f) << "braked";
+  ASSERT_TRUE(ball->GetIsOnGround());
+
+  // The board's list is spent in order, one press each, while the ball is on the ground.
+  for (size_t i = 0; i < board->modifierList.size(); ++i) {
+    for (int wait = 0; wait < 200 && !ball->GetIsOnGround(); ++wait) f.Step();
+    ASSERT_TRUE(ball->GetIsOnGround()) << i << " at " << Position().x << "," << Position().y << " g " << ball->gravityVector.x << "," << ball->gravityVector.y << " scale " << ball->transform().localScale().x << " v " << ball->GetComponent<engine::Rigidbody2D>()->velocity().y;
+    Hold(Key::Space, 1);
+    EXPECT_EQ(reader->modifierIndex, static_cast<int>(i + 1)) << i;
+    f.Step(60);
+  }
+  Hold(Key::Space, 1);
+  EXPECT_EQ(reader->modifierIndex, static_cast<int>(board->modifierList.size()));
+}
+
+TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
+  // Each gravity puts the ball on another side of the room; rolling there moves it along
+  // that side.
+  const struct {
+    M gravity;
+    Key roll;
+    engine::Vec2 along;
+  } cases[] = {
+      {M::gravityNorth, Key::LeftArrow, {-1, 0}},
+      {M::gravityEast, Key::UpArrow, {0, 1}},
+      {M::gravityWest, Key::DownArrow, {0, -1}},
+      {M::gravitySouth, Key::RightArrow, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    ball->RunModifier(c.gravity, false);
+    f.Step(70);  // past the grace period that keeps it grounded after lift-off
+    for (int wait = 0; wait < 300 && !ball->GetIsOnGround(); ++wait) f.Step();
+    ASSERT_TRUE(ball->GetIsOnGround()) << static_cast<int>(c.gravity) << " at " << Position().x << "," << Position().y;
+    engine::Vec2 before = Position();
+    Hold(c.roll, 30);
+    EXPECT_GT(engine::Vec2::Dot(Position() - before, c.along), 0.5f) << static_cast<int>(c.gravity);
+    f.Step(60);
+  }
+}
+
+}  // namespace
+}  // namespace game
