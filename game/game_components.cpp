@@ -9,6 +9,7 @@
 #include "game/effects/effects_components.h"
 #include "game/level/level_components.h"
 #include "game/progress/progress_components.h"
+#include "game/ui/ui_components.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   RegisterProgressComponents();
   RegisterLevelComponents();
   RegisterEffectsComponents();
+  RegisterUiComponents();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/sfx_manager.h"
+#include "game/progress/stats.h"
 
 namespace game {
 
@@ -33,9 +34,10 @@ void GameManager::Awake() {
   // engine's application layer offers it; the frame loop does not stop on focus loss.
   engine().DontDestroyOnLoad(&gameObject());
   portalBreadCrumbs.clear();
-  // The player list and the level statistics on this object are looked up here, before
-  // the save manager and after it, once those components exist.
+  // The player list on this object is looked up here, before the save manager, once
+  // that component exists.
   gameSaveManager = engine::Ref<GameSaveManager>(GetComponent<GameSaveManager>());
+  stats = engine::Ref<Stats>(GetComponent<Stats>());
   engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
 }
 

@@ -37,6 +37,7 @@ namespace game {
 
 class GameSaveManager;
 class SFXManager;
+class Stats;
 
 class GameManager : public engine::Component {
  public:
@@ -56,6 +57,8 @@ class GameManager : public engine::Component {
   bool fadeToClear = false;   // a fade from black to clear is running
   // The audio source on the same object, looked up before the first frame; may be empty.
   engine::Ref<engine::AudioSource> audioSource;
+  // The level statistics on the same object, looked up at creation; may be empty.
+  engine::Ref<Stats> stats;
 
   Handler OnBallDeathHandler;
   Handler OnSegmentEndHandler;

@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/sfx_manager.h"
+#include "game/progress/stats.h"
 #include "game/progress/zindle_debug.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterProgressComponents() {
   SFXManager::RegisterGravityChangeClips();
   r.Register<GameSaveManager>("GameSaveManager");
   r.Register<ZindleDebug>("ZindleDebug");
+  r.Register<Stats>("Stats");
 }
 
 }  // namespace game

@@ -1,0 +1,45 @@
+#include "game/ui/gui_controller.h"
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+
+namespace game {
+
+engine::Ref<GUIController> GUIController::instance;
+
+void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
+  f.Field("collectablesText", &GUIController::collectablesText)
+      .Field("timeText", &GUIController::timeText)
+      .Field("followCamera", &GUIController::followCamera)
+      .Field("referenceSize", &GUIController::referenceSize);
+}
+
+void GUIController::Awake() {
+  if (GUIController* existing = instance.Get();
+      existing && existing != this && !existing->destroyed() && !existing->gameObject().destroyed()) {
+    engine().Destroy(&gameObject());
+    return;
+  }
+  instance = engine::Ref<GUIController>(this);
+  FollowCamera();
+}
+
+void GUIController::Update() {
+  FollowCamera();
+}
+
+void GUIController::FollowCamera() {
+  if (!followCamera) return;
+  engine::GameObject* camObject = engine().FindWithTag(engine::Camera::kMainCameraTag);
+  engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
+  if (!cam) return;
+  engine::Vec3 at = cam->transform().position();
+  engine::Vec3 p = transform().position();
+  transform().SetPosition(engine::Vec3{at.x, at.y, p.z});
+  if (referenceSize > 0 && cam->orthographicSize > 0) {
+    float k = cam->orthographicSize / referenceSize;
+    transform().SetLocalScale(engine::Vec3{k, k, 1});
+  }
+}
+
+}  // namespace game

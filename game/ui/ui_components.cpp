@@ -1,0 +1,13 @@
+#include "game/ui/ui_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "game/ui/gui_controller.h"
+
+namespace game {
+
+void RegisterUiComponents() {
+  [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  r.Register<GUIController>("GUIController");
+}
+
+}  // namespace game
