@@ -12,6 +12,7 @@
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input_source.h"
+#include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
@@ -117,6 +118,8 @@ int RunWindow(const app::Options& o) {
   config.seed = o.seed;
   config.assetsRoot = FindAssets(o);
   config.fullscreen = o.fullscreen;
+  // Only a played game records its analytics events; headless runs and checks do not.
+  engine::Analytics::SetFileOutput(true);
   engine::Engine e(config);
   if (!e.render() || !e.render()->window()) {
     std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
