@@ -1,11 +1,21 @@
 #include "game/effects/effects_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/effects/camera_controller.h"
+#include "game/effects/camera_size_fixer.h"
+#include "game/effects/perlin_shake.h"
+#include "game/effects/shake_stuff.h"
+#include "game/effects/particle_effect.h"
 
 namespace game {
 
 void RegisterEffectsComponents() {
-  [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<CameraSizeFixer>("CameraSizeFixer");
+  r.Register<PerlinShake>("PerlinShake");
+  r.Register<CameraController>("CameraController");
+  r.Register<ShakeStuff>("ShakeStuff");
+  r.Register<ParticleEffect>("ParticleEffect");
 }
 
 }  // namespace game
