@@ -2,12 +2,14 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/level/death_controller.h"
+#include "game/level/end_controller.h"
 
 namespace game {
 
 void RegisterLevelComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<DeathController>("DeathController");
+  r.Register<EndController>("EndController");
 }
 
 }  // namespace game
