@@ -42,8 +42,10 @@ const FieldCodec& CodecFor<TemplateRef>() {
   return codec;
 }
 
-GameObject* Instantiate(Engine& engine, const TemplateRef& templ, Vec3 position, float rotationDeg,
-                        Transform* parent) {
+namespace {
+
+// The checked plan of `templ`, or nullptr after logging why it cannot be copied.
+std::shared_ptr<const ScenePlan> PlanFor(Engine& engine, const TemplateRef& templ) {
   if (!templ) {
     Log::Error("Instantiate: the template reference is empty; nothing was copied");
     return nullptr;
@@ -60,9 +62,24 @@ GameObject* Instantiate(Engine& engine, const TemplateRef& templ, Vec3 position,
     Log::Error("Instantiate: template \"" + templ.name + "\" was not copied");
     return nullptr;
   }
+  return plan;
+}
+
+}  // namespace
+
+GameObject* Instantiate(Engine& engine, const TemplateRef& templ, Vec3 position, float rotationDeg,
+                        Transform* parent) {
+  std::shared_ptr<const ScenePlan> plan = PlanFor(engine, templ);
+  if (!plan) return nullptr;
   BuildPose pose{position, rotationDeg, parent};
   std::vector<GameObject*> roots = BuildPlan(engine, *plan, &pose);
   return roots.empty() ? nullptr : roots.front();
+}
+
+GameObject* Instantiate(Engine& engine, const TemplateRef& templ) {
+  std::shared_ptr<const ScenePlan> plan = PlanFor(engine, templ);
+  if (!plan || plan->nodes.empty()) return nullptr;
+  return Instantiate(engine, templ, plan->nodes.front().position, plan->nodes.front().rotation);
 }
 
 }  // namespace engine

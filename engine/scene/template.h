@@ -37,5 +37,7 @@ const FieldCodec& CodecFor<TemplateRef>();
 // listeners); not from a destructor.
 GameObject* Instantiate(Engine& engine, const TemplateRef& templ, Vec3 position, float rotationDeg = 0,
                         Transform* parent = nullptr);
+// The same at the template root's own position and rotation, as the file gives them.
+GameObject* Instantiate(Engine& engine, const TemplateRef& templ);
 
 }  // namespace engine

@@ -198,3 +198,24 @@ TEST_F(TemplateTest, ATemplateMayReferToItselfAsAFieldValue) {
 
 }  // namespace
 }  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+TEST_F(TemplateTest, ACopyWithoutAPoseLandsWhereTheTemplateSaysAndAMissingOneIsRefused) {
+  f.AddTemplate("turned", SceneFixture::Template(
+                              R"({"name": "Turned", "transform": {"position": [4, -2, 1], "rotation": 30}})"));
+  GameObject* copy = engine::Instantiate(f.engine, TemplateRef{"turned"});
+  ASSERT_NE(copy, nullptr) << Lines(log);
+  EXPECT_EQ(copy->transform().position(), (Vec3{4, -2, 1}));
+  EXPECT_NEAR(copy->transform().rotation(), 30, 1e-4);
+  EXPECT_EQ(copy->transform().parent(), nullptr);
+
+  const size_t before = f.engine.objectCount();
+  EXPECT_EQ(engine::Instantiate(f.engine, TemplateRef{"nowhere"}), nullptr);
+  EXPECT_EQ(engine::Instantiate(f.engine, TemplateRef{}), nullptr);
+  EXPECT_EQ(f.engine.objectCount(), before);
+}
+
+}  // namespace
+}  // namespace gbtest
