@@ -1,6 +1,7 @@
 #include "game/level/level_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/collectable_controller.h"
 #include "game/level/death_controller.h"
 #include "game/level/end_controller.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterLevelComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<DeathController>("DeathController");
+  r.Register<CollectableController>("CollectableController");
   r.Register<EndController>("EndController");
 }
 
