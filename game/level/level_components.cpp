@@ -4,6 +4,7 @@
 #include "game/level/collectable_controller.h"
 #include "game/level/death_controller.h"
 #include "game/level/end_controller.h"
+#include "game/level/level_entrance_controller.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterLevelComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<DeathController>("DeathController");
   r.Register<CollectableController>("CollectableController");
+  r.Register<LevelEntranceController>("LevelEntranceController");
   r.Register<EndController>("EndController");
 }
 
