@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/fx/laser_beam.h"
 #include "engine/scene/component_registry.h"
 
 // Each subsystem registers its own types; a subsystem not built into this tree is skipped.
@@ -30,6 +31,7 @@ void RegisterEngineComponents() {
 #ifdef GB_HAS_RENDER_COMPONENTS
   RegisterRenderComponents();
 #endif
+  ComponentRegistry::Get().Register<LaserBeam>("LaserBeam");
 #ifdef GB_HAS_AUDIO_COMPONENTS
   RegisterAudioComponents();
 #endif

@@ -16,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
+#include "game/effects/camera_controller.h"
 #include "game/level/death_controller.h"
 
 namespace game {
@@ -233,9 +234,9 @@ void BallController::ToggelGravityEastWest() {
 
 void BallController::CheckCameraBounds() {
   if (gravityVector.x == 0 && gravityVector.y == 0) return;
-  // The camera holder's main camera takes over here once there is one; until then the
-  // engine's main camera. A scene without a camera has no view to leave.
-  const engine::Camera* camera = engine::Camera::main();
+  // The camera holder's main camera; without a holder the engine's main camera. A scene
+  // without a camera has no view to leave.
+  const engine::Camera* camera = CameraController::GameCamera();
   if (!camera) return;
   const engine::Vec2 topRight = camera->ViewportToWorldPoint(engine::Vec2{1, 1});
   const engine::Vec2 bottomLeft = camera->ViewportToWorldPoint(engine::Vec2{0, 0});
