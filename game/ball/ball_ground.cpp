@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
+#include "game/effects/perlin_shake.h"
 
 namespace game {
 
@@ -60,7 +61,8 @@ void BallController::CheckGound() {
     return;
   }
   if (isOnGround) return;
-  // Landing. The camera shake of a landing goes here once there is a camera shake.
+  // Landing: a short camera shake, then the bounce sound.
+  if (PerlinShake* shaker = PerlinShake::instance.Get()) shaker->PlayShake(0.2f, 10.0f, 0.1f);
   PlayBounceSound();
   isOnGround = true;
   ghostJumpTimer = 0;
