@@ -5,6 +5,7 @@
 #include "game/level/death_controller.h"
 #include "game/level/end_controller.h"
 #include "game/level/level_entrance_controller.h"
+#include "game/level/level_settings.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterLevelComponents() {
   r.Register<CollectableController>("CollectableController");
   r.Register<LevelEntranceController>("LevelEntranceController");
   r.Register<EndController>("EndController");
+  r.Register<LevelSettings>("LevelSettings");
 }
 
 }  // namespace game
