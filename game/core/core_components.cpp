@@ -5,6 +5,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/modifier_controller.h"
 #include "game/core/modifier_icon.h"
+#include "game/core/multiplayer_controller.h"
+#include "game/core/start_controller.h"
 #include "game/core/unique_id.h"
 
 namespace game {
@@ -15,6 +17,8 @@ void RegisterCoreComponents() {
   r.Register<BoardManager>("BoardManager");
   r.Register<ModifierController>("ModifierController");
   r.Register<ModifierIcon>("ModifierIcon");
+  r.Register<StartController>("StartController");
+  r.Register<MultiplayerController>("MultiplayerController");
   r.Register<UniqueId>("UniqueId");
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "game/core/multiplayer_controller.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/sfx_manager.h"
 #include "game/progress/stats.h"
@@ -34,8 +35,7 @@ void GameManager::Awake() {
   // engine's application layer offers it; the frame loop does not stop on focus loss.
   engine().DontDestroyOnLoad(&gameObject());
   portalBreadCrumbs.clear();
-  // The player list on this object is looked up here, before the save manager, once
-  // that component exists.
+  multiplayerController = engine::Ref<MultiplayerController>(GetComponent<MultiplayerController>());
   gameSaveManager = engine::Ref<GameSaveManager>(GetComponent<GameSaveManager>());
   stats = engine::Ref<Stats>(GetComponent<Stats>());
   engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
@@ -109,8 +109,7 @@ void GameManager::ChangeGravity() {
 }
 
 void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
-  // The player list's reset of every ball for the new scene is called from here once the
-  // player list exists.
+  if (MultiplayerController* players = multiplayerController.Get()) players->Reset();
 }
 
 }  // namespace game

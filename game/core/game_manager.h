@@ -36,6 +36,7 @@
 namespace game {
 
 class GameSaveManager;
+class MultiplayerController;
 class SFXManager;
 class Stats;
 
@@ -57,6 +58,8 @@ class GameManager : public engine::Component {
   bool fadeToClear = false;   // a fade from black to clear is running
   // The audio source on the same object, looked up before the first frame; may be empty.
   engine::Ref<engine::AudioSource> audioSource;
+  // The player list on the same object, looked up at creation; may be empty.
+  engine::Ref<MultiplayerController> multiplayerController;
   // The level statistics on the same object, looked up at creation; may be empty.
   engine::Ref<Stats> stats;
 
@@ -97,7 +100,8 @@ class GameManager : public engine::Component {
   void Update() override;
 
  private:
-  // After every scene load; neither the scene nor the load mode is used.
+  // After every scene load: the player list resets every ball for the new scene; neither
+  // the scene nor the load mode is used.
   void OnSceneLoaded(const engine::SceneInfo& scene);
   // One frame of the fades, `dt` game seconds.
   void Fade(float dt);

@@ -1,13 +1,56 @@
 #include "game/level/death_controller.h"
 
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/analytics.h"
+#include "engine/tween/tween_system.h"
+#include "game/ball/ball_controller.h"
+#include "game/core/start_controller.h"
+
 namespace game {
 
-// The deaths themselves come with the hazards; the entry points are in place so that
-// every caller already reaches them.
-void DeathController::ExplosionDeath() {}
+void DeathController::DeclareFields(engine::FieldList<DeathController>& f) {
+  f.Field("ballExplosion", &DeathController::ballExplosion)
+      .Field("ballBorder", &DeathController::ballBorder)
+      .Field("ballLaser", &DeathController::ballLaser);
+}
 
-void DeathController::BorderDeath() {}
+void DeathController::Start() {
+  _body = GetComponent<engine::Rigidbody2D>();
+  ballController = GetComponent<BallController>();
+}
 
-void DeathController::LaserDeath() {}
+void DeathController::ExplosionDeath() {
+  Die(ballExplosion, "explosion");
+}
+
+void DeathController::BorderDeath() {
+  Die(ballBorder, "border");
+}
+
+void DeathController::LaserDeath() {
+  Die(ballLaser, "laser");
+}
+
+void DeathController::Die(const engine::TemplateRef& deathObject, std::string_view type) {
+  // The camera shake goes here once the scene's shaker exists.
+  gameObject().SetActive(false);
+  if (deathObject) engine::Instantiate(engine(), deathObject, transform().position(), 0);
+  Reset();
+  engine::Analytics::CustomEvent("death", {{"scene", engine().scenes().activeScene().name}, {"type", std::string(type)}});
+}
+
+void DeathController::Reset() {
+  if (engine::TweenSystem* tweens = engine().tweens()) tweens->StopAll(gameObject());
+  engine::Rigidbody2D* body = _body.Get();
+  if (!body) return;
+  body->SetVelocity(engine::Vec2{0, 0});
+  body->SetRotation(0);
+  body->SetInertia(0);
+  if (BallController* ball = ballController.Get()) ball->Reset();
+  if (StartController* start = StartController::instance.Get()) start->AddBall(transform());
+}
 
 }  // namespace game

@@ -2,8 +2,11 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/level/collectable_controller.h"
+#include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
+#include "game/level/death_sfx_helper.h"
 #include "game/level/end_controller.h"
+#include "game/level/explosion.h"
 #include "game/level/level_entrance_controller.h"
 #include "game/level/level_settings.h"
 
@@ -12,6 +15,9 @@ namespace game {
 void RegisterLevelComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<DeathController>("DeathController");
+  r.Register<Explosion>("Explosion");
+  r.Register<DeathAnimationHelper>("DeathAnimationHelper");
+  r.Register<DeathSFXHelper>("DeathSFXHelper");
   r.Register<CollectableController>("CollectableController");
   r.Register<LevelEntranceController>("LevelEntranceController");
   r.Register<EndController>("EndController");
