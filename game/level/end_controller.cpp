@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/start_controller.h"
 #include "game/core/unique_id.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void EndController::Start() {
   auto& crumbs = gm->portalBreadCrumbs;
   for (size_t i = crumbs.size(); i-- > 0;) {
     if (crumbs[i] != uniqueId) continue;
+    if (StartController* start = StartController::instance.Get()) start->nextSpawnPosition = transform().position();
     BallController::canNotEnterPortal = true;
     crumbs.erase(crumbs.begin() + static_cast<std::ptrdiff_t>(i));
   }
