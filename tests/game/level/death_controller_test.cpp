@@ -1,0 +1,155 @@
+// The three deaths of a ball: the ball hidden, the death object where it was, the
+// analytics event, and the ball back at the start 0.2 s later, reset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/log.h"
+#include "engine/platform/temp_data_folder.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/spawn_fixture.h"
+#include "game/level/death_controller.h"
+
+namespace gbtest {
+namespace {
+
+using engine::AnalyticsEvent;
+using engine::Vec2;
+using game::BallController;
+using game::DeathController;
+
+class AnalyticsFile {
+ public:
+  AnalyticsFile() { engine::Analytics::SetFileOutput(true); }
+  ~AnalyticsFile() { engine::Analytics::SetFileOutput(false); }
+  TempDataFolder folder;
+};
+
+// A level opened on its own, its board starting with north gravity, the ball in play at
+// the start (2, 1) and moved away from it.
+class DeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(2, 1) + "]"),
+                            "Level 1"));
+    f.Step(1 + kRespawnFrames + 1);  // shown, and its first frame (which finds its body) run
+    ball = f.FirstBall();
+    ASSERT_TRUE(ball && ball->gameObject().activeSelf());
+    death = ball->deathController.Get();
+    body = ball->GetComponent<engine::Rigidbody2D>();
+    ASSERT_TRUE(death && body);
+    ASSERT_EQ(death->ballController.Get(), ball);
+    ASSERT_EQ(death->_body.Get(), body);
+  }
+
+  // Puts the ball somewhere else, moving, spinning, grown, tinted and under east gravity.
+  void Disturb() {
+    body->SetPosition(Vec2{-5, 4});
+    body->SetRotation(40);
+    body->SetVelocity(Vec2{3, -2});
+    body->SetAngularVelocity(200);
+    ball->RunModifier(game::ballModifier::gravityEast, false);
+    ball->transform().SetLocalScale(engine::Vec3{2, 2, 1});
+    ball->spriteRenderer->color = engine::Color{1, 0, 0, 1};
+    f.Step();
+  }
+
+  AnalyticsFile analytics;
+  SpawnFixture f;
+  BallController* ball = nullptr;
+  DeathController* death = nullptr;
+  engine::Rigidbody2D* body = nullptr;
+};
+
+TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallReset) {
+  struct Kind {
+    const char* type;
+    void (DeathController::*die)();
+    const char* deathObject;
+  };
+  const std::vector<Kind> kinds = {{"explosion", &DeathController::ExplosionDeath, "testExplosion"},
+                                   {"border", &DeathController::BorderDeath, "testBorder"},
+                                   {"laser", &DeathController::LaserDeath, "testLaser"}};
+  engine::LogCapture log;
+  std::vector<AnalyticsEvent> expected;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.type);
+    Disturb();
+    const engine::Vec3 where = ball->transform().position();
+    log.Clear();
+    (death->*k.die)();
+
+    EXPECT_FALSE(ball->gameObject().activeSelf());
+    ASSERT_EQ(f.Count(k.deathObject), 1);
+    engine::GameObject* left = f.engine.Find(k.deathObject);
+    EXPECT_EQ(left->transform().position(), where);
+    EXPECT_EQ(left->transform().rotation(), 0);
+    EXPECT_EQ(left->transform().parent(), nullptr);
+    expected.push_back(AnalyticsEvent{"death", {{"scene", "Level 1"}, {"type", k.type}}});
+    EXPECT_EQ(engine::Analytics::ReadFile(), expected);
+
+    // Already reset while hidden: still, starting modifier, normal size and colour.
+    EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+    EXPECT_EQ(body->rotation(), 0);
+    EXPECT_GT(ball->gravityVector.y, 0);
+    EXPECT_EQ(ball->gravityVector.x, 0);
+    EXPECT_EQ(ball->transform().localScale(), (engine::Vec3{1, 1, 1}));
+    EXPECT_EQ(ball->spriteRenderer->color, engine::Color::White());
+
+    f.Step(kRespawnFrames - 1);
+    EXPECT_FALSE(ball->gameObject().activeSelf());
+    EXPECT_EQ(log.Count("You died"), 0);
+    f.Step();
+    EXPECT_TRUE(ball->gameObject().activeSelf());
+    EXPECT_EQ(ball->transform().position().xy(), (Vec2{2, 1}));
+    EXPECT_EQ(log.Count("You died"), 1);
+    f.engine.Destroy(left);
+  }
+}
+
+TEST_F(DeathTest, TheRestartButtonAndABorderStripAreExplosionDeaths) {
+  // The restart key of the debug bindings.
+  f.engine.input()->Inject(engine::InputEvent::KeyDown(engine::Key::R));
+  f.Step();
+  f.engine.input()->Inject(engine::InputEvent::KeyUp(engine::Key::R));
+  f.Step();
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  EXPECT_EQ(f.Count("testExplosion"), 1);
+  f.Step(kRespawnFrames);
+  ASSERT_TRUE(ball->gameObject().activeSelf());
+
+  // A "Border" strip in the ball's way (north gravity pulls it up into the strip).
+  engine::GameObject* strip = f.engine.CreateObject("Strip");
+  strip->SetTag("Border");
+  strip->transform().SetPosition(Vec2{2, 2.5f});
+  strip->AddComponent<engine::BoxCollider2D>()->SetSize(Vec2{4, 0.5f});
+  for (int i = 0; i < 120 && ball->gameObject().activeSelf(); ++i) f.Step();
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  EXPECT_EQ(f.Count("testExplosion"), 2);
+  const std::vector<AnalyticsEvent> events = engine::Analytics::ReadFile();
+  ASSERT_EQ(events.size(), 2u);
+  for (const AnalyticsEvent& e : events) EXPECT_EQ(e.values[1].second, "explosion");
+}
+
+TEST(DeathResetTest, AResetBeforeTheBallsFirstFrameDoesNotHandItBack) {
+  SpawnFixture f;
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(0, 0) + "]"), "Early"));
+  f.Step();
+  BallController* ball = f.FirstBall();
+  ASSERT_NE(ball, nullptr);
+  // The ball is inactive until the respawn, so its death controller has not looked up its
+  // body yet: a death now leaves its object but does not hand the ball back a second time.
+  engine::LogCapture log;
+  ball->deathController->BorderDeath();
+  EXPECT_EQ(ball->deathController->_body.Get(), nullptr);
+  f.Step(3 * kRespawnFrames);
+  EXPECT_EQ(log.Count("You died"), 1) << "only the first placement";
+}
+
+}  // namespace
+}  // namespace gbtest
