@@ -17,6 +17,7 @@
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/effects/camera_controller.h"
+#include "game/level/ball_to_portal.h"
 #include "game/level/death_controller.h"
 
 namespace game {
@@ -264,7 +265,18 @@ void BallController::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void BallController::OnTriggerEnter2D(engine::Collider2D& other) {
   if (canNotEnterPortal || !other.gameObject().CompareTag("Portal")) return;
   // The ball double (a copy of `ballStandin` at the ball's pose and scale) plays the trip
-  // into the portal here once portal trips exist.
+  // while the ball is hidden; it shows the ball again when it comes out of a magic jar.
+  engine::GameObject* standin =
+      engine::Instantiate(engine(), ballStandin, transform().position(), transform().rotation());
+  BallToPortal* trip = standin ? standin->GetComponent<BallToPortal>() : nullptr;
+  if (!trip) {
+    // Nothing would ever show the ball again: it rolls on instead.
+    engine::Log::Info("Ball double without BallToPortal: the ball does not enter the portal");
+    if (standin) engine().Destroy(standin);
+    return;
+  }
+  standin->transform().SetLocalScale(transform().localScale());
+  trip->EnterPortal(&other.gameObject(), &gameObject());
   gameObject().SetActive(false);
 }
 

@@ -1,6 +1,8 @@
 #include "game/level/level_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/ball_out_of_portal.h"
+#include "game/level/ball_to_portal.h"
 #include "game/level/collectable_controller.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
@@ -9,6 +11,7 @@
 #include "game/level/explosion.h"
 #include "game/level/level_entrance_controller.h"
 #include "game/level/level_settings.h"
+#include "game/level/magic_jar.h"
 
 namespace game {
 
@@ -22,6 +25,10 @@ void RegisterLevelComponents() {
   r.Register<LevelEntranceController>("LevelEntranceController");
   r.Register<EndController>("EndController");
   r.Register<LevelSettings>("LevelSettings");
+  BallToPortal::RegisterPortalClips();
+  r.Register<BallToPortal>("BallToPortal");
+  r.Register<MagicJar>("MagicJar");
+  r.Register<BallOutOfPortal>("BallOutOfPortal");
 }
 
 }  // namespace game

@@ -107,9 +107,10 @@ class BallPortalTest : public ::testing::Test {
   // A ball falling into a trigger tagged `tag`; whether the ball is still active after.
   static bool ActiveAfterFallingInto(const std::string& tag) {
     BallFixture f;
+    f.AddTemplate("standin", SceneFixture::Template(R"({"name": "Standin", "components": [{"type": "BallToPortal"}]})"));
     const std::string zone = R"({"name": "Zone", "tag": ")" + tag + R"(", "transform": {"position": [0, -2]},
         "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})";
-    EXPECT_TRUE(f.Load(BoardObject() + ", " + zone + ", " + BallObject()));
+    EXPECT_TRUE(f.Load(BoardObject() + ", " + zone + ", " + BallObject({.controllerFields = R"("ballStandin": "standin")"})));
     f.Step(100);
     engine::GameObject* ball = f.Find("Ball");
     EXPECT_TRUE(ball);

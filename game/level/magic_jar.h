@@ -1,0 +1,24 @@
+// A portal that teleports inside the scene: the marker on a "Portal" object whose ball
+// double comes out again at `TeleportLocation` (its x and y; the ball keeps its own z).
+//
+// The jar itself does nothing at run time; BallToPortal reads it when a ball enters the
+// portal. A jar without a teleport location lets the ball out where it went in.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+
+namespace game {
+
+class MagicJar : public engine::Component {
+ public:
+  // Authored: TeleportLocation.
+  static void DeclareFields(engine::FieldList<MagicJar>& f) { f.Field("TeleportLocation", &MagicJar::TeleportLocation); }
+
+  // Where the ball comes out (a scene object; its world x and y are used). Weak: reads
+  // empty once that object is destroyed.
+  engine::Ref<engine::GameObject> TeleportLocation;
+};
+
+}  // namespace game
