@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
+#include "game/effects/perlin_shake.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ engine::Sequence StartController::_AddBall(engine::Ref<engine::GameObject> ball)
 }
 
 void StartController::SpawnIn() {
+  if (PerlinShake* shake = PerlinShake::instance.Get()) shake->PlayShake(0.2f, 15, 0.15f);
   if (spawnIn) engine::Instantiate(engine(), spawnIn, nextSpawnPosition, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/tween/tween_system.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/start_controller.h"
+#include "game/effects/perlin_shake.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void DeathController::LaserDeath() {
 }
 
 void DeathController::Die(const engine::TemplateRef& deathObject, std::string_view type) {
-  // The camera shake goes here once the scene's shaker exists.
+  if (PerlinShake* shake = PerlinShake::instance.Get()) shake->PlayShake(0.2f, 15, 0.15f);
   gameObject().SetActive(false);
   if (deathObject) engine::Instantiate(engine(), deathObject, transform().position(), 0);
   Reset();

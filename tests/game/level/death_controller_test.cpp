@@ -13,6 +13,7 @@
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/spawn_fixture.h"
+#include "game/effects/perlin_shake.h"
 #include "game/level/death_controller.h"
 
 namespace gbtest {
@@ -35,8 +36,11 @@ class AnalyticsFile {
 class DeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(2, 1) + "]"),
+    ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(2, 1) +
+                                                R"(, {"name": "Shaker", "components": [{"type": "PerlinShake"}]}])"),
                             "Level 1"));
+    shake = game::PerlinShake::instance.Get();
+    ASSERT_NE(shake, nullptr);
     f.Step(1 + kRespawnFrames + 1);  // shown, and its first frame (which finds its body) run
     ball = f.FirstBall();
     ASSERT_TRUE(ball && ball->gameObject().activeSelf());
@@ -64,7 +68,13 @@ class DeathTest : public ::testing::Test {
   BallController* ball = nullptr;
   DeathController* death = nullptr;
   engine::Rigidbody2D* body = nullptr;
+  game::PerlinShake* shake = nullptr;
 };
+
+bool ShakingAsADeathOrSpawnDoes(const game::PerlinShake& s) {
+  return s.currentState == game::PerlinShake::State::shakning && s.duration == 0.2f && s.speed == 15 &&
+         s.magnitude == 0.15f;
+}
 
 TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallReset) {
   struct Kind {
@@ -80,9 +90,12 @@ TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallR
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.type);
     Disturb();
+    shake->PlayShake(0, 1, 1);  // a shake that is over at once
+    ASSERT_EQ(shake->currentState, game::PerlinShake::State::normal);
     const engine::Vec3 where = ball->transform().position();
     log.Clear();
     (death->*k.die)();
+    EXPECT_TRUE(ShakingAsADeathOrSpawnDoes(*shake));
 
     EXPECT_FALSE(ball->gameObject().activeSelf());
     ASSERT_EQ(f.Count(k.deathObject), 1);
@@ -104,7 +117,9 @@ TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallR
     f.Step(kRespawnFrames - 1);
     EXPECT_FALSE(ball->gameObject().activeSelf());
     EXPECT_EQ(log.Count("You died"), 0);
+    shake->PlayShake(0, 1, 1);
     f.Step();
+    EXPECT_TRUE(ShakingAsADeathOrSpawnDoes(*shake)) << "the spawn shakes again";
     EXPECT_TRUE(ball->gameObject().activeSelf());
     EXPECT_EQ(ball->transform().position().xy(), (Vec2{2, 1}));
     EXPECT_EQ(log.Count("You died"), 1);
