@@ -9,6 +9,7 @@
 #include "game/level/death_sfx_helper.h"
 #include "game/level/end_controller.h"
 #include "game/level/explosion.h"
+#include "game/level/laser_controller.h"
 #include "game/level/level_entrance_controller.h"
 #include "game/level/level_settings.h"
 #include "game/level/magic_jar.h"
@@ -24,6 +25,7 @@ void RegisterLevelComponents() {
   r.Register<CollectableController>("CollectableController");
   r.Register<LevelEntranceController>("LevelEntranceController");
   r.Register<EndController>("EndController");
+  r.Register<LaserController>("LaserController");
   r.Register<LevelSettings>("LevelSettings");
   BallToPortal::RegisterPortalClips();
   r.Register<BallToPortal>("BallToPortal");
