@@ -23,7 +23,8 @@ namespace gbtest {
 
 class StatsFixture : public ::testing::Test {
  protected:
-  StatsFixture() {
+  // `assetsRoot`: the content folder for templates (none: in-memory sources only).
+  explicit StatsFixture(std::string assetsRoot = "") : assetsRoot_(std::move(assetsRoot)) {
     game::GameSaveManager::SetTarget(game::GameSaveManager::SaveTarget::OtherPlatforms);
     NewRun();
   }
@@ -35,7 +36,9 @@ class StatsFixture : public ::testing::Test {
   // A new run on the same data folder: the save record is loaded again.
   void NewRun() {
     f.reset();
-    f = std::make_unique<CoreFixture>();
+    engine::EngineConfig config;
+    config.assetsRoot = assetsRoot_;
+    f = std::make_unique<CoreFixture>(config);
   }
 
   static std::string Manager() {
@@ -117,6 +120,7 @@ class StatsFixture : public ::testing::Test {
     f->Step(3);
   }
 
+  std::string assetsRoot_;
   TempDataFolder folder;
   std::unique_ptr<CoreFixture> f;
 };
