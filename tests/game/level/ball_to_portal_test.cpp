@@ -76,7 +76,7 @@ class PortalScene {
   }
   // Steps until the ball is hidden (at most 100 frames); false if it never was.
   bool StepUntilEntered() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100 && ball; ++i) {
       f.Step();
       if (!ball->activeSelf()) {
         entryFrame = f.engine.time().frameCount();
