@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
+#include "game/effects/perlin_shake.h"
 
 namespace gbtest {
 namespace {
@@ -148,6 +149,34 @@ TEST(CameraControllerTest, LastHolderToStartWinsAndAGoneHolderFallsBack) {
   f.engine.Destroy(second);
   f.Step(1);
   EXPECT_FALSE(game::CameraController::instance);
+  EXPECT_EQ(game::CameraController::GameCamera(), engine::Camera::main());
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+TEST(PracticeCameraTest, ThePracticeSceneShakesItsRigAndLooksThroughItsCamera) {
+  engine::EngineConfig c;
+  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  BallFixture f(c);
+  f.dt = 1 / 60.0f;
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));
+  engine::GameObject* rig = f.Find("Camera Rig");
+  ASSERT_NE(rig, nullptr);
+  const engine::Vec3 rest = rig->transform().localPosition();
+  bool shook = false;
+  for (int i = 0; i < 240; ++i) {  // the ball falls, lands and settles
+    f.Step(1);
+    shook = shook || rig->transform().localPosition() != rest;
+  }
+  ASSERT_TRUE(game::PerlinShake::instance);
+  EXPECT_EQ(&game::PerlinShake::instance->gameObject(), rig);
+  EXPECT_TRUE(shook);
+  EXPECT_EQ(rig->transform().localPosition(), rest);
+  EXPECT_EQ(game::CameraController::GameCamera(), f.Find("Camera Rig/Main Camera")->GetComponent<engine::Camera>());
   EXPECT_EQ(game::CameraController::GameCamera(), engine::Camera::main());
 }
 
