@@ -96,8 +96,18 @@ TEST_F(GreenWorldSceneTest, TheBallWalksIntoTheFirstLevelThroughItAndBackOutOfTh
   EXPECT_GT(BallAt().x, 4.5f);
   EXPECT_EQ(Active(), "G-1");
 
-  // The segment portal leads to the level's second scene.
+  // The segment portal leads to the level's second scene; on the way its burst plays,
+  // gathers back at the portal and sets off the flash there.
   PutBallOn("Segment End");
+  bool burst = false, flash = false;
+  for (int i = 0; i < 300 && Active() == "G-1" && !flash; ++i) {
+    f.Step();
+    burst = burst || f.Find("Segment End/Burst")->activeSelf();
+    flash = f.Find("Segment End/Flash")->activeSelf();
+  }
+  EXPECT_TRUE(burst);
+  EXPECT_TRUE(flash);
+  if (flash) EXPECT_FALSE(f.Find("Segment End/Burst")->activeSelf());
   ASSERT_TRUE(StepUntilPlayingIn("G-1-2"));
 
   // The level end leads back to the hub, where the ball comes out of the entrance.
