@@ -19,6 +19,7 @@
 #include "game/effects/camera_controller.h"
 #include "game/level/ball_to_portal.h"
 #include "game/level/death_controller.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -27,8 +28,6 @@ namespace {
 constexpr float kGravity = 9.81f;
 // The torque is this fraction of the movement force.
 constexpr float kTorqueFactor = 0.1f;
-// Movement forces scale with the user's sensitivity setting; 1 until there are settings.
-constexpr float kSensitivity = 1.0f;
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void BallController::Move(engine::Vec2 direction) {
       clearSameSign ? ((d < 0 && w < 0) || (d > 0 && w > 0)) : ((d > 0 && w < 0) || (d < 0 && w > 0));
   if (clear) body->SetAngularVelocity(0);
 
-  const float push = d * movementForce * CPUDelay() * kSensitivity;
+  const float push = d * movementForce * CPUDelay() * Settings::CurrentSensitivity();
   body->AddForce(axis * push);
   body->AddTorque(push * kTorqueFactor * torqueSign);
   currentMaxVelocity = std::fabs(d * maxVelocity);

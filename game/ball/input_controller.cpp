@@ -5,6 +5,7 @@
 #include "game/ball/ball_controller.h"
 #include "game/core/board_manager.h"
 #include "game/level/death_controller.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void InputController::Reset() {
 }
 
 bool InputController::HorizontalRemoteOrientation() const {
-  return false;
+  return Settings::CurrentHorizontalRemoteOrientation();
 }
 
 void InputController::Start() {

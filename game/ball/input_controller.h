@@ -59,7 +59,7 @@ class InputController : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  // Whether the player holds a TV remote sideways; off until there are user settings.
+  // Whether the player holds a TV remote sideways (the user setting; off by default).
   virtual bool HorizontalRemoteOrientation() const;
 };
 

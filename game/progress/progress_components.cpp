@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/settings.h"
 #include "game/progress/sfx_manager.h"
 #include "game/progress/stats.h"
 #include "game/progress/zindle_debug.h"
@@ -15,6 +16,7 @@ void RegisterProgressComponents() {
   r.Register<GameSaveManager>("GameSaveManager");
   r.Register<ZindleDebug>("ZindleDebug");
   r.Register<Stats>("Stats");
+  r.Register<Settings>("Settings");
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
+#include "game/progress/settings.h"
 
 namespace game {
 namespace {
@@ -19,16 +20,6 @@ using E = engine::InputEvent;
 using engine::Key;
 
 // The input reader of a TV remote held sideways.
-class SidewaysRemoteInputController : public InputController {
- protected:
-  bool HorizontalRemoteOrientation() const override { return true; }
-};
-
-engine::EngineConfig WithSidewaysRemote() {
-  engine::ComponentRegistry::Get().Register<SidewaysRemoteInputController>("SidewaysRemoteInputController");
-  return {};
-}
-
 const std::string kFloor = gbtest::BoxObject("Floor", "Floor", 0, -1, 20, 1);
 // With a floor below and this ceiling above, a ball of radius 0.5 at y 0 lands on one or
 // the other whichever way its gravity points.
@@ -106,26 +97,29 @@ TEST_F(InputControllerTest, WhilePausedOnlyStartIsReadAndTheBallGetsNoCalls) {
 TEST(InputControllerRemote, SidewaysRemoteTurnsTheMoveAQuarterTurn) {
   struct Case {
     const char* name;
-    const char* reader;
+    bool sideways;  // the user setting
     const char* gravity;
     Key key;
     int vxSign, vySign;  // sign of the speed across gravity after the push
   };
   const std::vector<Case> cases = {
       // (1, 0) moves the ball as (0, 1) would: up under east gravity, nothing under south.
-      {"right, sideways, east gravity", "SidewaysRemoteInputController", "gravityEast", Key::D, 0, 1},
-      {"right, sideways, south gravity", "SidewaysRemoteInputController", "gravitySouth", Key::D, 0, 0},
+      {"right, sideways, east gravity", true, "gravityEast", Key::D, 0, 1},
+      {"right, sideways, south gravity", true, "gravitySouth", Key::D, 0, 0},
       // (0, 1) as (-1, 0): left under south gravity.
-      {"up, sideways, south gravity", "SidewaysRemoteInputController", "gravitySouth", Key::W, -1, 0},
-      {"up, sideways, east gravity", "SidewaysRemoteInputController", "gravityEast", Key::W, 0, 0},
-      {"right, upright, south gravity", "InputController", "gravitySouth", Key::D, 1, 0},
-      {"right, upright, east gravity", "InputController", "gravityEast", Key::D, 0, 0},
-      {"up, upright, east gravity", "InputController", "gravityEast", Key::W, 0, 1},
+      {"up, sideways, south gravity", true, "gravitySouth", Key::W, -1, 0},
+      {"up, sideways, east gravity", true, "gravityEast", Key::W, 0, 0},
+      {"right, upright, south gravity", false, "gravitySouth", Key::D, 1, 0},
+      {"right, upright, east gravity", false, "gravityEast", Key::D, 0, 0},
+      {"up, upright, east gravity", false, "gravityEast", Key::W, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gbtest::BallFixture f(WithSidewaysRemote());
-    ASSERT_TRUE(f.Load(Board(c.gravity, "[]") + "," + InputBall(0, 0, "", c.reader)));
+    gbtest::BallFixture f;
+    ASSERT_TRUE(f.Load(R"({"name": "Settings", "components": [{"type": "Settings"}]},)" + Board(c.gravity, "[]") +
+                       "," + InputBall(), 0));
+    ASSERT_TRUE(Settings::instance);
+    Settings::instance->set_horizontalRemoteOrientation(c.sideways);
     f.engine.input()->Inject(E::KeyDown(c.key));
     f.Step(10);
     engine::Vec2 v = f.Body()->velocity();
