@@ -21,7 +21,12 @@ void PerlinShake::DeclareFields(engine::FieldList<PerlinShake>& f) {
       .Field("_transform", &PerlinShake::_transform);
 }
 
-void PerlinShake::Awake() { instance = engine::Ref<PerlinShake>(this); }
+void PerlinShake::Awake() {
+  instance = engine::Ref<PerlinShake>(this);
+  // Without an authored target the shaker moves its own object. Resolved once here, so a
+  // target that is destroyed later is simply no longer shaken.
+  if (!_transform) _transform = engine::Ref<engine::GameObject>(&gameObject());
+}
 
 void PerlinShake::Update() {
   if (!test) return;
@@ -30,8 +35,8 @@ void PerlinShake::Update() {
 }
 
 engine::GameObject* PerlinShake::Target() const {
-  if (engine::GameObject* o = _transform.Get()) return o->destroyed() ? nullptr : o;
-  return &gameObject();
+  engine::GameObject* o = _transform.Get();
+  return o && !o->destroyed() ? o : nullptr;
 }
 
 void PerlinShake::PlayShake(float duration_, float speed_, float magnitude_) {

@@ -9,8 +9,9 @@
 // Units: `duration` in game seconds; `speed` is how far the noise is travelled over one
 // whole shake (noise units per shake, so a faster shake of the same length wobbles more
 // often); `magnitude` is the largest displacement per axis in world units. The shake
-// sets the local position of `_transform` (x and y; z stays); an empty `_transform`
-// shakes this component's own object.
+// sets the local position of `_transform` (x and y; z stays); left empty in the scene,
+// `_transform` is set to this component's own object at creation. A target destroyed
+// mid-shake is no longer moved.
 //
 // The shake is the timed sequence "Shake" of this component. It runs on game time, so it
 // holds its displacement while the game is paused. A new PlayShake stops a running shake
@@ -49,7 +50,7 @@ class PerlinShake : public engine::Component {
   // Set by hand while tuning: the next frame plays a shake with duration, speed and
   // magnitude and clears the flag.
   bool test = false;
-  // The object that is displaced; empty: this object.
+  // The object that is displaced (this object unless authored).
   engine::Ref<engine::GameObject> _transform;
   State currentState = State::normal;
 

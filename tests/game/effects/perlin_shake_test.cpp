@@ -177,3 +177,20 @@ TEST(PerlinShakeTest, ABallLandingShakesTheCamera) {
 
 }  // namespace
 }  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+TEST(PerlinShakeTest, AShakenObjectThatGoesAwayIsNotReplacedByTheShakersOwn) {
+  ShakeScene s;
+  s.shake->PlayShake(1, 10, 1);
+  s.e.RunFrames(2, kDt);
+  s.e.Destroy(s.cam);
+  s.e.RunFrames(5, kDt);
+  s.shake->PlayShake(0.5f, 10, 1);
+  s.e.RunFrames(5, kDt);
+  EXPECT_EQ(s.holder->transform().position(), (engine::Vec3{10, 10, 0}));
+}
+
+}  // namespace
+}  // namespace gbtest
