@@ -1,6 +1,7 @@
 // The shipped practice scene, loaded from the content folder and played headless with
-// the keyboard: what it holds, rolling under the four gravities, and the board's
-// modifiers spent one by one.
+// the keyboard: what it holds, the game manager and ball it makes when opened on its
+// own, rolling under the four gravities, the board's modifiers spent one by one, and the
+// deaths that bring the ball back to the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "core_fixture.h"
 #include "engine/input/input.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/temp_data_folder.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_rect_renderer.h"
@@ -17,6 +20,9 @@
 #include "game/core/board_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/modifier_controller.h"
+#include "game/core/multiplayer_controller.h"
+#include "game/core/start_controller.h"
+#include "game/effects/perlin_shake.h"
 #include "game/progress/sfx_manager.h"
 
 namespace game {
@@ -51,6 +57,8 @@ class PracticeSceneTest : public ::testing::Test {
   }
   engine::Vec2 Position() const { return ball->transform().position().xy(); }
 
+  // The debug game manager's save manager reads the data folder: never the real one.
+  gbtest::TempDataFolder folder;
   gbtest::CoreFixture f;
   BallController* ball = nullptr;
   InputController* reader = nullptr;
@@ -81,6 +89,77 @@ TEST_F(PracticeSceneTest, HoldsTheGameManagerTheBoardAndThePickups) {
   EXPECT_FALSE(f.engine.FindAllWithTag("Floor").empty());
   EXPECT_FALSE(f.engine.FindAllWithTag("Border").empty());
   EXPECT_TRUE(ball->GetIsOnGround());
+}
+
+TEST(PracticeSceneOnItsOwnTest, MakesItsGameManagerAndShowsTheBallAtTheStartAFrameAndAFifthOfASecondLater) {
+  gbtest::TempDataFolder folder;
+  gbtest::CoreFixture f(ShippedContent());
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(gm->gameObject().persistent());
+  ASSERT_NE(gm->multiplayerController.Get(), nullptr);
+  EXPECT_NE(gm->gameSaveManager.Get(), nullptr);
+  EXPECT_NE(gm->stats.Get(), nullptr);
+  EXPECT_EQ(f.engine.FindAllWithTag("Ball", true).size(), 0u) << "the scene brings no ball of its own";
+  StartController* start = StartController::instance.Get();
+  ASSERT_NE(start, nullptr);
+
+  f.Step();
+  ASSERT_EQ(gm->multiplayerController->balls.size(), 1u);
+  BallController* ball = gm->multiplayerController->balls[0].Get();
+  EXPECT_EQ(ball->sourceTemplate.name, "ball");
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  f.Step(11);
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  f.Step();
+  EXPECT_TRUE(ball->gameObject().activeSelf());
+  EXPECT_EQ(ball->transform().position().xy(), start->spawnPosition.xy());
+  EXPECT_NE(f.engine.Find("Spawn In"), nullptr);
+}
+
+TEST_F(PracticeSceneTest, TheBorderStripLeavingTheViewAndTheRestartKeyBringTheBallBack) {
+  engine::Analytics::SetFileOutput(true);
+  PerlinShake* shake = PerlinShake::instance.Get();
+  ASSERT_NE(shake, nullptr);
+  auto* body = ball->GetComponent<engine::Rigidbody2D>();
+  const engine::Vec2 start = StartController::instance->spawnPosition.xy();
+  const struct {
+    const char* name;
+    const char* type;
+    const char* deathObject;
+  } cases[] = {{"border strip", "explosion", "Ball Explosion"},
+               {"out of the view", "border", "Ball Border"},
+               {"restart key", "explosion", "Ball Explosion"}};
+  std::vector<engine::AnalyticsEvent> expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Step(200);  // earlier death objects are gone by now
+    ASSERT_TRUE(ball->gameObject().activeSelf());
+    ASSERT_EQ(f.engine.Find(c.deathObject), nullptr);
+    shake->PlayShake(0, 1, 1);
+    const std::string name = c.name;
+    if (name == "border strip") {
+      body->SetPosition(engine::Vec2{8.5f, -5});  // drops onto the red strip
+    } else if (name == "out of the view") {
+      body->SetPosition(engine::Vec2{-3, -30});   // below the room, under south gravity
+    } else {
+      f.engine.input()->Inject(InputEvent::KeyDown(Key::R));
+      f.Step();
+      f.engine.input()->Inject(InputEvent::KeyUp(Key::R));
+    }
+    for (int i = 0; i < 60 && ball->gameObject().activeSelf(); ++i) f.Step();
+    ASSERT_FALSE(ball->gameObject().activeSelf());
+    EXPECT_NE(f.engine.Find(c.deathObject), nullptr);
+    EXPECT_EQ(shake->currentState, PerlinShake::State::shakning);
+    expected.push_back({"death", {{"scene", "Practice"}, {"type", c.type}}});
+    EXPECT_EQ(engine::Analytics::ReadFile(), expected);
+    f.Step(12);
+    EXPECT_TRUE(ball->gameObject().activeSelf());
+    EXPECT_EQ(Position(), start);
+    EXPECT_LT(ball->gravityVector.y, 0) << "the board's starting modifier again";
+  }
+  engine::Analytics::SetFileOutput(false);
 }
 
 TEST_F(PracticeSceneTest, TheBallRollsBrakesAndSpendsTheBoardOneByOne) {
