@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween_system.h"
 #include "game/core/spawn_fixture.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/death_controller.h"
@@ -61,6 +62,8 @@ class DeathTest : public ::testing::Test {
     ball->transform().SetLocalScale(engine::Vec3{2, 2, 1});
     ball->spriteRenderer->color = engine::Color{1, 0, 0, 1};
     f.Step();
+    // A tween still running on the ball (a sticky platform's or a portal's).
+    f.engine.tweens()->MoveTo(ball->gameObject(), Vec2{9, 9}, engine::TweenParams{.duration = 10});
   }
 
   AnalyticsFile analytics;
@@ -106,7 +109,8 @@ TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallR
     expected.push_back(AnalyticsEvent{"death", {{"scene", "Level 1"}, {"type", k.type}}});
     EXPECT_EQ(engine::Analytics::ReadFile(), expected);
 
-    // Already reset while hidden: still, starting modifier, normal size and colour.
+    // Already reset while hidden: no tweens, still, starting modifier, normal size and colour.
+    EXPECT_FALSE(f.engine.tweens()->HasTween(ball->gameObject()));
     EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
     EXPECT_EQ(body->rotation(), 0);
     EXPECT_GT(ball->gravityVector.y, 0);
