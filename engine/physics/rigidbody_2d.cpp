@@ -224,6 +224,11 @@ void Rigidbody2D::SetInertia(float inertia) {
   ApplyMass();
 }
 
+void Rigidbody2D::ResetInertia() {
+  inertiaOverride_ = -1;
+  ApplyMass();
+}
+
 Vec2 Rigidbody2D::centerOfMass() const {
   return body_ ? ToVec(body_->GetLocalCenter()) : Vec2{};
 }

@@ -87,6 +87,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   // body from turning while it lasts.
   float inertia() const;
   void SetInertia(float inertia);
+  // Ends an override: the inertia is computed from the shapes again.
+  void ResetInertia();
   // Centre of mass, in the body's local frame and in the world.
   Vec2 centerOfMass() const;
   Vec2 worldCenterOfMass() const;

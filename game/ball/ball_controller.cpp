@@ -68,7 +68,11 @@ void BallController::Reset() {
   stuckToPoint.Reset();
   // At creation the body has not been looked up yet.
   engine::Rigidbody2D* body = _body ? _body.Get() : GetComponent<engine::Rigidbody2D>();
-  if (body) body->SetFreezeRotation(false);
+  // The body may turn again: a death sets its inertia to 0 before this reset.
+  if (body) {
+    body->SetFreezeRotation(false);
+    body->ResetInertia();
+  }
 }
 
 void BallController::Start() {

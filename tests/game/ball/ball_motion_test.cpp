@@ -312,8 +312,12 @@ TEST(BallResetTest, ResetRunsTheStartingModifierAndRestoresSizeColourAndHold) {
   ball->isStuck = true;
   ball->currentMaxVelocity = 4;
   const float timer = ball->sizeTimer;
+  const float inertia = f.Body()->inertia();
+  ASSERT_GT(inertia, 0);
+  f.Body()->SetInertia(0);  // as a death does before its reset
 
   ball->Reset();
+  EXPECT_FLOAT_EQ(f.Body()->inertia(), inertia) << "the body turns again";
   EXPECT_EQ(ball->gravityVector, (Vec2{0, 9.81f}));
   EXPECT_EQ(ball->transform().localScale(), engine::Vec3::One()) << "at once, no animation";
   EXPECT_EQ(ball->scaleTarget, engine::Vec3::One());
