@@ -1,0 +1,230 @@
+// What the engine costs on top of Box2D: the same box of N dynamic circles stepped
+// through full engine frames (one fixed step per frame: input, FixedUpdate and Update
+// passes, transform sync, the step, pose write-back, contact delivery) and through raw
+// b2World::Step, over the same steps of the same phase of the simulation (the circles
+// falling and piling up).
+//
+//   engine_overhead [--steps S] [--warmup W] [--repeats R] [--n N]...
+//
+// Prints, per N: the time per step of each, their ratio, the time per body-step, and the
+// C++ heap allocations per engine frame over the timed frames. Both worlds are built
+// with the same bodies in the same order, so they run the same simulation; the program
+// checks that the two end in the same state.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/log.h"
+
+// Counts every C++ heap allocation of the program.
+static size_t g_allocations = 0;
+void* operator new(size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
+constexpr float kRadius = 0.25f;
+constexpr float kSpacing = 0.6f;
+
+// The box: a floor and two walls around a grid of circles.
+struct Layout {
+  int columns;
+  int rows;
+  float width;
+  std::vector<b2Vec2> circles;
+  struct Wall {
+    b2Vec2 center;
+    b2Vec2 half;
+  };
+  std::vector<Wall> walls;
+};
+
+Layout MakeLayout(int n) {
+  Layout l;
+  l.columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  l.rows = (n + l.columns - 1) / l.columns;
+  l.width = l.columns * kSpacing + 1.0f;
+  const float height = l.rows * kSpacing + 4.0f;
+  l.walls = {{{0, -0.5f}, {l.width / 2 + 1, 0.5f}},
+             {{-l.width / 2 - 0.5f, height / 2}, {0.5f, height / 2}},
+             {{l.width / 2 + 0.5f, height / 2}, {0.5f, height / 2}}};
+  for (int i = 0; i < n; ++i) {
+    const int c = i % l.columns, r = i / l.columns;
+    // A small stagger per row so the pile does not stack in perfect columns.
+    const float x = -l.width / 2 + 0.5f + kSpacing * (c + 0.5f) + ((r % 2) ? 0.15f : -0.15f);
+    l.circles.push_back({x, 1.0f + r * kSpacing});
+  }
+  return l;
+}
+
+uint64_t HashBodies(const b2World& w) {
+  uint64_t h = 1469598103934665603ull;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    float v[4] = {b->GetPosition().x, b->GetPosition().y, b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+    const auto* p = reinterpret_cast<const unsigned char*>(v);
+    for (size_t i = 0; i < sizeof v; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+struct Run {
+  double secondsPerStep;
+  uint64_t finalHash;
+  double allocationsPerFrame;
+};
+
+Run RawBox2D(const Layout& l, int warmup, int steps) {
+  b2World world(b2Vec2(0, -9.81f));
+  for (const auto& wall : l.walls) {
+    b2BodyDef def;
+    def.position = wall.center;
+    b2Body* b = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(wall.half.x, wall.half.y, b2Vec2(0, 0), 0);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.friction = 0.4f;
+    b->CreateFixture(&fd);
+  }
+  for (const b2Vec2& p : l.circles) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = p;
+    def.angularDamping = 0.05f;
+    b2Body* b = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = kRadius;
+    b2FixtureDef fd;
+    fd.shape = &circle;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    b->CreateFixture(&fd);
+  }
+  for (int i = 0; i < warmup; ++i) world.Step(kStep, 8, 3);
+  const size_t allocs = g_allocations;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < steps; ++i) world.Step(kStep, 8, 3);
+  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+  return {s / steps, HashBodies(world), double(g_allocations - allocs) / steps};
+}
+
+Run EngineFrames(const Layout& l, int warmup, int steps) {
+  engine::Engine e;  // headless
+  // Objects are set up inactive and then shown, as a scene load does, so that every shape
+  // is made once, in the same order as in the raw world.
+  for (size_t i = 0; i < l.walls.size(); ++i) {
+    engine::GameObject* o = e.CreateObject("Wall" + std::to_string(i));
+    o->SetActive(false);
+    o->transform().SetPosition(engine::Vec2{l.walls[i].center.x, l.walls[i].center.y});
+    o->AddComponent<engine::BoxCollider2D>()->SetSize({l.walls[i].half.x * 2, l.walls[i].half.y * 2});
+    o->SetActive(true);
+  }
+  for (size_t i = 0; i < l.circles.size(); ++i) {
+    engine::GameObject* o = e.CreateObject("Circle" + std::to_string(i));
+    o->SetActive(false);
+    o->transform().SetPosition(engine::Vec2{l.circles[i].x, l.circles[i].y});
+    o->AddComponent<engine::Rigidbody2D>()->SetUseAutoMass(true);
+    o->AddComponent<engine::CircleCollider2D>()->SetRadius(kRadius);
+    o->SetActive(true);
+  }
+  for (int i = 0; i < warmup; ++i) e.Frame(kStep);
+  const size_t allocs = g_allocations;
+  const uint64_t stepsBefore = e.physics()->stepCount();
+  const auto t0 = Clock::now();
+  for (int i = 0; i < steps; ++i) e.Frame(kStep);
+  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double allocsPerFrame = double(g_allocations - allocs) / steps;
+  if (e.physics()->stepCount() - stepsBefore != static_cast<uint64_t>(steps))
+    std::fprintf(stderr, "warning: %d frames ran %llu steps\n", steps,
+                 static_cast<unsigned long long>(e.physics()->stepCount() - stepsBefore));
+  return {s / steps, HashBodies(e.physics()->box2d()), allocsPerFrame};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int steps = 300, warmup = 50, repeats = 3;
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    auto next = [&](int& v) {
+      if (i + 1 < argc) v = std::atoi(argv[++i]);
+    };
+    if (!std::strcmp(argv[i], "--steps")) {
+      next(steps);
+    } else if (!std::strcmp(argv[i], "--warmup")) {
+      next(warmup);
+    } else if (!std::strcmp(argv[i], "--repeats")) {
+      next(repeats);
+    } else if (!std::strcmp(argv[i], "--n")) {
+      int n = 0;
+      next(n);
+      if (n > 0) sizes.push_back(n);
+    } else {
+      std::fprintf(stderr, "usage: %s [--steps S] [--warmup W] [--repeats R] [--n N]...\n", argv[0]);
+      return 2;
+    }
+  }
+  if (sizes.empty()) sizes = {100, 1000, 10000};
+  steps = std::max(1, steps);
+  repeats = std::max(1, repeats);
+  engine::Log::SetConsoleMuted(true);
+
+  std::printf("steps=%d warmup=%d repeats=%d (best of the repeats)\n", steps, warmup, repeats);
+  bool allSame = true;
+  for (int n : sizes) {
+    const Layout layout = MakeLayout(n);
+    Run raw{1e30, 0, 0}, eng{1e30, 0, 0};
+    for (int r = 0; r < repeats; ++r) {
+      Run a = RawBox2D(layout, warmup, steps);
+      Run b = EngineFrames(layout, warmup, steps);
+      if (a.secondsPerStep < raw.secondsPerStep) raw = a;
+      if (b.secondsPerStep < eng.secondsPerStep) eng = b;
+    }
+    const bool same = raw.finalHash == eng.finalHash;
+    allSame = allSame && same;
+    std::printf(
+        "N=%d ratio=%.3f engine=%.4f ms/step raw=%.4f ms/step engine_per_body=%.3f us raw_per_body=%.3f us "
+        "allocs_per_frame=%.2f same_simulation=%s\n",
+        n, eng.secondsPerStep / raw.secondsPerStep, eng.secondsPerStep * 1e3, raw.secondsPerStep * 1e3,
+        eng.secondsPerStep * 1e6 / n, raw.secondsPerStep * 1e6 / n, eng.allocationsPerFrame,
+        same ? "yes" : "no");
+    std::fflush(stdout);
+  }
+  return allSame ? 0 : 1;
+}
