@@ -6,6 +6,9 @@
 //
 //   engine_overhead [--steps S] [--warmup W] [--repeats R] [--n N]...
 //
+// At N = 10,000 the piling phase costs Box2D itself a large part of a second per step,
+// so a quick look uses --steps 30.
+//
 // Prints, per N: the time per step of each, their ratio, the time per body-step, and the
 // C++ heap allocations per engine frame over the timed frames. Both worlds are built
 // with the same bodies in the same order, so they run the same simulation; the program
