@@ -44,6 +44,33 @@ if(NOT recorded_1 STREQUAL recorded_2)
   message(FATAL_ERROR "replaying the window recording differs: ${recorded_1} vs ${recorded_2}")
 endif()
 
+# The practice room: a script rolls the ball to the right; the replay is the same every
+# time and the ball ends well to the right of its start point.
+function(ball_x x_out hash_out)
+  execute_process(COMMAND ${GRAVBALL} --headless --scene Practice --frames 240 --data-dir ${WORK}/data ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gravball exited ${rc} on Practice\n${out}\n${err}")
+  endif()
+  if(NOT out MATCHES "Ball position \\((-?[0-9.]+),")
+    message(FATAL_ERROR "no ball listed in the practice run:\n${out}")
+  endif()
+  set(${x_out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  string(REGEX MATCH "world hash [0-9a-f]+" hash "${out}")
+  set(${hash_out} "${hash}" PARENT_SCOPE)
+endfunction()
+file(WRITE ${WORK}/roll.txt "0 down RightArrow\n90 up RightArrow\n")
+ball_x(still_x still_hash)
+ball_x(rolled_x_1 rolled_hash_1 --input ${WORK}/roll.txt)
+ball_x(rolled_x_2 rolled_hash_2 --input ${WORK}/roll.txt)
+if(NOT rolled_hash_1 STREQUAL rolled_hash_2)
+  message(FATAL_ERROR "replaying the practice roll differs: ${rolled_hash_1} vs ${rolled_hash_2}")
+endif()
+# if() compares numbers as doubles.
+if(NOT rolled_x_1 GREATER still_x)
+  message(FATAL_ERROR "the roll script did not move the ball right: ${still_x} -> ${rolled_x_1}")
+endif()
+
 # A different seed is a different run only where the scene draws random numbers; the demo
 # scatters its bodies by the seed.
 run_demo(other_seed --seed 7)
