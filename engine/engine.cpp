@@ -4,29 +4,12 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/platform/log.h"
-
-// Subsystems are compiled in as their folders land.
-#if __has_include("engine/physics/physics_world.h")
-#include "engine/physics/physics_world.h"
-#define GB_HAS_PHYSICS 1
-#endif
-#if __has_include("engine/input/input.h")
-#include "engine/input/input.h"
-#define GB_HAS_INPUT 1
-#endif
-#if __has_include("engine/audio/audio_system.h")
 #include "engine/audio/audio_system.h"
-#define GB_HAS_AUDIO 1
-#endif
-#if __has_include("engine/render/render_system.h")
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
 #include "engine/render/render_system.h"
-#define GB_HAS_RENDER 1
-#endif
-#if __has_include("engine/tween/tween_system.h")
 #include "engine/tween/tween_system.h"
-#define GB_HAS_TWEENS 1
-#endif
 
 namespace engine {
 namespace {
@@ -36,22 +19,12 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), scenes_(*this) {
   previous_ = g_current;
   g_current = this;
-#ifdef GB_HAS_PHYSICS
   physics_ = std::make_shared<PhysicsWorld>(*this);
-#endif
-#ifdef GB_HAS_INPUT
   input_ = std::make_shared<Input>();
-#endif
-#ifdef GB_HAS_AUDIO
   audio_ = std::make_shared<AudioSystem>(!config_.headless);
-#endif
-#ifdef GB_HAS_TWEENS
   tweens_ = std::make_shared<TweenSystem>(*this);
-#endif
-#ifdef GB_HAS_RENDER
   // Made last: it reads the engine's config and may open the window.
   render_ = std::make_shared<RenderSystem>(*this);
-#endif
 }
 
 Engine::~Engine() {
@@ -130,9 +103,7 @@ void Engine::WakeTree(GameObject* root) {
 }
 
 void Engine::OnActivationChanged() {
-#ifdef GB_HAS_PHYSICS
   if (physics_ && !time_.inFixedStep()) physics_->FlushContactEvents();
-#endif
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -196,16 +167,12 @@ void Engine::RunPhysics() {
   int steps = 0;
   while (time_.accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame_) {
     time_.inFixedStep_ = true;
-#ifdef GB_HAS_PHYSICS
     if (physics_) physics_->SyncTransformsToBodies();
-#endif
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-#ifdef GB_HAS_PHYSICS
     if (physics_) physics_->Step(time_.fixedDeltaTime_);
-#endif
     time_.fixedTime_ += step;
     time_.accumulator_ -= step;
     time_.inFixedStep_ = false;
@@ -224,9 +191,7 @@ void Engine::Frame(float dt) {
   time_.unscaledTime_ += dt;
   ++time_.frameCount_;
 
-#ifdef GB_HAS_INPUT
   if (input_) input_->BeginFrame();
-#endif
   RunPendingStarts();
   RunPhysics();
   RunPendingStarts();
@@ -235,15 +200,9 @@ void Engine::Frame(float dt) {
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
   sequences_.ResumeDue(time_.time_, time_.frameCount_);
-#ifdef GB_HAS_TWEENS
   if (tweens_) tweens_->Update(time_.deltaTime_);
-#endif
-#ifdef GB_HAS_RENDER
   if (render_) render_->Draw(time_.interpolationAlpha());
-#endif
-#ifdef GB_HAS_AUDIO
   if (audio_) audio_->Update(dt);
-#endif
   sequences_.ResumeEndOfFrame(time_.time_, time_.frameCount_);
   ProcessDestroys();
   scenes_.RunPendingLoad();

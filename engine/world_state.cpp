@@ -5,10 +5,7 @@
 
 #include "engine/engine.h"
 
-#if __has_include("engine/physics/physics_world.h")
 #include "engine/physics/physics_world.h"
-#define GB_WORLD_STATE_PHYSICS 1
-#endif
 
 namespace engine {
 namespace {
@@ -37,9 +34,7 @@ uint64_t WorldStateHash(const Engine& engine) {
     float r = o->transform().rotation();
     f.Value(p.x), f.Value(p.y), f.Value(p.z), f.Value(r), f.Value(s.x), f.Value(s.y), f.Value(s.z);
   }
-#ifdef GB_WORLD_STATE_PHYSICS
   if (engine.physics()) f.Value(engine.physics()->StateHash());
-#endif
   f.Value(engine.time().time());
   f.Value(engine.time().frameCount());
   return f.h;
@@ -47,7 +42,6 @@ uint64_t WorldStateHash(const Engine& engine) {
 
 std::vector<std::string> DescribeDynamicBodies(const Engine& engine) {
   std::vector<std::string> out;
-#ifdef GB_WORLD_STATE_PHYSICS
   if (!engine.physics()) return out;
   char line[512];
   for (const BodyReport& b : engine.physics()->DynamicBodies()) {
@@ -55,7 +49,6 @@ std::vector<std::string> DescribeDynamicBodies(const Engine& engine) {
                   b.position.y, b.velocity.x, b.velocity.y);
     out.emplace_back(line);
   }
-#endif
   return out;
 }
 
