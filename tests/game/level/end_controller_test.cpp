@@ -81,6 +81,7 @@ struct KindCase {
   const char* report;
   std::vector<std::string> breadcrumbs;  // after the report
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
 
 class EndControllerKindTest : public EndControllerTest, public ::testing::WithParamInterface<KindCase> {};
 
