@@ -1,5 +1,7 @@
 // Test helper: points the data folder at a fresh temporary directory for the lifetime of
-// the object, and removes the directory (and any test write steps) afterwards.
+// the object, and removes the directory (and any test write steps) afterwards. The
+// application's preference store forgets what it cached at both ends, so that tests run
+// in one process do not see each other's values (the web build saves through it).
 #pragma once
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/preference_store.h"
 
 namespace gbtest {
 
@@ -21,10 +24,13 @@ class TempDataFolder {
     if (!mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
     engine::DataFolder::Override(path_.string());
+    // The application's preference store caches what it read from the old folder.
+    engine::PreferenceStore::Instance().Reload();
   }
   ~TempDataFolder() {
     engine::DataFolder::SetWriteStepsForTesting(nullptr);
     engine::DataFolder::Override("");
+    engine::PreferenceStore::Instance().Reload();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
