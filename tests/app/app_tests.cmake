@@ -8,5 +8,8 @@ add_test(NAME app.content_check
 add_test(NAME app.screenshot
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_shot
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/screenshot.cmake)
-set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot
+add_test(NAME app.green_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_green_run
+                 -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.cmake)
+set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
