@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/core_fixture.h"
@@ -126,6 +127,17 @@ TEST_F(GreenWorldSceneTest, TheBallWalksIntoTheFirstLevelThroughItAndBackOutOfTh
   Ball()->GetComponent<engine::Rigidbody2D>()->SetPosition({1, -5.5f});
   f.Step(10);
   EXPECT_FALSE(BallController::canNotEnterPortal);
+}
+
+TEST_F(GreenWorldSceneTest, ABallWaitingAtTheSecondSegmentsStartIsOutOfTheAimingLasersLine) {
+  // A ball that comes back after a death must not be shot again while it waits.
+  engine::LogCapture log;
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-1-2"));
+  ASSERT_TRUE(StepUntilPlayingIn("G-1-2"));
+  const engine::Vec2 start = BallAt();
+  f.Step(60 * 15);  // four pulses of the laser
+  EXPECT_EQ(log.Count("You died"), 1) << "only the first spawn";
+  EXPECT_LT(engine::Vec2::Distance(BallAt(), start), 0.1f);
 }
 
 }  // namespace
