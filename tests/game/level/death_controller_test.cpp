@@ -155,6 +155,20 @@ TEST_F(DeathTest, TheRestartButtonAndABorderStripAreExplosionDeaths) {
   for (const AnalyticsEvent& e : events) EXPECT_EQ(e.values[1].second, "explosion");
 }
 
+TEST_F(DeathTest, AfterASceneLoadTheEventNamesTheSceneTheBallDiedIn) {
+  // The ball and the game manager are carried over into a hub; the death happens there.
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(-3, 0, "Hub Start") + "]"),
+                          "GreenOverWorld"));
+  f.Step(1 + kRespawnFrames + 1);
+  ASSERT_EQ(f.FirstBall(), ball) << "the same ball";
+  ASSERT_TRUE(ball->gameObject().activeSelf());
+  ASSERT_LT(Vec2::Distance(ball->transform().position().xy(), Vec2{-3, 0}), 0.1f) << "at the hub's start";
+  death->BorderDeath();
+  const std::vector<AnalyticsEvent> events = engine::Analytics::ReadFile();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], (AnalyticsEvent{"death", {{"scene", "GreenOverWorld"}, {"type", "border"}}}));
+}
+
 TEST(DeathResetTest, AResetBeforeTheBallsFirstFrameDoesNotHandItBack) {
   SpawnFixture f;
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(0, 0) + "]"), "Early"));
