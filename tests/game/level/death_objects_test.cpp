@@ -80,6 +80,35 @@ TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
   EXPECT_TRUE(differ) << "the pieces fly in different directions";
 }
 
+// One weightless piece: a push and a spin on the step after each activation, and none
+// between them.
+TEST(DeathObjectsTest, TheExplosionScattersAgainEachTimeItsObjectBecomesActive) {
+  CoreFixture f;
+  f.AddTemplate("bang", SceneFixture::Template(R"({"name": "Bang",
+      "components": [{"type": "Explosion", "pices": ["Bang/Piece"]}],
+      "children": [{"name": "Piece", "components": [{"type": "Rigidbody2D", "gravityScale": 0},
+                                                    {"type": "CircleCollider2D", "radius": 0.1}]}]})"));
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
+  GameObject* o = engine::Instantiate(f.engine, TemplateRef{"bang"}, Vec3{});
+  ASSERT_NE(o, nullptr);
+  auto* piece = f.Find("Bang/Piece")->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(piece, nullptr);
+  auto still = [&] {
+    piece->SetVelocity(engine::Vec2{0, 0});
+    piece->SetAngularVelocity(0);
+  };
+  f.Step(2);
+  EXPECT_GT(piece->angularVelocity(), 0) << "spun on activation";
+  still();
+  f.Step(2);
+  EXPECT_EQ(piece->angularVelocity(), 0) << "once per activation";
+  EXPECT_EQ(piece->velocity(), (engine::Vec2{0, 0}));
+  o->SetActive(false);
+  o->SetActive(true);
+  f.Step(2);
+  EXPECT_GT(piece->angularVelocity(), 0) << "spun again";
+}
+
 // A death object with an explosion of no pieces, removed by its sound helper.
 TEST(DeathObjectsTest, AnExplosionWithoutPiecesScattersNothingAndIsStillRemoved) {
   CoreFixture f;
