@@ -56,6 +56,9 @@ struct FieldInfo {
   const FieldCodec* codec;
   // Address of the field inside a component of the declaring type.
   std::function<void*(Component&)> address;
+  // A file must give the field a value other than null (directly, through a template or
+  // an override); see FieldList::Required.
+  bool required = false;
 };
 
 template <class T>
@@ -80,6 +83,13 @@ class FieldList {
   // A std::string field naming a scene to load; the check refuses names that are not on
   // the build list. Empty means none.
   FieldList& Scene(const char* name, std::string T::*member) { return Add(name, &SceneNameCodec(), member); }
+  // Marks the field declared last as one the component cannot work without: a scene or
+  // template file that leaves it unset or null is refused, naming the field. Components
+  // made in code are not checked.
+  FieldList& Required() {
+    if (!out_.empty()) out_.back().required = true;
+    return *this;
+  }
 
   // The same list seen as a base class's, so that a subclass that declares fields of its
   // own can add its base's first:  auto base = f.template As<Base>(); Base::DeclareFields(base);

@@ -268,6 +268,21 @@ class FileChecker final : public LoadContext {
     // Every object exists now: values and references can be judged.
     for (const PendingComponent& p : pendingComponents_) CheckFields(p);
     for (const PendingOverrides& p : pendingOverrides_) CheckOverrides(p);
+    CheckRequiredFields();
+  }
+
+  // Once every value and override is in: required fields hold something other than null.
+  void CheckRequiredFields() {
+    for (size_t n = 0; n < plan_->nodes.size(); ++n)
+      for (const ComponentPlan& c : plan_->nodes[n].components)
+        for (const FieldInfo& f : c.type->fields()) {
+          if (!f.required) continue;
+          auto set = std::find_if(c.fields.begin(), c.fields.end(),
+                                  [&](const FieldValue& v) { return v.field == &f && !v.value.is_null(); });
+          if (set == c.fields.end())
+            Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": field " +
+                    Quote(f.name) + ": required, but not set");
+        }
   }
 
   int AddNode(int parent) {

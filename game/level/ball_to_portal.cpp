@@ -138,8 +138,8 @@ engine::Sequence BallToPortal::animateOutOfMagicJar() {
     const engine::Vec3 there = exit->transform().position();
     transform().SetPosition(engine::Vec3{there.x, there.y, here.z});
   } else {
-    // Without a place to come out the ball comes out where it went in, rather than
-    // staying hidden.
+    // The teleport location is gone (scene files always name one): the ball comes out
+    // where it went in rather than staying hidden.
     engine::Log::Info("Magic jar without a teleport location: the ball comes out at the jar");
   }
   co_await engine::NextFrame{};

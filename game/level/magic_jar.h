@@ -2,7 +2,9 @@
 // double comes out again at `TeleportLocation` (its x and y; the ball keeps its own z).
 //
 // The jar itself does nothing at run time; BallToPortal reads it when a ball enters the
-// portal. A jar without a teleport location lets the ball out where it went in.
+// portal. A scene file must name the teleport location (a jar without one would let the
+// ball out inside itself, to be taken in again at once); if that object is destroyed
+// during play, the ball comes out where it went in.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -14,7 +16,9 @@ namespace game {
 class MagicJar : public engine::Component {
  public:
   // Authored: TeleportLocation.
-  static void DeclareFields(engine::FieldList<MagicJar>& f) { f.Field("TeleportLocation", &MagicJar::TeleportLocation); }
+  static void DeclareFields(engine::FieldList<MagicJar>& f) {
+    f.Field("TeleportLocation", &MagicJar::TeleportLocation).Required();
+  }
 
   // Where the ball comes out (a scene object; its world x and y are used). Weak: reads
   // empty once that object is destroyed.

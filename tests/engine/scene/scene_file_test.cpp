@@ -229,6 +229,38 @@ TEST_F(SceneFileTest, WrongValuesAreRefusedWithFileObjectAndField) {
   EXPECT_EQ(f.engine.objectCount(), 0u);
 }
 
+TEST_F(SceneFileTest, ARequiredFieldMustBeSetInTheFileOrItsTemplate) {
+  f.AddTemplate("needy", SceneFixture::Template(
+                             R"({"name": "N", "children": [{"name": "Spot"}],
+                                 "components": [{"type": "TestNeedy", "target": "N/Spot"}]})"));
+  f.AddTemplate("careless",
+                SceneFixture::Template(R"({"name": "C", "components": [{"type": "TestNeedy"}]})"));
+  const std::string unset =
+      "scenes/Test.json: object \"Root\": component \"TestNeedy\": field \"target\": "
+      "required, but not set";
+  struct Case {
+    const char* objects;
+    const char* logged;  // nullptr: the scene loads
+  };
+  const Case cases[] = {
+      {R"([{"name": "Root", "components": [{"type": "TestNeedy", "weight": 2}]}])", unset.c_str()},
+      {R"([{"name": "Root", "components": [{"type": "TestNeedy", "target": null}]}])", unset.c_str()},
+      {R"([{"name": "Root", "components": [{"type": "TestNeedy", "target": "Root"}]}])", nullptr},
+      {R"([{"template": "needy", "name": "Root"}])", nullptr},
+      {R"([{"template": "needy", "name": "Root", "overrides": {"TestNeedy": {"target": null}}}])",
+       unset.c_str()},
+      {R"([{"template": "careless", "name": "Root"}])",
+       "templates/careless.json: object \"C\": component \"TestNeedy\": field \"target\": required, but "
+       "not set"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    EXPECT_EQ(Load(c.objects), c.logged == nullptr) << c.objects << "\nlogged:\n" << Lines(log);
+    if (c.logged)
+      EXPECT_EQ(log.Count(c.logged), 1) << "expected: " << c.logged << "\nlogged:\n" << Lines(log);
+  }
+}
+
 // A whole file that is refused, and one line of what is logged.
 struct BadFile {
   const char* name;

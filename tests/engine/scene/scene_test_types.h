@@ -90,6 +90,16 @@ class TestOther : public engine::Component {
   float weight = 0;
 };
 
+// A component that cannot work without its target.
+class TestNeedy : public engine::Component {
+ public:
+  static void DeclareFields(engine::FieldList<TestNeedy>& f) {
+    f.Field("target", &TestNeedy::target).Required().Field("weight", &TestNeedy::weight);
+  }
+  engine::Ref<engine::GameObject> target;
+  float weight = 0;
+};
+
 // Copies its template once, in its first Update, at `at` rotated by `angle`.
 class TestSpawner : public engine::Component {
  public:
@@ -117,6 +127,7 @@ inline void RegisterTestTypes() {
   r.Register<TestProbeExtra>("TestProbeExtra");
   r.Register<TestOther>("TestOther");
   r.Register<TestSpawner>("TestSpawner");
+  r.Register<TestNeedy>("TestNeedy");
 }
 
 }  // namespace gbtest

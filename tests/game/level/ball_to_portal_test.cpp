@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/ball/ball_fixture.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/ball/ball_fixture.h"
 #include "game/ball/input_controller.h"
 #include "game/level/ball_out_of_portal.h"
 #include "game/level/end_controller.h"
@@ -283,8 +284,19 @@ TEST_F(PortalTripTest, AtTimeScaleZeroTheTripStandsStillAndGoesOnAfter) {
   EXPECT_EQ(ball->transform().position().xy(), (engine::Vec2{10, 5}));
 }
 
-TEST_F(PortalTripTest, AJarWithoutATeleportLocationLetsTheBallOutAtTheJar) {
-  Load(PortalObject("Portal", R"(, {"type": "MagicJar"})"));
+TEST_F(PortalTripTest, AJarMustNameItsTeleportLocationAndOneWhoseLocationIsGoneLetsTheBallOutAtTheJar) {
+  {
+    // Without a way out the ball would come out inside the jar and be taken in again.
+    engine::LogCapture log;
+    EXPECT_FALSE(f.Load(BoardObject() + ", " + PortalObject("Portal", R"(, {"type": "MagicJar"})"), 0));
+    const std::string problem =
+        ": object \"Portal\": component \"MagicJar\": field \"TeleportLocation\": required, but not set";
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [&](const std::string& l) { return l.ends_with(problem); }),
+              1);
+  }
+  Load(PortalObject("Portal", kJar) + ", " + kExit);
+  f.engine.Destroy(f.Find("Exit"));
   ASSERT_TRUE(StepUntilEntered());
   for (int i = 0; i < 150 && !ball->activeSelf(); ++i) f.Step();
   ASSERT_TRUE(ball->activeSelf()) << "not left hidden";
