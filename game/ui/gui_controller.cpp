@@ -30,8 +30,8 @@ void GUIController::Update() {
 
 void GUIController::FollowCamera() {
   if (!followCamera) return;
-  engine::GameObject* camObject = engine().FindWithTag(engine::Camera::kMainCameraTag);
-  engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
+  // The render system keeps its cameras in a list: no walk over every object each frame.
+  engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   engine::Vec3 at = cam->transform().position();
   engine::Vec3 p = transform().position();
