@@ -159,20 +159,20 @@ TEST_F(RenderTest, ShapesFollowPoseAndBlendTheirAlpha) {
 }
 
 TEST_F(RenderTest, DrawOrderBySortingOrderThenDepthThenCreation) {
-  struct Spec {
+  struct SpriteCase {
     const char* name;
     int order;
     float z;
   };
-  const Spec specs[] = {{"a", 0, 0},   {"b", 0, 0},      {"front", 2, 5},
-                        {"far", 0, 3}, {"back", -1, -9}, {"c", 0, 0}};
+  const SpriteCase cases[] = {{"a", 0, 0},   {"b", 0, 0},      {"front", 2, 5},
+                              {"far", 0, 3}, {"back", -1, -9}, {"c", 0, 0}};
   auto names = [&] {
     std::vector<std::string> out;
     for (Renderer* r : rs().DrawOrder()) out.push_back(r->gameObject().name());
     return out;
   };
   std::vector<SpriteRenderer*> sprites;
-  for (const Spec& s : specs) {
+  for (const SpriteCase& s : cases) {
     SpriteRenderer* sr = AddSprite(s.name, SpriteShape::Box, {0, 0}, {1, 1}, kRed);
     sr->sortingOrder = s.order;
     sr->transform().SetPosition(Vec3{0, 0, s.z});

@@ -32,7 +32,7 @@ inline engine::EngineConfig WithBallComponents(engine::EngineConfig config = {})
   return config;
 }
 
-struct BallSpec {
+struct BallOptions {
   std::string name = "Ball";
   float x = 0, y = 0;
   std::string bodyType = "dynamic";
@@ -44,7 +44,7 @@ struct BallSpec {
 
 // A ball object: a body without engine gravity or angular drag, a circle of radius 0.5,
 // an audio source with one bounce sound, the counting death controller and the ball.
-inline std::string BallObject(const BallSpec& s = {}) {
+inline std::string BallObject(const BallOptions& s = {}) {
   std::string controller =
       R"({"type": "BallController", "audioSource": ")" + s.name + R"(", "bounceSounds": ["bounce_mid"])";
   if (!s.controllerFields.empty()) controller += ", " + s.controllerFields;

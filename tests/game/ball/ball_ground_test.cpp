@@ -37,7 +37,7 @@ std::string Strip(const std::string& name, const std::string& tag, Vec2 down, Ve
 
 // A still (kinematic) ball at the origin whose ground check is watched.
 struct GroundScene {
-  bool Load(const std::string& objects, const BallSpec& options = {.bodyType = "kinematic"}) {
+  bool Load(const std::string& objects, const BallOptions& options = {.bodyType = "kinematic"}) {
     if (!f.Load(objects.empty() ? BallObject(options) : objects + ", " + BallObject(options))) return false;
     ball = f.Ball();
     return ball != nullptr;

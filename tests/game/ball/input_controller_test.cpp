@@ -33,7 +33,7 @@ std::string Board(const std::string& starting, const std::string& list) {
 // A ball with an input reader of `type`.
 std::string InputBall(float x = 0, float y = 0, std::string controllerFields = "",
                       const std::string& type = "InputController") {
-  gbtest::BallSpec s;
+  gbtest::BallOptions s;
   s.x = x;
   s.y = y;
   s.controllerFields = std::move(controllerFields);

@@ -33,14 +33,14 @@ void RegisterTestClip(const std::string& name, float seconds) {
       engine::AudioClip::Make(name, 1000, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f)));
 }
 
-struct StandinSpec {
+struct StandinOptions {
   std::string portalClip = "t_short";
   std::string enterClip = "t_short";
   std::string exitClip = "t_short";
   float pitch = 1;
 };
 
-std::string StandinTemplate(const StandinSpec& s) {
+std::string StandinTemplate(const StandinOptions& s) {
   return SceneFixture::Template(R"({"name": "Standin", "components": [
       {"type": "SpriteRenderer", "shape": "Circle"},
       {"type": "AudioSource", "clip": ")" + s.portalClip + R"(", "pitch": )" + std::to_string(s.pitch) + R"(},
@@ -67,7 +67,7 @@ class PortalScene {
   ~PortalScene() { BallController::canNotEnterPortal = false; }
 
   // Loads a board, the ball at (0, 1) over the portal, and `objects`; the ball falls in.
-  void Load(const std::string& objects, const StandinSpec& standin = {}) {
+  void Load(const std::string& objects, const StandinOptions& standin = {}) {
     f.AddTemplate("standin", StandinTemplate(standin));
     ASSERT_TRUE(f.Load(BoardObject() + ", " + objects + ", " +
                            BallObject({.y = 1, .controllerFields = R"("ballStandin": "standin")"}),

@@ -28,7 +28,7 @@ std::string LaserObject(const std::string& controller = "", const std::string& b
 
 // A ball that stays where it is put.
 std::string StillBall(const std::string& name, float x, float y) {
-  BallSpec s;
+  BallOptions s;
   s.name = name;
   s.x = x;
   s.y = y;
