@@ -11,12 +11,14 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
   ComponentRegistry& r = ComponentRegistry::Get();
   r.Register<Animator>("Animator");
   r.Register<LaserBeam>("LaserBeam");
