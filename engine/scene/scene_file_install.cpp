@@ -1,6 +1,5 @@
 // Installing the content of a folder on an engine.
 #include <memory>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/platform/log.h"
@@ -11,17 +10,6 @@
 namespace engine {
 
 using scene_file_internal::Quote;
-
-namespace {
-
-// The content installed on each engine. The scene manager's builder owns it; this table
-// only watches, so an engine that is gone (or whose builder was replaced) finds nothing.
-std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>>& Installed() {
-  static std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>> table;
-  return table;
-}
-
-}  // namespace
 
 bool InstallSceneFiles(Engine& engine, std::filesystem::path assetsRoot) {
   auto files = std::make_shared<SceneFiles>(std::move(assetsRoot));
@@ -38,19 +26,12 @@ bool InstallSceneFiles(Engine& engine, std::filesystem::path assetsRoot) {
     }
     return [plan](Engine& e) { BuildPlan(e, *plan); };
   });
-  Installed()[&engine] = files;
+  engine.scenes().WatchSceneFiles(files);
   return problems.empty();
 }
 
 SceneFiles* SceneFilesOf(Engine& engine) {
-  auto it = Installed().find(&engine);
-  if (it == Installed().end()) return nullptr;
-  std::shared_ptr<SceneFiles> files = it->second.lock();
-  if (!files) {
-    Installed().erase(it);
-    return nullptr;
-  }
-  return files.get();
+  return engine.scenes().sceneFiles().get();
 }
 
 bool RegisterSceneSource(Engine& engine, const std::string& name, std::string jsonText) {
