@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,8 +103,19 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   return 0;
 }
 
+// The window's class on X11 and its app id on Wayland: the desktop entry's id, so that a
+// desktop ties the window to the menu entry and its icon. A value already in the
+// environment wins.
+void NameWindowClass() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  setenv("SDL_VIDEO_X11_WMCLASS", GRAVBALL_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", GRAVBALL_APP_ID, 0);
+#endif
+}
+
 int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
+  NameWindowClass();
   engine::EngineConfig config;
   config.headless = false;
   config.seed = o.seed;
