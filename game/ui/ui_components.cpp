@@ -2,12 +2,16 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/nice_scene_transition.h"
+#include "game/ui/splash_screen_listener.h"
 
 namespace game {
 
 void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
+  r.Register<NiceSceneTransition>("NiceSceneTransition");
+  r.Register<SplashScreenListener>("SplashScreenListener");
 }
 
 }  // namespace game
