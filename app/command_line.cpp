@@ -20,7 +20,7 @@ const char* Usage() {
   return "usage:\n"
          "  gravball [--scene NAME] [--fullscreen] [--record FILE]\n"
          "  gravball --headless --scene NAME --frames N [--input FILE] [--seed S] [--dt SECONDS]\n"
-         "  gravball --scene NAME --screenshot FILE.png [--frames N] [--size WxH]\n"
+         "  gravball --scene NAME --screenshot FILE.png [--frames N] [--size WxH] [--input FILE]\n"
          "  gravball --check\n"
          "options for every mode: --data-dir DIR  --assets DIR  --pad-mappings FILE\n";
 }

@@ -63,6 +63,19 @@ int RunCheck(const app::Options& o) {
   return 1;
 }
 
+// Plays the input script of --input, if any; false (after printing why) for a bad script.
+bool UseInputScript(engine::Engine& e, const app::Options& o) {
+  if (o.inputFile.empty()) return true;
+  std::vector<engine::InputScriptError> errors;
+  auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
+  if (!source) {
+    for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
+    return false;
+  }
+  e.input()->SetSource(std::move(source));
+  return true;
+}
+
 int RunHeadless(const app::Options& o) {
   RegisterAll();
   engine::EngineConfig config;
@@ -71,20 +84,12 @@ int RunHeadless(const app::Options& o) {
   config.assetsRoot = FindAssets(o);
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
-  if (!o.inputFile.empty()) {
-    std::vector<engine::InputScriptError> errors;
-    auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
-    if (!source) {
-      for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
-      return 1;
-    }
-    e.input()->SetSource(std::move(source));
-  }
+  if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   for (int i = 0; i < o.frames; ++i) e.Frame(static_cast<float>(o.dt));
 
-  std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames, o.dt,
-              static_cast<unsigned long long>(o.seed));
+  std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
+              o.dt, static_cast<unsigned long long>(o.seed));
   for (const auto& line : engine::DescribeDynamicBodies(e)) std::printf("%s\n", line.c_str());
   std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
   return 0;
@@ -101,13 +106,14 @@ int RunScreenshot(const app::Options& o) {
   config.windowHeight = o.screenshotHeight;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  if (!UseInputScript(e, o)) return 1;
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   int frames = o.frames > 0 ? o.frames : 1;
   for (int i = 0; i < frames; ++i) e.Frame(kFrameTime);
   if (!e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight)) return 1;
-  std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth, o.screenshotHeight,
-              scene.c_str());
+  std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth,
+              o.screenshotHeight, scene.c_str());
   return 0;
 }
 
@@ -156,8 +162,8 @@ int RunWindow(const app::Options& o) {
     e.input()->StopRecording();
     std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
                 static_cast<unsigned long long>(engine::WorldStateHash(e)));
-    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(), frames,
-                o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
+    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(),
+                frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
   }
   return 0;
 }
