@@ -65,7 +65,7 @@ const FieldCodec& CodecFor<game::ModifierCardTemplates>() {
 
 namespace game {
 
-engine::Ref<GUIController> GUIController::instance;
+engine::Singleton<GUIController> GUIController::instance;
 
 void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
   f.Field("modifierTemplateList", &GUIController::modifierTemplateList)
@@ -90,12 +90,7 @@ std::string GUIController::convertLevelText(const std::string& text) {
 }
 
 void GUIController::Awake() {
-  if (GUIController* existing = instance.Get();
-      existing && existing != this && !existing->destroyed() && !existing->gameObject().destroyed()) {
-    engine().Destroy(&gameObject());
-    return;
-  }
-  instance = engine::Ref<GUIController>(this);
+  if (!instance.KeepFirstOrDestroy(this)) return;
   engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
   // Made inside a scene that has loaded already (a level opened on its own makes its game
   // manager, and this HUD with it, at its start): that scene's text and cards now.

@@ -35,6 +35,7 @@
 #include "engine/scene/field_codec.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/template.h"
 #include "engine/time/sequence.h"
 #include "engine/ui/text.h"
@@ -54,7 +55,7 @@ class GUIController : public engine::Component {
   static void DeclareFields(engine::FieldList<GUIController>& f);
 
   // The HUD; empty when there is none.
-  static engine::Ref<GUIController> instance;
+  static engine::Singleton<GUIController> instance;
 
   ModifierCardTemplates modifierTemplateList;
   // The marker placed on the next card: a UI object outside the infoPanel.
