@@ -2,10 +2,12 @@
 // that remove death objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -37,22 +39,41 @@ int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
   return -1;
 }
 
-TEST(DeathObjectsTest, EachShippedEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
+TEST(DeathObjectsTest, TheSpawnEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
   CoreFixture f(ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
-  for (const char* name : {"ballExplosion", "ballBorder", "ballLaser", "spawnIn"}) {
+  GameObject* o = engine::Instantiate(f.engine, TemplateRef{"spawnIn"}, Vec3{1, 2, 0});
+  ASSERT_NE(o, nullptr);
+  auto* helper = o->GetComponent<game::DeathSFXHelper>();
+  ASSERT_NE(helper, nullptr);
+  ASSERT_NE(helper->audioSource.Get(), nullptr);
+  EXPECT_TRUE(helper->audioSource->isPlaying()) << "the sound starts with the object";
+  const double seconds = helper->audioSource->clip()->length();
+  EXPECT_GT(seconds, 0.05);
+  EXPECT_LT(seconds, 2.0);
+  const int frames = FramesUntilGone(f, engine::Ref<GameObject>(o), 300);
+  EXPECT_NEAR(frames * f.dt, seconds, 3 * f.dt);
+}
+
+TEST(DeathObjectsTest, EachDeathObjectPlaysItsAnimationAndSoundAndGoesWhenBothAreOver) {
+  CoreFixture f(ShippedContent());
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
+  for (const char* name : {"ballExplosion", "ballBorder", "ballLaser"}) {
     SCOPED_TRACE(name);
     GameObject* o = engine::Instantiate(f.engine, TemplateRef{name}, Vec3{1, 2, 0});
     ASSERT_NE(o, nullptr);
-    auto* helper = o->GetComponent<game::DeathSFXHelper>();
+    auto* helper = o->GetComponent<game::DeathAnimationHelper>();
+    auto* anim = o->GetComponent<engine::Animator>();
     ASSERT_NE(helper, nullptr);
+    ASSERT_NE(anim, nullptr);
     ASSERT_NE(helper->audioSource.Get(), nullptr);
     EXPECT_TRUE(helper->audioSource->isPlaying()) << "the sound starts with the object";
-    const double seconds = helper->audioSource->clip()->length();
-    EXPECT_GT(seconds, 0.05);
-    EXPECT_LT(seconds, 2.0);
+    const double sound = helper->audioSource->clip()->length();
+    const double animation = anim->controller.clips.at(0).length;
+    EXPECT_GT(sound, 0.05);
+    EXPECT_GT(animation, 0.2);
     const int frames = FramesUntilGone(f, engine::Ref<GameObject>(o), 300);
-    EXPECT_NEAR(frames * f.dt, seconds, 3 * f.dt);
+    EXPECT_NEAR(frames * f.dt, std::max(sound, animation), 3 * f.dt);
   }
 }
 
