@@ -3,9 +3,10 @@
 #include "engine/scene/component_registry.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
+#include "game/effects/one_shot_effect_helper.h"
+#include "game/effects/particle_effect.h"
 #include "game/effects/perlin_shake.h"
 #include "game/effects/shake_stuff.h"
-#include "game/effects/particle_effect.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterEffectsComponents() {
   r.Register<CameraController>("CameraController");
   r.Register<ShakeStuff>("ShakeStuff");
   r.Register<ParticleEffect>("ParticleEffect");
+  r.Register<OneShotEffectHelper>("OneShotEffectHelper");
 }
 
 }  // namespace game
