@@ -19,8 +19,14 @@
 //
 // A component that has been handed to Engine::Destroy (or whose object has) receives no
 // further hooks except OnDisable/OnDestroy.
+//
+// Update and FixedUpdate cost nothing for classes that do not override them: the frame
+// loop calls only the components on its lists of each hook, and the base class's own
+// (empty) Update and FixedUpdate take the component off that list the first time they
+// run. So an override must never call Component::Update() or Component::FixedUpdate().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +55,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the tree, and not waiting to be destroyed.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyPending_; }
 
   // The type as registered for scene files; nullptr for unregistered (code-only) types.
@@ -72,8 +78,9 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The defaults mark the hook as not overridden (see the top of this file).
+  virtual void Update();
+  virtual void FixedUpdate();
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
@@ -94,6 +101,11 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyed_ = false;
+  // Hook bits (Engine::kUpdateHook, kFixedUpdateHook): the class does not override the
+  // hook; the component is on the engine's list of the hook.
+  uint8_t missingHooks_ = 0;
+  uint8_t listedHooks_ = 0;
+  uint64_t order_ = 0;  // creation serial among the engine's components
 };
 
 // Lets engine subsystems (physics, drawing) call the protected hooks.
