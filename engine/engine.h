@@ -129,6 +129,7 @@ class Engine {
   // Hook bits of Component's lists.
   static constexpr uint8_t kUpdateHook = 1;
   static constexpr uint8_t kFixedUpdateHook = 2;
+  static constexpr uint8_t kCollisionEnterHook = 4;
 
  private:
   friend class GameObject;

@@ -31,6 +31,12 @@ void Component::Update() {
 void Component::FixedUpdate() {
   missingHooks_ |= Engine::kFixedUpdateHook;
 }
+void Component::OnCollisionEnter2D(const Collision2D&) {
+  missingHooks_ |= Engine::kCollisionEnterHook;
+}
+bool ComponentHooks::MayTakeCollisionEnter(const Component& c) {
+  return !(c.missingHooks_ & Engine::kCollisionEnterHook);
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence, std::string name) {
   Engine& e = engine();

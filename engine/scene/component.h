@@ -81,7 +81,9 @@ class Component : public Object {
   // The defaults mark the hook as not overridden (see the top of this file).
   virtual void Update();
   virtual void FixedUpdate();
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  // The default marks the hook as not overridden: the physics world then skips working
+  // out contact points for this component's contacts.
+  virtual void OnCollisionEnter2D(const Collision2D&);
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
@@ -101,8 +103,8 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyed_ = false;
-  // Hook bits (Engine::kUpdateHook, kFixedUpdateHook): the class does not override the
-  // hook; the component is on the engine's list of the hook.
+  // Hook bits (Engine::kUpdateHook, kFixedUpdateHook, kCollisionEnterHook): the class
+  // does not override the hook; the component is on the engine's list of the hook.
   uint8_t missingHooks_ = 0;
   uint8_t listedHooks_ = 0;
   uint64_t order_ = 0;  // creation serial among the engine's components
@@ -112,6 +114,8 @@ class Component : public Object {
 class ComponentHooks {
  public:
   static void CollisionEnter(Component& c, const Collision2D& col) { c.OnCollisionEnter2D(col); }
+  // Whether the component's class may override OnCollisionEnter2D (not yet seen not to).
+  static bool MayTakeCollisionEnter(const Component& c);
   static void CollisionExit(Component& c, const Collision2D& col) { c.OnCollisionExit2D(col); }
   static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
   static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }

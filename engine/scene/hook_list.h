@@ -1,7 +1,10 @@
-// The components whose per-frame hook (Update or FixedUpdate) the frame loop calls, in
-// creation order: enabled components on active objects whose class overrides the hook.
-// Kept by the engine as components are enabled, disabled and destroyed, so a frame costs
-// what is active, not what exists.
+// A dense list of objects in a fixed order (a creation serial per object), kept as they
+// come and go, for passes that must cost what is active rather than what exists.
+//
+// HookList: the components whose per-frame hook (Update or FixedUpdate) the frame loop
+// calls, in creation order: enabled components on active objects whose class overrides
+// the hook, kept by the engine as components are enabled, disabled and destroyed. The
+// physics world keeps its simulated bodies in one too.
 //
 // Removal leaves a hole (so positions do not move under a running pass); an insertion
 // that lands before the end moves the later entries up by one and is counted in
@@ -17,11 +20,12 @@ namespace engine {
 
 class Component;
 
-class HookList {
+template <class T>
+class OrderedSlots {
  public:
   struct Slot {
-    uint64_t order;        // the component's creation serial
-    Component* component;  // null: a hole
+    uint64_t order;  // the object's serial
+    T* component;    // null: a hole
   };
 
   size_t size() const { return slots_.size(); }
@@ -35,7 +39,7 @@ class HookList {
                                slots_.begin());
   }
 
-  void Insert(uint64_t order, Component* c) {
+  void Insert(uint64_t order, T* c) {
     if (slots_.empty() || slots_.back().order < order) {
       slots_.push_back({order, c});
       return;
@@ -50,7 +54,7 @@ class HookList {
     ++shifts_;
   }
 
-  void Erase(uint64_t order, const Component* c) {
+  void Erase(uint64_t order, const T* c) {
     const size_t i = LowerBound(order);
     if (i < slots_.size() && slots_[i].component == c && c) {
       slots_[i].component = nullptr;
@@ -71,5 +75,7 @@ class HookList {
   size_t holes_ = 0;
   uint64_t shifts_ = 0;
 };
+
+using HookList = OrderedSlots<Component>;
 
 }  // namespace engine
