@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_components.h"
 #include "engine/fx/laser_beam.h"
 #include "engine/physics/box_collider_2d.h"
@@ -10,13 +11,16 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
   ComponentRegistry& r = ComponentRegistry::Get();
+  r.Register<Animator>("Animator");
   r.Register<LaserBeam>("LaserBeam");
   r.Register<Rigidbody2D>("Rigidbody2D");
   r.Register<BoxCollider2D>("BoxCollider2D");
