@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/random.h"
@@ -131,6 +132,11 @@ class Engine {
   static constexpr uint8_t kFixedUpdateHook = 2;
   static constexpr uint8_t kCollisionEnterHook = 4;
 
+  // The place of one run-wide single instance (engine/scene/singleton.h), by its key.
+  Ref<Object>& instanceSlot(const void* key) { return instances_[key]; }
+  // The place of one value of the run (engine/scene/run_value.h), by its key.
+  std::shared_ptr<void>& runValueSlot(const void* key) { return runValues_[key]; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -175,10 +181,11 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::unordered_map<const void*, Ref<Object>> instances_;     // looked up only, never walked
+  std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same
   uint64_t nextSerial_ = 1;
   bool inFrame_ = false;
   bool componentsDirty_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine
