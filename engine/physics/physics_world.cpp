@@ -338,7 +338,7 @@ void PhysicsWorld::SyncInternal() {
     std::sort(syncColliders_.begin(), syncColliders_.end(),
               [](const Collider2D* x, const Collider2D* y) { return x->id_ < y->id_; });
     for (Rigidbody2D* rb : syncBodies_)
-      if (rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform();
+      if (rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform(true);
     for (Collider2D* c : syncColliders_)
       if (c->live_) c->Sync();
     syncBodies_.clear();
