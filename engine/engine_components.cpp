@@ -10,12 +10,14 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
   ComponentRegistry& r = ComponentRegistry::Get();
   r.Register<LaserBeam>("LaserBeam");
   r.Register<Rigidbody2D>("Rigidbody2D");

@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path AssetsRootOf(const RenderConfig& c) {
-  if (!c.assetsRoot.empty()) return c.assetsRoot;
-  return std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
-}
-
 float SortZ(const Renderer& r) {
   float z = r.transform().position().z;
   return std::isnan(z) ? 0.0f : z;
@@ -39,7 +34,7 @@ RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
 }
 
 RenderSystem::RenderSystem(RenderConfig config)
-    : config_(config), images_(AssetsRootOf(config)), fonts_(AssetsRootOf(config), config.fontPath) {
+    : config_(config), images_(config.assetsRoot), fonts_(config.assetsRoot, config.fontPath) {
   Init(config);
 }
 
@@ -238,13 +233,16 @@ void RenderSystem::DrawInto(DrawTarget& target, float alpha) {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->creationSerial() < b->creationSerial();
   });
+  alpha = Clamp01(alpha);
+  OrthoProjection lastView;
+  lastView.pixelWidth = target.width();
+  lastView.pixelHeight = target.height();
+  lastView.aspect = OrthoProjection::AspectOf(target.width(), target.height());
   if (drawCameras_.empty()) {
     if (!warnedNoCamera_) Log::Warning("No enabled camera; the frame is black");
     warnedNoCamera_ = true;
     target.Clear(Color::Black());
-    return;
   }
-  alpha = Clamp01(alpha);
   for (Camera* cam : drawCameras_) {
     if (cam->destroyed()) continue;
     OrthoProjection view = cam->projection();
@@ -252,13 +250,21 @@ void RenderSystem::DrawInto(DrawTarget& target, float alpha) {
     view.pixelHeight = target.height();
     if (!cam->aspectSet()) view.aspect = OrthoProjection::AspectOf(target.width(), target.height());
     if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
+    lastView = view;
     RenderContext ctx{*this, target, view, view.WorldToScreenMatrix(), alpha};
     for (Renderer* r : renderers_) {
-      if (r->destroyed() || r->gameObject().destroyed()) continue;
+      if (r->destroyed() || r->gameObject().destroyed() || r->overlay()) continue;
       if (r->layer < 0 || r->layer > 31 || !(cam->cullingMask & (1u << r->layer))) continue;
       r->Draw(ctx);
       ++lastDrawCalls_;
     }
+  }
+  // Overlays once, over everything the cameras drew.
+  RenderContext overlayCtx{*this, target, lastView, lastView.WorldToScreenMatrix(), alpha};
+  for (Renderer* r : renderers_) {
+    if (r->destroyed() || r->gameObject().destroyed() || !r->overlay()) continue;
+    r->Draw(overlayCtx);
+    ++lastDrawCalls_;
   }
 }
 

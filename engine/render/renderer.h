@@ -37,6 +37,9 @@ class Renderer : public Component {
   uint64_t drawSerial() const { return drawSerial_; }
   // Whether it is in a draw list now.
   bool registered() const { return system_ != nullptr; }
+  // Screen-space overlays (full-screen rects, UI canvases) are drawn once per frame after
+  // every camera, in the same draw order among themselves, instead of once per camera.
+  virtual bool overlay() const { return false; }
 
  protected:
   void OnEnable() final;

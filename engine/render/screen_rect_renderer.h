@@ -1,6 +1,7 @@
 // A rectangle over the whole frame in screen space (for fades and flashes): ignores its
-// object's pose and the camera's view. Drawn in the draw order like any renderer, so give
-// it a high sortingOrder to cover everything. Fully transparent costs nothing.
+// object's pose and the camera's view. An overlay: drawn once after every camera, in the
+// draw order among the overlays (UI canvases too), so give it a high sortingOrder to cover
+// everything. Fully transparent costs nothing.
 #pragma once
 
 #include "engine/base/math.h"
@@ -15,6 +16,7 @@ class ScreenRectRenderer : public Renderer {
     f.Field("color", &ScreenRectRenderer::color);
   }
   Color color = Color::Clear();
+  bool overlay() const override { return true; }
 
  protected:
   void Draw(RenderContext& ctx) override;

@@ -1,5 +1,5 @@
 // What a field codec may ask of the file being loaded: references to the file's objects,
-// templates, and asset files. Made by the scene loader (scene_file.cpp); codecs of other
+// templates, and asset files. Made by the scene loader (scene_file_*.cpp); codecs of other
 // subsystems (asset kinds) use it from their FieldCodec::Read.
 #pragma once
 

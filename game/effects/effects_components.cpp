@@ -1,11 +1,14 @@
 #include "game/effects/effects_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/effects/background_generator.h"
+#include "game/effects/background_pattern.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
+#include "game/effects/parallax_controller.h"
+#include "game/effects/particle_effect.h"
 #include "game/effects/perlin_shake.h"
 #include "game/effects/shake_stuff.h"
-#include "game/effects/particle_effect.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void RegisterEffectsComponents() {
   r.Register<CameraController>("CameraController");
   r.Register<ShakeStuff>("ShakeStuff");
   r.Register<ParticleEffect>("ParticleEffect");
+  r.Register<BackgroundGenerator>("BackgroundGenerator");
+  r.Register<BackgroundPattern>("BackgroundPattern");
+  r.Register<ParallaxController>("ParallaxController");
 }
 
 }  // namespace game

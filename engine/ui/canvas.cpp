@@ -1,0 +1,97 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/render/draw_target.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
+  float rw = referenceResolution.x > 0 ? referenceResolution.x : 1280;
+  float rh = referenceResolution.y > 0 ? referenceResolution.y : 720;
+  float w = screenWidth > 0 ? static_cast<float>(screenWidth) : rw;
+  float h = screenHeight > 0 ? static_cast<float>(screenHeight) : rh;
+  float m = std::isfinite(matchWidthOrHeight) ? Clamp01(matchWidthOrHeight) : 0.5f;
+  return std::exp2(Lerp(std::log2(w / rw), std::log2(h / rh), m));
+}
+
+void Canvas::Layout(int screenWidth, int screenHeight) {
+  scale_ = ScaleFor(screenWidth, screenHeight);
+  screenHeight_ = static_cast<float>(screenHeight > 0 ? screenHeight : 720);
+  size_ = {static_cast<float>(screenWidth > 0 ? screenWidth : 1280) / scale_, screenHeight_ / scale_};
+  selectables_.clear();
+  UiRect root{{0, 0}, size_};
+  if (auto* rt = GetComponent<RectTransform>()) rt->SetRect(root);
+  LayoutChildren(gameObject(), root);
+}
+
+void Canvas::Layout() {
+  RenderSystem* r = engine().render();
+  Layout(r ? r->targetWidth() : 1280, r ? r->targetHeight() : 720);
+}
+
+void Canvas::ForceUpdateCanvases(Engine& engine) {
+  for (Canvas* c : CanvasesOf(engine)) c->Layout();
+}
+
+std::vector<Canvas*> Canvas::CanvasesOf(Engine& engine) {
+  std::vector<Canvas*> out;
+  RenderSystem* r = engine.render();
+  if (!r) return out;
+  for (Renderer* renderer : r->DrawOrder())
+    if (renderer && renderer->overlay() && !renderer->destroyed())
+      if (auto* c = dynamic_cast<Canvas*>(renderer)) out.push_back(c);
+  return out;
+}
+
+void Canvas::LayoutChildren(GameObject& object, const UiRect& rect) {
+  if (object.activeInHierarchy())
+    for (Selectable* s : object.GetComponents<Selectable>())
+      if (s->isActiveAndEnabled()) selectables_.push_back(s);
+  LayoutGroup* group = object.GetComponent<LayoutGroup>();
+  if (group && !(group->enabled() && object.activeInHierarchy())) group = nullptr;
+  if (group) group->Arrange(rect);
+  for (Transform* t : object.transform().children()) {
+    GameObject& child = t->gameObject();
+    if (child.destroyed() || child.GetComponent<Canvas>()) continue;
+    UiRect childRect = rect;
+    if (auto* rt = child.GetComponent<RectTransform>()) {
+      if (!(group && group->Places(child))) rt->SetRect(rt->RectIn(rect));
+      childRect = rt->rect();
+    }
+    LayoutChildren(child, childRect);
+  }
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
+  return {p.x / scale_, (screenHeight_ - p.y) / scale_};
+}
+
+Vec2 Canvas::CanvasToScreen(Vec2 p) const {
+  return {p.x * scale_, screenHeight_ - p.y * scale_};
+}
+
+void Canvas::Draw(RenderContext& ctx) {
+  Layout(ctx.target.width(), ctx.target.height());
+  UiDrawContext ui{ctx.system, ctx.target, Affine2{scale_, 0, 0, -scale_, 0, screenHeight_}, scale_};
+  DrawTree(gameObject(), ui, true);
+  // Input reads the layout of the frame size the game runs at, not of a screenshot's.
+  if (ctx.target.width() != ctx.system.targetWidth() || ctx.target.height() != ctx.system.targetHeight())
+    Layout();
+}
+
+void Canvas::DrawTree(GameObject& object, UiDrawContext& ctx, bool root) {
+  if (!object.activeInHierarchy() || object.destroyed()) return;
+  if (!root && object.GetComponent<Canvas>()) return;
+  for (Graphic* g : object.GetComponents<Graphic>())
+    if (g->enabled()) g->DrawGraphic(ctx, g->rect());
+  for (Transform* t : object.transform().children()) DrawTree(t->gameObject(), ctx, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// A UI canvas: the root of a tree of UI objects drawn over the world in screen space.
+//
+// The canvas measures in reference pixels: laid out for `referenceResolution` and scaled
+// with the window. The scale factor blends the width ratio and the height ratio in log
+// space by `matchWidthOrHeight` (0: follow the width, 1: the height, 0.5: halfway), so a
+// 1280 x 720 layout fills 1920 x 1080 at scale 1.5, and at 800 x 600 or on a 21:9 window
+// the canvas grows wider or taller than the reference instead of cutting anything off.
+// Anchored rectangles (RectTransform) then keep their distance to the edge they are
+// anchored to.
+//
+// The canvas is an overlay renderer: it is drawn once per frame after every camera, in the
+// draw order (sortingOrder) among the other overlays. Before drawing, and whenever the
+// event system reads input, the layout pass works out every rectangle of its tree (see
+// RectTransform and LayoutGroup); ForceUpdateCanvases runs it at once for every canvas,
+// for code that has just changed or shown widgets and reads their rectangles.
+//
+// A canvas draws its tree's graphics (Graphic) in tree order; an object with a canvas of
+// its own below it is drawn by that canvas. Main thread only; nothing here may be called
+// from a graphic's DrawGraphic.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Selectable;
+
+class Canvas : public Renderer {
+ public:
+  static void DeclareFields(FieldList<Canvas>& f) {
+    DeclareRendererFields(f);
+    f.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  }
+
+  Vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight = 0.5f;
+
+  bool overlay() const override { return true; }
+
+  // Target pixels per canvas unit for a screen of that size.
+  float ScaleFor(int screenWidth, int screenHeight) const;
+  // Lays the tree out for a screen of that many pixels.
+  void Layout(int screenWidth, int screenHeight);
+  // Lays it out for the render system's current frame size.
+  void Layout();
+  // Lays out every enabled canvas of `engine` for the current frame size.
+  static void ForceUpdateCanvases(Engine& engine);
+  // The enabled canvases of `engine`, in draw order.
+  static std::vector<Canvas*> CanvasesOf(Engine& engine);
+
+  // From the last layout pass: the scale, the canvas's size in canvas units, and the
+  // selectable widgets of its tree that are active, in tree order (later ones lie on top).
+  float scaleFactor() const { return scale_; }
+  Vec2 size() const { return size_; }
+  const std::vector<Selectable*>& selectables() const { return selectables_; }
+
+  // Window pixels (origin top left, y down) to canvas units, and back.
+  Vec2 ScreenToCanvas(Vec2 pixels) const;
+  Vec2 CanvasToScreen(Vec2 point) const;
+
+ protected:
+  void Draw(RenderContext& ctx) override;
+
+ private:
+  void LayoutChildren(GameObject& object, const UiRect& rect);
+  void DrawTree(GameObject& object, struct UiDrawContext& ctx, bool root);
+
+  float scale_ = 1;
+  Vec2 size_{1280, 720};
+  float screenHeight_ = 720;
+  std::vector<Selectable*> selectables_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// A UI picture: a filled box, rounded box or ellipse in `color`, or a picture file (PNG,
+// SVG and the other formats SDL2_image reads, a path under assets/) tinted by `color`,
+// stretched over its rectangle or, with `preserveAspect`, fitted inside it and centred.
+// A missing picture file is logged once by the image cache and nothing is drawn.
+#pragma once
+
+#include <string>
+
+#include "engine/render/shape_tessellator.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class ImageShape { Box = 0, RoundedBox = 1, Ellipse = 2 };
+
+class Image : public Graphic {
+ public:
+  static void DeclareFields(FieldList<Image>& f) {
+    DeclareGraphicFields(f);
+    f.Enum(
+         "shape", &Image::shape,
+         {{"Box", ImageShape::Box}, {"RoundedBox", ImageShape::RoundedBox}, {"Ellipse", ImageShape::Ellipse}})
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Asset("image", &Image::image)
+        .Field("preserveAspect", &Image::preserveAspect);
+  }
+
+  ImageShape shape = ImageShape::Box;
+  float cornerRadius = 8;  // canvas units, RoundedBox only
+  std::string image;       // a picture file under assets/; empty: the shape
+  bool preserveAspect = false;
+
+  void DrawGraphic(UiDrawContext& ctx, const UiRect& rect) override;
+
+ private:
+  Mesh2D mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// A UI text in the engine's font (see FontCache), inside its rectangle.
+//
+// `fontSize` is the height of one em in canvas units; the text is rasterised at the pixel
+// size it has on screen (TextRenderer's steps) and kept while the text, size, alignment and
+// wrap width stay the same; a colour change reuses the raster. Lines break at '\n' and,
+// with `wrap`, where a line would pass the rectangle's width. The block is placed in the
+// rectangle by `alignment` (horizontal) and `verticalAlignment`; lines line up by
+// `alignment`. Without a font nothing is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+enum class TextAnchorX { Left = 0, Center = 1, Right = 2 };
+enum class TextAnchorY { Top = 0, Middle = 1, Bottom = 2 };
+
+class Text : public Graphic {
+ public:
+  static void DeclareFields(FieldList<Text>& f) {
+    DeclareGraphicFields(f);
+    f.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Enum("alignment", &Text::alignment,
+              {{"Left", TextAnchorX::Left}, {"Center", TextAnchorX::Center}, {"Right", TextAnchorX::Right}})
+        .Enum("verticalAlignment", &Text::verticalAlignment,
+              {{"Top", TextAnchorY::Top}, {"Middle", TextAnchorY::Middle}, {"Bottom", TextAnchorY::Bottom}})
+        .Field("wrap", &Text::wrap);
+  }
+  ~Text() override;
+
+  std::string text;
+  float fontSize = 28;  // canvas units
+  TextAnchorX alignment = TextAnchorX::Center;
+  TextAnchorY verticalAlignment = TextAnchorY::Middle;
+  bool wrap = true;
+
+  // The last raster's pixel size (0 before the first draw), for tests.
+  int rasterPixelSize() const { return rasterPx_; }
+
+  void DrawGraphic(UiDrawContext& ctx, const UiRect& rect) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  uint64_t version_ = 0;
+  std::string rasterText_;
+  TextAnchorX rasterAlign_ = TextAnchorX::Center;
+  int rasterPx_ = 0;
+  int rasterWrapPx_ = 0;
+};
+
+}  // namespace engine

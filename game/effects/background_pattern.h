@@ -1,0 +1,77 @@
+// The artwork of a level background, generated in code: a seamless pattern in the colour
+// theme of a world, so that the five worlds look different at a glance.
+//
+//   green   a grid of rounded squares, large and small in a checker
+//   blue    bubbles: discs and rings of many sizes
+//   purple  a field of stars: dots and a few four-pointed stars
+//   white   a diagonal lattice of diamonds on pale slate
+//   red     rows of chevrons on dark red
+//
+// Style `tile` fills a `tileSize` rectangle centred on each target with the theme's base
+// colour and its pattern. The pattern repeats across the rectangle's edges (shapes that
+// cross an edge are drawn again on the opposite side), so equal tiles laid edge to edge
+// join without a seam. Style `farShapes` draws large, faint, sparse shapes of the theme
+// over a `tileSize` area and no base: a layer in front of the tiles for parallax.
+//
+// The targets are the direct children of this object (the tiles of a BackgroundGenerator,
+// for example); an object without children is itself the target. Each target gets the
+// same pattern. `theme` fromScene picks the theme from the active scene's name: a hub by
+// its colour ("BlueOverWorld"), a level by its world letter (G, B, P, W, R at the start
+// of "B-3"), anything else green.
+//
+// The shapes are child objects ("Pattern Part") with SpriteRenderers at `sortingOrder`,
+// made before the first frame; the layout comes from `seed` alone, never from the run's
+// random numbers, so adding a background changes no other random draw of the run.
+// Units: world units before the object's scale. Main thread only.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+
+namespace game {
+
+enum class BackgroundTheme : int { fromScene = 0, green = 1, blue = 2, purple = 3, white = 4, red = 5 };
+enum class BackgroundStyle : int { tile = 0, farShapes = 1 };
+
+class BackgroundPattern : public engine::Component {
+ public:
+  // Authored: theme, style, tileSize, seed, sortingOrder.
+  static void DeclareFields(engine::FieldList<BackgroundPattern>& f);
+
+  BackgroundTheme theme = BackgroundTheme::fromScene;
+  BackgroundStyle style = BackgroundStyle::tile;
+  engine::Vec2 tileSize{36, 21};
+  int seed = 1;
+  int sortingOrder = -1000;
+
+  // The theme a scene of this name gets under fromScene.
+  static BackgroundTheme ThemeForScene(std::string_view sceneName);
+  // The theme drawn: `theme`, or the active scene's under fromScene.
+  BackgroundTheme ResolvedTheme() const;
+  // The base colour of a theme's tiles.
+  static engine::Color BaseColor(BackgroundTheme theme);
+
+  // The parts made, all targets together.
+  const std::vector<engine::Ref<engine::GameObject>>& parts() const { return parts_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  struct Shape;
+  void BuildTile(engine::GameObject& target, BackgroundTheme theme);
+  void BuildFar(engine::GameObject& target, BackgroundTheme theme);
+  // A shape centred at `at` whose extent is within `radius` of it, drawn again shifted by
+  // a tile across each edge of the tile it crosses.
+  void AddWrapped(engine::GameObject& target, engine::Vec2 at, float radius, const Shape& shape);
+  void AddShape(engine::GameObject& target, engine::Vec2 at, const Shape& shape);
+
+  std::vector<engine::Ref<engine::GameObject>> parts_;
+};
+
+}  // namespace game
