@@ -170,7 +170,7 @@ void BallController::WestGravity() {
 }
 
 void BallController::ToggelGravityNorthSouth() {
-  if (!IsOnGround()) return;
+  if (!IsOnGroundOrHeld()) return;
   const float g = gravityVector.y;
   float s = 0;
   bool first = false;
@@ -202,7 +202,7 @@ void BallController::ToggelGravityNorthSouth() {
 }
 
 void BallController::ToggelGravityEastWest() {
-  if (!IsOnGround()) return;
+  if (!IsOnGroundOrHeld()) return;
   const float g = gravityVector.x;
   float s = 0;
   bool first = false;
