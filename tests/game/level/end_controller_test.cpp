@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
