@@ -26,7 +26,7 @@ const char* Usage() {
          "  --record FILE        write what is played in the window to an input script\n"
          "  --headless           run without window or sound device (needs --scene)\n"
          "  --frames N           frames to run headless, or to draw for --screenshot\n"
-         "  --input FILE         play the input script FILE (headless)\n"
+         "  --input FILE         play the input script FILE (headless or --screenshot)\n"
          "  --seed S             the run's random seed, a whole number (default 1)\n"
          "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
          "  --screenshot FILE    draw off screen and write the last frame to FILE (PNG)\n"

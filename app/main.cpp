@@ -55,6 +55,19 @@ int RunCheck(const app::Options& o, const std::filesystem::path& assets) {
   return 1;
 }
 
+// Plays the input script of --input, if any; false (after printing why) for a bad script.
+bool UseInputScript(engine::Engine& e, const app::Options& o) {
+  if (o.inputFile.empty()) return true;
+  std::vector<engine::InputScriptError> errors;
+  auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
+  if (!source) {
+    for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
+    return false;
+  }
+  e.input()->SetSource(std::move(source));
+  return true;
+}
+
 int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   engine::EngineConfig config;
@@ -63,15 +76,7 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   config.assetsRoot = assets;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
-  if (!o.inputFile.empty()) {
-    std::vector<engine::InputScriptError> errors;
-    auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
-    if (!source) {
-      for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
-      return 1;
-    }
-    e.input()->SetSource(std::move(source));
-  }
+  if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   for (int i = 0; i < o.frames; ++i) e.Frame(static_cast<float>(o.dt));
 
@@ -93,6 +98,7 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   config.windowHeight = o.screenshotHeight;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  if (!UseInputScript(e, o)) return 1;
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   int frames = o.frames > 0 ? o.frames : 1;

@@ -39,6 +39,19 @@ class BuildContext final : public LoadContext {
     out = t.node >= 0 && t.component >= 0 ? components_[t.node][t.component] : nullptr;
     return true;
   }
+  bool ResolveObjectComponents(const json*, GameObject*& object, std::vector<const ComponentType*>& types,
+                               std::vector<Component*>& components, std::string& error) override {
+    object = nullptr;
+    types.clear();
+    components.clear();
+    RefTarget t;
+    if (!Next(t, error)) return false;
+    if (t.node < 0) return true;
+    object = objects_[t.node];
+    components = components_[t.node];
+    for (Component* c : components) types.push_back(c->type());
+    return true;
+  }
   bool CheckTemplate(const std::string&, std::string&) override { return true; }
   bool CheckSceneName(const std::string&, std::string&) override { return true; }
 

@@ -119,6 +119,24 @@ class FileChecker final : public LoadContext {
     return true;
   }
 
+  bool ResolveObjectComponents(const json* value, GameObject*& object,
+                               std::vector<const ComponentType*>& types, std::vector<Component*>& components,
+                               std::string& error) override {
+    object = nullptr;
+    types.clear();
+    components.clear();
+    RefTarget t;
+    if (value) {
+      if (!FindTarget(*value, false, t.node, nullptr, error)) return false;
+    } else {
+      t.node = currentNode_;
+    }
+    if (t.node >= 0)
+      for (const ComponentPlan& c : plan_->nodes[t.node].components) types.push_back(c.type);
+    Record(t);
+    return true;
+  }
+
   bool CheckTemplate(const std::string& name, std::string& error) override {
     // A template may refer to itself (a spawner of its own kind): one being read is fine.
     if (std::find(files_.loadingTemplates_.begin(), files_.loadingTemplates_.end(), name) !=
@@ -408,7 +426,9 @@ class FileChecker final : public LoadContext {
     fv.field = &field;
     std::string error;
     recording_ = &fv.refs;
+    currentNode_ = node;
     bool ok = field.codec->Read(value, nullptr, *this, error);
+    currentNode_ = -1;
     recording_ = nullptr;
     if (!ok) return Problem(where + ": " + error);
     // Copied only once accepted: copying JSON recurses, and a refused value may be nested
@@ -590,6 +610,7 @@ class FileChecker final : public LoadContext {
   std::vector<PendingComponent> pendingComponents_;
   std::vector<PendingOverrides> pendingOverrides_;
   std::vector<RefTarget>* recording_ = nullptr;
+  int currentNode_ = -1;  // the object whose field is being read
   std::optional<std::vector<std::string>> buildList_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-engine::Ref<BoardManager> BoardManager::instance;
+engine::Singleton<BoardManager> BoardManager::instance;
 
 void BoardManager::DeclareFields(engine::FieldList<BoardManager>& f) {
   f.Field("startingModifier", &BoardManager::startingModifier)
@@ -12,7 +12,7 @@ void BoardManager::DeclareFields(engine::FieldList<BoardManager>& f) {
 }
 
 void BoardManager::Awake() {
-  instance = engine::Ref<BoardManager>(this);
+  instance.TakeNewest(this);
   ResetBoard();
 }
 

@@ -17,7 +17,7 @@ constexpr float kRespawnDelay = 0.2f;
 
 }  // namespace
 
-engine::Ref<StartController> StartController::instance;
+engine::Singleton<StartController> StartController::instance;
 
 void StartController::DeclareFields(engine::FieldList<StartController>& f) {
   f.Field("spawnIn", &StartController::spawnIn).Field("debugGameManagerTemplate", &StartController::debugGameManagerTemplate);
@@ -26,7 +26,7 @@ void StartController::DeclareFields(engine::FieldList<StartController>& f) {
 void StartController::Awake() {
   spawnPosition = transform().position();
   nextSpawnPosition = spawnPosition;
-  instance = engine::Ref<StartController>(this);
+  instance.TakeNewest(this);
   if (!GameManager::instance) {
     // Opened on its own: the copy's game manager becomes the run's while it is created.
     engine::GameObject* copy = engine::Instantiate(engine(), debugGameManagerTemplate);

@@ -2,10 +2,10 @@
 
 namespace game {
 
-engine::Ref<Settings> Settings::instance;
+engine::Singleton<Settings> Settings::instance;
 
 void Settings::Awake() {
-  instance = this;
+  instance.TakeNewest(this);
 }
 
 float Settings::CurrentSensitivity() {

@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Ref<GUIController> GUIController::instance;
+engine::Singleton<GUIController> GUIController::instance;
 
 void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
   f.Field("collectablesText", &GUIController::collectablesText)
@@ -15,12 +15,7 @@ void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
 }
 
 void GUIController::Awake() {
-  if (GUIController* existing = instance.Get();
-      existing && existing != this && !existing->destroyed() && !existing->gameObject().destroyed()) {
-    engine().Destroy(&gameObject());
-    return;
-  }
-  instance = engine::Ref<GUIController>(this);
+  if (!instance.KeepFirstOrDestroy(this)) return;
   FollowCamera();
 }
 

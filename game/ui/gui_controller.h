@@ -18,6 +18,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ class GUIController : public engine::Component {
   static void DeclareFields(engine::FieldList<GUIController>& f);
 
   // The scene's HUD; empty when the scene has none.
-  static engine::Ref<GUIController> instance;
+  static engine::Singleton<GUIController> instance;
 
   // Collectables count ("3/13") in a level, the global score in an overworld hub.
   engine::Ref<engine::TextRenderer> collectablesText;

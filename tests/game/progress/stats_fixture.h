@@ -25,13 +25,9 @@ class StatsFixture : public ::testing::Test {
  protected:
   // `assetsRoot`: the content folder for templates (none: in-memory sources only).
   explicit StatsFixture(std::string assetsRoot = "") : assetsRoot_(std::move(assetsRoot)) {
-    game::GameSaveManager::SetTarget(game::GameSaveManager::SaveTarget::OtherPlatforms);
     NewRun();
   }
-  ~StatsFixture() override {
-    f.reset();
-    game::GameSaveManager::SetTarget(game::GameSaveManager::BuildTarget());
-  }
+  ~StatsFixture() override { f.reset(); }
 
   // A new run on the same data folder: the save record is loaded again.
   void NewRun() {
@@ -39,6 +35,8 @@ class StatsFixture : public ::testing::Test {
     engine::EngineConfig config;
     config.assetsRoot = assetsRoot_;
     f = std::make_unique<CoreFixture>(config);
+    // Through the save store whatever the build.
+    game::GameSaveManager::SetTarget(game::GameSaveManager::SaveTarget::OtherPlatforms);
   }
 
   static std::string Manager() {
