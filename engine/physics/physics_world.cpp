@@ -297,7 +297,7 @@ void PhysicsWorld::SyncInternal() {
   // Index loops: a rebuild may register nothing new, but stay safe against growth.
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody2D* rb = bodies_[i];
-    if (rb && rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform();
+    if (rb && rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform(true);
   }
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];

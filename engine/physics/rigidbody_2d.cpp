@@ -58,7 +58,8 @@ void Rigidbody2D::DeclareFields(FieldList<Rigidbody2D>& f) {
              {"freezeAll", RigidbodyConstraints2D::FreezeAll}})
       .Enum("collisionDetection", &Rigidbody2D::collisionDetection_,
             {{"discrete", CollisionDetectionMode2D::Discrete},
-             {"continuous", CollisionDetectionMode2D::Continuous}});
+             {"continuous", CollisionDetectionMode2D::Continuous}})
+      .Field("followTransform", &Rigidbody2D::followTransform_);
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -290,8 +291,14 @@ void Rigidbody2D::Teleport(Vec2 p, float angleRad) {
   prevAngle_ = curAngle_ = writtenAngle_ = angleRad;
 }
 
-void Rigidbody2D::TeleportToTransform() {
+void Rigidbody2D::TeleportToTransform(bool follow) {
   const Transform& t = transform();
+  if (follow && followTransform_ && bodyType_ != RigidbodyType2D::Static) {
+    MovePosition(t.position().xy());
+    MoveRotation(t.rotation());
+    seenVersion_ = t.version();
+    return;
+  }
   Teleport(t.position().xy(), t.rotation() * kDeg2Rad);
   seenVersion_ = t.version();
 }

@@ -1,6 +1,7 @@
 #include "game/core/board_manager.h"
 
 #include "game/core/ball_modifier_codec.h"
+#include "game/ui/gui_controller.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void BoardManager::Awake() {
 
 void BoardManager::ResetBoard() {
   modifierPosition = 0;
-  // The HUD's cards are set up from a copy of the list here once the HUD exists.
+  if (GUIController* hud = GUIController::instance.Get()) hud->SetupIcons(modifierList);
 }
 
 ballModifier BoardManager::GetModifierAtIndex(int index) const {
@@ -28,7 +29,7 @@ ballModifier BoardManager::GetModifierAtIndex(int index) const {
 
 void BoardManager::AddModifier(ballModifier modifier) {
   modifierList.push_back(modifier);
-  // The HUD gets a card for it here once the HUD exists.
+  if (GUIController* hud = GUIController::instance.Get()) hud->AddIcon(modifier);
 }
 
 void BoardManager::RunAction() {}

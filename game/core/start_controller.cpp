@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/effects/perlin_shake.h"
+#include "game/ui/gui_controller.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ constexpr float kRespawnDelay = 0.2f;
 engine::Singleton<StartController> StartController::instance;
 
 void StartController::DeclareFields(engine::FieldList<StartController>& f) {
-  f.Field("spawnIn", &StartController::spawnIn).Field("debugGameManagerTemplate", &StartController::debugGameManagerTemplate);
+  f.Field("spawnIn", &StartController::spawnIn)
+      .Field("debugGameManagerTemplate", &StartController::debugGameManagerTemplate);
 }
 
 void StartController::Awake() {
@@ -34,7 +36,8 @@ void StartController::Awake() {
     if (players)
       StartSequence(AddDebugBall(engine::Ref<MultiplayerController>(players)));
     else
-      engine::Log::Info("StartController: the debug game manager has no MultiplayerController; no ball is added");
+      engine::Log::Info(
+          "StartController: the debug game manager has no MultiplayerController; no ball is added");
     // The menus' jump to the gameplay state goes here once there are menus.
   }
   if (engine::SpriteRenderer* marker = GetComponent<engine::SpriteRenderer>()) marker->SetEnabled(false);
@@ -52,7 +55,7 @@ engine::Sequence StartController::_AddBall(engine::Ref<engine::GameObject> ball)
     b->transform().SetPosition(engine::Vec3{nextSpawnPosition.x, nextSpawnPosition.y, at.z});
   }
   if (GameManager* gm = GameManager::instance.Get()) gm->OnResetSegment();
-  // The HUD's modifier marker goes back to the first card here once the HUD has cards.
+  if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(0);
   if (engine::GameObject* b = ball.Get()) b->SetActive(true);
   nextSpawnPosition = spawnPosition;
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/core_fixture.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
+#include "game/core/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
@@ -48,8 +48,8 @@ class StatsFixture : public ::testing::Test {
   static std::string Hud() {
     return R"({"name": "HUD", "components": [{"type": "GUIController", "timeText": "HUD/Time",
                                               "collectablesText": "HUD/Count"}],
-              "children": [{"name": "Time", "components": [{"type": "TextRenderer"}]},
-                           {"name": "Count", "components": [{"type": "TextRenderer"}]}]})";
+              "children": [{"name": "Time", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                           {"name": "Count", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})";
   }
   static std::string BallObject() {
     return R"({"name": "Ball", "tag": "Ball", "transform": {"position": [100, 100]},
@@ -60,11 +60,15 @@ class StatsFixture : public ::testing::Test {
   static std::string Collectable(const std::string& name, const std::string& id, float x) {
     return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + R"(, 0]},
               "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.5},
-                             {"type": "UniqueId", "uniqueId": ")" + id + R"("},
+                             {"type": "UniqueId", "uniqueId": ")" +
+           id + R"("},
                              {"type": "AudioSource", "clip": "pickup"},
-                             {"type": "CollectableController", "audioSource": ")" + name + R"(",
-                              "collectEffect": "spark", "visual": ")" + name + R"(/Look",
-                              "inactiveVisual": ")" + name + R"(/Found"}],
+                             {"type": "CollectableController", "audioSource": ")" +
+           name + R"(",
+                              "collectEffect": "spark", "visual": ")" +
+           name + R"(/Look",
+                              "inactiveVisual": ")" +
+           name + R"(/Found"}],
               "children": [{"name": "Look"}, {"name": "Found", "active": false}]})";
   }
 
