@@ -147,7 +147,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   void Sleep();
   void WakeUp();
   // Takes part in the simulation now (active, enabled, and created).
-  bool simulated() const;
+  // Active in the tree, enabled, and with a body in the world.
+  bool simulated() const { return simulated_; }
 
   // Colliders attached to this body, in attachment order.
   const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
@@ -220,6 +221,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   float writtenAngle_ = 0;
   // The Transform version this body last matched.
   uint64_t seenVersion_ = 0;
+  bool simulated_ = false;
+  uint64_t order_ = 0;  // registration serial in the world
 };
 
 }  // namespace engine
