@@ -11,11 +11,12 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/core/core_fixture.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
 #include "game/level/death_sfx_helper.h"
 #include "game/level/explosion.h"
+#include "support/core_fixture.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -23,12 +24,6 @@ namespace {
 using engine::GameObject;
 using engine::TemplateRef;
 using engine::Vec3;
-
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
 
 // Frames until `o` is gone (destroyed at the end of a frame), at most `limit`.
 int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
@@ -40,7 +35,7 @@ int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
 }
 
 TEST(DeathObjectsTest, TheSpawnEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
   GameObject* o = engine::Instantiate(f.engine, TemplateRef{"spawnIn"}, Vec3{1, 2, 0});
   ASSERT_NE(o, nullptr);
@@ -56,7 +51,7 @@ TEST(DeathObjectsTest, TheSpawnEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsO
 }
 
 TEST(DeathObjectsTest, EachDeathObjectPlaysItsAnimationAndSoundAndGoesWhenBothAreOver) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
   for (const char* name : {"ballExplosion", "ballBorder", "ballLaser"}) {
     SCOPED_TRACE(name);
@@ -78,7 +73,7 @@ TEST(DeathObjectsTest, EachDeathObjectPlaysItsAnimationAndSoundAndGoesWhenBothAr
 }
 
 TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
   GameObject* o = engine::Instantiate(f.engine, TemplateRef{"ballExplosion"}, Vec3{0, 0, 0});
   ASSERT_NE(o, nullptr);
@@ -97,7 +92,8 @@ TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
   }
   bool differ = false;
   for (size_t i = 1; i < directions.size(); ++i)
-    differ |= engine::Vec2::Dot(directions[0], directions[i]) < 0.9f * directions[0].Length() * directions[i].Length();
+    differ |= engine::Vec2::Dot(directions[0], directions[i]) <
+              0.9f * directions[0].Length() * directions[i].Length();
   EXPECT_TRUE(differ) << "the pieces fly in different directions";
 }
 
@@ -155,7 +151,8 @@ TEST(DeathObjectsTest, TheAnimationHelperWaitsForTheAnimationAndThenForTheSound)
   EXPECT_EQ(silentHelper->audioSource.Get(), nullptr);
 
   f.Step(30);
-  ASSERT_TRUE(engine::Ref<GameObject>(withSound) && engine::Ref<GameObject>(silent)) << "no animation end yet";
+  ASSERT_TRUE(engine::Ref<GameObject>(withSound) && engine::Ref<GameObject>(silent))
+      << "no animation end yet";
 
   source->Play();
   helper->FinishedAnimation();
@@ -181,7 +178,7 @@ TEST(DeathObjectsTest, TheSoundHelperRemovesAnObjectWhoseSourceIsSilentOrMissing
 }
 
 TEST(DeathObjectsTest, TheShippedBallNamesItsThreeDeathObjects) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([{"template": "ball", "name": "Ball"}])")));
   auto* death = f.Find("Ball")->GetComponent<game::DeathController>();
   ASSERT_NE(death, nullptr);
