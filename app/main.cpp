@@ -23,6 +23,7 @@
 #include "engine/scene/scene_file.h"
 #include "engine/world_state.h"
 #include "game/game_components.h"
+#include "game/level/content_rules.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ std::string FirstScene(engine::Engine& e, const app::Options& o) {
 int RunCheck(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   std::vector<std::string> problems = engine::CheckContent(assets);
+  // Then the rules over all scenes together: ids, where the portals lead, what opens.
+  engine::SceneFiles files(assets);
+  std::vector<std::string> listProblems;  // reported by CheckContent already
+  game::CheckGameContent(files, files.ReadBuildList(listProblems), problems);
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (problems.empty()) {
     std::printf("content check passed: %s\n", assets.string().c_str());

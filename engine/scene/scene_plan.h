@@ -1,6 +1,7 @@
 // The checked description of a scene or template file: what loading builds, with every
 // value already judged and every reference already found. Made by SceneFiles
-// (scene_file_check.cpp), built by BuildPlan; loader internals, not for game code.
+// (scene_file_check.cpp), built by BuildPlan. Loader internals: game code only reads
+// plans, to check rules that span scenes (game/level/content_rules.h).
 #pragma once
 
 #include <nlohmann/json.hpp>

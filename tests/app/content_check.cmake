@@ -22,3 +22,21 @@ endif()
 if(NOT out MATCHES "Demo.json" OR NOT out MATCHES "radius")
   message(FATAL_ERROR "the check's message does not name the file and field:\n${out}")
 endif()
+
+# An entrance whose level was taken off the build list is refused, naming the hub's file,
+# the entrance's portal and the field.
+file(COPY ${SOURCE}/assets/scenes/Demo.json DESTINATION ${WORK}/assets/scenes)
+file(READ ${WORK}/assets/scenes/index.json index)
+string(REPLACE "\"G-2\", " "" shortened "${index}")
+if(shortened STREQUAL index)
+  message(FATAL_ERROR "the build list has no \"G-2\", entry to remove")
+endif()
+file(WRITE ${WORK}/assets/scenes/index.json "${shortened}")
+execute_process(COMMAND ${GRAVBALL} --check --assets ${WORK}/assets RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "an entrance to a level off the build list passed the check:\n${out}")
+endif()
+if(NOT out MATCHES "GreenOverWorld.json: object \"G-2 Entrance/Portal\"[^\n]*sceneToLoadName[^\n]*scene \"G-2\" is not on the build list")
+  message(FATAL_ERROR "the check's message does not name the hub, the entrance and the field:\n${out}")
+endif()
