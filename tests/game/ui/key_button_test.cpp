@@ -10,7 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 
 namespace gbtest {
 namespace {
