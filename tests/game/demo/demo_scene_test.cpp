@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {
