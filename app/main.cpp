@@ -81,10 +81,11 @@ int RunHeadless(const app::Options& o) {
     e.input()->SetSource(std::move(source));
   }
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
-  for (int i = 0; i < o.frames; ++i) e.Frame(static_cast<float>(o.dt));
+  // The game may quit before the last frame (the main menu's Quit).
+  for (int i = 0; i < o.frames && !e.application().quitRequested(); ++i) e.Frame(static_cast<float>(o.dt));
 
-  std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames, o.dt,
-              static_cast<unsigned long long>(o.seed));
+  std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
+              o.dt, static_cast<unsigned long long>(o.seed));
   for (const auto& line : engine::DescribeDynamicBodies(e)) std::printf("%s\n", line.c_str());
   std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
   return 0;
@@ -106,8 +107,8 @@ int RunScreenshot(const app::Options& o) {
   int frames = o.frames > 0 ? o.frames : 1;
   for (int i = 0; i < frames; ++i) e.Frame(kFrameTime);
   if (!e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight)) return 1;
-  std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth, o.screenshotHeight,
-              scene.c_str());
+  std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth,
+              o.screenshotHeight, scene.c_str());
   return 0;
 }
 
@@ -146,7 +147,7 @@ int RunWindow(const app::Options& o) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
-      quit = e.input()->quitRequested();
+      quit = e.input()->quitRequested() || e.application().quitRequested();
     }
     if (quit) break;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
@@ -156,8 +157,8 @@ int RunWindow(const app::Options& o) {
     e.input()->StopRecording();
     std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
                 static_cast<unsigned long long>(engine::WorldStateHash(e)));
-    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(), frames,
-                o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
+    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(),
+                frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
   }
   return 0;
 }

@@ -16,7 +16,8 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), scenes_(*this) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), application_(config_.headless), scenes_(*this) {
   previous_ = g_current;
   g_current = this;
   physics_ = std::make_shared<PhysicsWorld>(*this);
@@ -46,7 +47,9 @@ Engine& Engine::Current() {
   assert(g_current && "no engine is running");
   return *g_current;
 }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 GameObject* Engine::CreateObject(std::string name) {
   auto o = std::make_unique<GameObject>(*this, std::move(name));
@@ -56,7 +59,9 @@ GameObject* Engine::CreateObject(std::string name) {
   return raw;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+}
 
 void Engine::AwakeComponent(Component* c) {
   if (c->awoken_) return;
@@ -146,7 +151,8 @@ GameObject* Engine::FindWithTag(std::string_view tag, bool includeInactive) cons
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (!o->destroyPending_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy_)) out.push_back(o.get());
+    if (!o->destroyPending_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy_))
+      out.push_back(o.get());
   return out;
 }
 
@@ -262,8 +268,9 @@ void Engine::ProcessDestroys() {
       o->transform().parent_ = nullptr;
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyPending_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyPending_; }),
+      objects_.end());
 }
 
 void Engine::DestroyNow(GameObject* root) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -75,6 +76,8 @@ class Engine {
   Random& random() { return random_; }
   SceneManager& scenes() { return scenes_; }
   SequenceScheduler& sequences() { return sequences_; }
+  // Quitting and opening web pages (engine/platform/application.h).
+  Application& application() { return application_; }
 
   // Subsystems; null where a mode has none (no render system headless, for example).
   PhysicsWorld* physics() const { return physics_.get(); }
@@ -152,6 +155,7 @@ class Engine {
   Time time_;
   Random random_;
   SequenceScheduler sequences_;
+  Application application_;
   SceneManager scenes_;
   std::shared_ptr<PhysicsWorld> physics_;
   std::shared_ptr<Input> input_;
