@@ -1,14 +1,20 @@
 #include "game/ui/ui_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/menu_navigation_addition.h"
 #include "game/ui/music_tracks.h"
+#include "game/ui/options_manager.h"
 
 namespace game {
 
 void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
+  r.Register<MenuNavigationAddition>("MenuNavigationAddition");
+  r.Register<OptionsManager>("OptionsManager");
+  r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
 }
 
