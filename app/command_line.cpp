@@ -16,13 +16,27 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 }  // namespace
 
+// The README's "The program" section shows this text as it is; a test compares the two.
 const char* Usage() {
-  return "usage:\n"
-         "  gravball [--scene NAME] [--fullscreen] [--record FILE]\n"
-         "  gravball --headless --scene NAME --frames N [--input FILE] [--seed S] [--dt SECONDS]\n"
-         "  gravball --scene NAME --screenshot FILE.png [--frames N] [--size WxH]\n"
-         "  gravball --check\n"
-         "options for every mode: --data-dir DIR  --assets DIR  --pad-mappings FILE\n";
+  return "usage: gravball [OPTION]...\n"
+         "Plays gravball in a window, or runs it headless for tests and replays.\n"
+         "\n"
+         "  --scene NAME         open scene NAME (default: the first of the build list)\n"
+         "  --fullscreen         play full screen\n"
+         "  --record FILE        write what is played in the window to an input script\n"
+         "  --headless           run without window or sound device (needs --scene)\n"
+         "  --frames N           frames to run headless, or to draw for --screenshot\n"
+         "  --input FILE         play the input script FILE (headless or --screenshot)\n"
+         "  --seed S             the run's random seed, a whole number (default 1)\n"
+         "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
+         "  --screenshot FILE    draw off screen and write the last frame to FILE (PNG)\n"
+         "  --size WxH           the screenshot's size in pixels (default 1280x720)\n"
+         "  --check              check every shipped scene and template, print problems\n"
+         "  --data-dir DIR       where saves and settings live (or GRAVBALL_DATA_DIR)\n"
+         "  --assets DIR         the content folder (or GRAVBALL_ASSETS_DIR)\n"
+         "  --pad-mappings FILE  extra SDL game-controller mappings, read at start\n"
+         "  --version            print the version and exit\n"
+         "  -h, --help           print this help and exit\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +61,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--frames") {

@@ -1,11 +1,5 @@
-// The gravball command line.
-//
-//   gravball [--scene NAME] [--fullscreen] [--record FILE]     play in a window
-//   gravball --headless --scene NAME --frames N [--input FILE] [--seed S] [--dt SECONDS]
-//   gravball --scene NAME --screenshot FILE.png [--frames N] [--size WxH]
-//   gravball --check                                           check all shipped content
-// Common: --data-dir DIR (where saves and settings live; also GRAVBALL_DATA_DIR),
-//         --assets DIR (content folder), --pad-mappings FILE (SDL game-controller mappings).
+// The gravball command line: its options, their values and how they combine. Usage()
+// is the --help text, one line per option.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +14,7 @@ struct Options {
   bool check = false;
   bool fullscreen = false;
   bool help = false;
+  bool version = false;
   std::string scene;
   int frames = 0;
   std::string inputFile;

@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_folder.h"
+#include "app/version.h"
 #include "engine/engine.h"
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
@@ -29,16 +32,6 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // Most game frames the window loop runs to catch up after a stall.
 constexpr int kMaxCatchUpFrames = 4;
 
-std::filesystem::path FindAssets(const app::Options& o) {
-  if (!o.assetsDir.empty()) return o.assetsDir;
-  // Next to the executable's build folder first, then the source tree it was built from.
-  std::error_code ec;
-  std::filesystem::path here = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-  for (auto p : {here / "assets", here.parent_path() / "assets"})
-    if (std::filesystem::exists(p / "scenes" / "index.json", ec)) return p;
-  return std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
-}
-
 void RegisterAll() {
   engine::RegisterEngineComponents();
   game::RegisterGameComponents();
@@ -50,9 +43,8 @@ std::string FirstScene(engine::Engine& e, const app::Options& o) {
   return list.empty() ? std::string() : list.front();
 }
 
-int RunCheck(const app::Options& o) {
+int RunCheck(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
-  std::filesystem::path assets = FindAssets(o);
   std::vector<std::string> problems = engine::CheckContent(assets);
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (problems.empty()) {
@@ -63,23 +55,28 @@ int RunCheck(const app::Options& o) {
   return 1;
 }
 
-int RunHeadless(const app::Options& o) {
+// Plays the input script of --input, if any; false (after printing why) for a bad script.
+bool UseInputScript(engine::Engine& e, const app::Options& o) {
+  if (o.inputFile.empty()) return true;
+  std::vector<engine::InputScriptError> errors;
+  auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
+  if (!source) {
+    for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
+    return false;
+  }
+  e.input()->SetSource(std::move(source));
+  return true;
+}
+
+int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   engine::EngineConfig config;
   config.headless = true;
   config.seed = o.seed;
-  config.assetsRoot = FindAssets(o);
+  config.assetsRoot = assets;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
-  if (!o.inputFile.empty()) {
-    std::vector<engine::InputScriptError> errors;
-    auto source = engine::ScriptInputSource::FromFile(o.inputFile, errors);
-    if (!source) {
-      for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
-      return 1;
-    }
-    e.input()->SetSource(std::move(source));
-  }
+  if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   // The game may quit before the last frame (the main menu's Quit).
   for (int i = 0; i < o.frames && !e.application().quitRequested(); ++i) e.Frame(static_cast<float>(o.dt));
@@ -91,17 +88,18 @@ int RunHeadless(const app::Options& o) {
   return 0;
 }
 
-int RunScreenshot(const app::Options& o) {
+int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   engine::EngineConfig config;
   config.headless = true;
   config.offscreenRender = true;
   config.seed = o.seed;
-  config.assetsRoot = FindAssets(o);
+  config.assetsRoot = assets;
   config.windowWidth = o.screenshotWidth;
   config.windowHeight = o.screenshotHeight;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  if (!UseInputScript(e, o)) return 1;
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   int frames = o.frames > 0 ? o.frames : 1;
@@ -112,12 +110,23 @@ int RunScreenshot(const app::Options& o) {
   return 0;
 }
 
-int RunWindow(const app::Options& o) {
+// The window's class on X11 and its app id on Wayland: the desktop entry's id, so that a
+// desktop ties the window to the menu entry and its icon. A value already in the
+// environment wins.
+void NameWindowClass() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  setenv("SDL_VIDEO_X11_WMCLASS", GRAVBALL_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", GRAVBALL_APP_ID, 0);
+#endif
+}
+
+int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
+  NameWindowClass();
   engine::EngineConfig config;
   config.headless = false;
   config.seed = o.seed;
-  config.assetsRoot = FindAssets(o);
+  config.assetsRoot = assets;
   config.fullscreen = o.fullscreen;
   // Only a played game records its analytics events; headless runs and checks do not.
   engine::Analytics::SetFileOutput(true);
@@ -177,9 +186,18 @@ int main(int argc, char** argv) {
     std::printf("%s", app::Usage());
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", app::VersionLine().c_str());
+    return 0;
+  }
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
-  if (options->check) return RunCheck(*options);
-  if (options->headless) return RunHeadless(*options);
-  if (!options->screenshotFile.empty()) return RunScreenshot(*options);
-  return RunWindow(*options);
+  const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
+  if (!content.folder) {
+    std::fprintf(stderr, "gravball: %s\n", content.Error().c_str());
+    return 1;
+  }
+  if (options->check) return RunCheck(*options, *content.folder);
+  if (options->headless) return RunHeadless(*options, *content.folder);
+  if (!options->screenshotFile.empty()) return RunScreenshot(*options, *content.folder);
+  return RunWindow(*options, *content.folder);
 }

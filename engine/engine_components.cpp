@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_components.h"
 #include "engine/fx/laser_beam.h"
 #include "engine/physics/box_collider_2d.h"
@@ -19,6 +20,7 @@ void RegisterEngineComponents() {
   RegisterAudioComponents();
   RegisterUiComponents();
   ComponentRegistry& r = ComponentRegistry::Get();
+  r.Register<Animator>("Animator");
   r.Register<LaserBeam>("LaserBeam");
   r.Register<Rigidbody2D>("Rigidbody2D");
   r.Register<BoxCollider2D>("BoxCollider2D");

@@ -52,6 +52,8 @@ const ImageCache::Image* ImageCache::Get(std::string_view path) {
   std::unique_ptr<Image> image;
   if (!IsSafeRelativePath(path)) {
     Log::Warning("Image path refused (must be relative, inside the assets folder): " + key);
+  } else if (root_.empty()) {
+    Log::Warning("Image not found (no content folder set): " + key);
   } else {
     std::string full = (root_ / key).string();
     SDL_Surface* s = nullptr;

@@ -4,6 +4,8 @@
 // before any file is opened: empty, absolute and backslashed paths, and paths with a ".."
 // part, are refused. A missing or broken image is logged once per path and reads as
 // nullptr afterwards; nothing throws. SVG files are rasterised at kSvgWidth pixels wide.
+// A cache with an empty root has no content folder: every image reads as missing (never
+// as a path relative to the working folder).
 #pragma once
 
 #include <cstdint>

@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path AssetsRootOf(const RenderConfig& c) {
-  if (!c.assetsRoot.empty()) return c.assetsRoot;
-  return std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
-}
-
 float SortZ(const Renderer& r) {
   float z = r.transform().position().z;
   return std::isnan(z) ? 0.0f : z;
@@ -39,7 +34,7 @@ RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
 }
 
 RenderSystem::RenderSystem(RenderConfig config)
-    : config_(config), images_(AssetsRootOf(config)), fonts_(AssetsRootOf(config), config.fontPath) {
+    : config_(config), images_(config.assetsRoot), fonts_(config.assetsRoot, config.fontPath) {
   Init(config);
 }
 

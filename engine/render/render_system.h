@@ -44,7 +44,7 @@ struct RenderConfig {
   std::string title = "gravball";
   bool fullscreen = false;
   bool vsync = true;
-  std::filesystem::path assetsRoot;  // images are looked up under it; empty: the source tree's
+  std::filesystem::path assetsRoot;  // images are looked up under it; empty: no images
   std::string fontPath;              // tried before the default font when not empty
 
   // Window unless headless; Offscreen when headless with off-screen drawing asked for.

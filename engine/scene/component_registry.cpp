@@ -44,6 +44,11 @@ ComponentType& ComponentRegistry::Existing(ComponentType& existing, const std::t
 ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
   // Declaration mistakes show up at start-up rather than as puzzling load errors.
   const auto& fields = type->fields();
+  const auto& ops = type->operations();
+  for (size_t i = 0; i < ops.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (ops[k].name == ops[i].name)
+        Log::Error("Component \"" + type->name() + "\": operation \"" + ops[i].name + "\" is declared twice");
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string& n = fields[i].name;
     if (n == "type" || n == "enabled")
@@ -55,6 +60,37 @@ ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
   }
   types_.push_back(std::move(type));
   return *types_.back();
+}
+
+const char* OperationArgKindName(OperationArgKind kind) {
+  switch (kind) {
+    case OperationArgKind::none:
+      return "no argument";
+    case OperationArgKind::boolean:
+      return "a bool";
+    case OperationArgKind::number:
+      return "a number";
+    case OperationArgKind::text:
+      return "a string";
+  }
+  return "?";
+}
+
+bool CallOperation(Component& c, std::string_view name, const OperationArg& arg) {
+  const ComponentType* type = c.type();
+  const OperationInfo* op = type ? type->FindOperation(name) : nullptr;
+  if (!op) {
+    Log::Info("No operation \"" + std::string(name) + "\" on " +
+              (type ? "component \"" + type->name() + "\"" : std::string("an unregistered component")));
+    return false;
+  }
+  if (arg.kind != op->arg) {
+    Log::Info("Operation \"" + std::string(name) + "\" of \"" + type->name() + "\" takes " +
+              OperationArgKindName(op->arg) + ", not " + OperationArgKindName(arg.kind));
+    return false;
+  }
+  op->call(c, arg);
+  return true;
 }
 
 void ThrowTypedNull(const ComponentType& type) {

@@ -27,6 +27,20 @@
 // value when the file does not mention the field. The keys "type" and "enabled" of a
 // component entry are the loader's own, so no field may take those names.
 //
+// Operations. Next to its fields a component declares the operations that files may
+// bind (button clicks, slider and toggle changes, animation events), by name:
+//
+//     f.Field("volume", &Mixer::volume)
+//      .Operation("Mute", &Mixer::Mute)              // void Mute()
+//      .Operation("SetVolume", &Mixer::SetVolume)    // void SetVolume(float)
+//      .Operation("SetMuted", &Mixer::SetMuted)      // void SetMuted(bool)
+//      .Operation("Say", &Mixer::Say);               // void Say(const std::string&) or (std::string)
+//
+// An operation takes no argument or one bool, float (int is read as a number too) or
+// string. A file binds one with an OperationCall field (engine/scene/operation_call.h),
+// which is checked against these declarations at load. Operation names share no space
+// with field names. Code can call one by name through CallOperation.
+//
 // Value kinds are given by FieldCodec<V> (engine/scene/field_codec.h): bool, int, float,
 // std::string, Vec2, Vec3, Color, Ref<GameObject>, Ref<AnyComponent>, TemplateRef,
 // std::vector of any of these; subsystems add their asset kinds (audio clips, images) by
@@ -51,6 +65,30 @@
 
 namespace engine {
 
+// The kind of argument a declared operation takes.
+enum class OperationArgKind { none, boolean, number, text };
+// "no argument", "a bool", "a number", "a string": for messages.
+const char* OperationArgKindName(OperationArgKind kind);
+
+// A value handed to an operation. `kind` none: no argument.
+struct OperationArg {
+  OperationArgKind kind = OperationArgKind::none;
+  bool boolean = false;
+  float number = 0;
+  std::string text;
+  static OperationArg Bool(bool v) { return {OperationArgKind::boolean, v, 0, {}}; }
+  static OperationArg Number(float v) { return {OperationArgKind::number, false, v, {}}; }
+  static OperationArg Text(std::string v) { return {OperationArgKind::text, false, 0, std::move(v)}; }
+};
+
+struct OperationInfo {
+  std::string name;
+  OperationArgKind arg = OperationArgKind::none;
+  // Calls the operation on a component of the declaring type; the argument is of kind
+  // `arg` (callers make sure of it; a mismatched one passes the kind's default value).
+  std::function<void(Component&, const OperationArg&)> call;
+};
+
 struct FieldInfo {
   std::string name;
   const FieldCodec* codec;
@@ -64,7 +102,9 @@ struct FieldInfo {
 template <class T>
 class FieldList {
  public:
-  explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
+  // `operations` null: Operation declarations are dropped (lists made for fields only).
+  explicit FieldList(std::vector<FieldInfo>& out, std::vector<OperationInfo>* operations = nullptr)
+      : out_(out), ops_(operations) {}
   template <class V>
   FieldList& Field(const char* name, V T::*member) {
     return Add(name, &CodecOf<V>(), member);
@@ -91,15 +131,47 @@ class FieldList {
     return *this;
   }
 
+  // An operation files may bind by name (see the top of this file).
+  FieldList& Operation(const char* name, void (T::*fn)()) {
+    return AddOp(name, OperationArgKind::none,
+                 [fn](Component& c, const OperationArg&) { (static_cast<T&>(c).*fn)(); });
+  }
+  FieldList& Operation(const char* name, void (T::*fn)(bool)) {
+    return AddOp(name, OperationArgKind::boolean,
+                 [fn](Component& c, const OperationArg& a) { (static_cast<T&>(c).*fn)(a.boolean); });
+  }
+  FieldList& Operation(const char* name, void (T::*fn)(float)) {
+    return AddOp(name, OperationArgKind::number,
+                 [fn](Component& c, const OperationArg& a) { (static_cast<T&>(c).*fn)(a.number); });
+  }
+  FieldList& Operation(const char* name, void (T::*fn)(int)) {
+    return AddOp(name, OperationArgKind::number, [fn](Component& c, const OperationArg& a) {
+      (static_cast<T&>(c).*fn)(static_cast<int>(a.number));
+    });
+  }
+  FieldList& Operation(const char* name, void (T::*fn)(const std::string&)) {
+    return AddOp(name, OperationArgKind::text,
+                 [fn](Component& c, const OperationArg& a) { (static_cast<T&>(c).*fn)(a.text); });
+  }
+  FieldList& Operation(const char* name, void (T::*fn)(std::string)) {
+    return AddOp(name, OperationArgKind::text,
+                 [fn](Component& c, const OperationArg& a) { (static_cast<T&>(c).*fn)(a.text); });
+  }
+
   // The same list seen as a base class's, so that a subclass that declares fields of its
   // own can add its base's first:  auto base = f.template As<Base>(); Base::DeclareFields(base);
   template <class B>
   FieldList<B> As() {
     static_assert(std::is_base_of_v<B, T>, "As<B>: B must be a base of the declaring class");
-    return FieldList<B>(out_);
+    return FieldList<B>(out_, ops_);
   }
 
  private:
+  FieldList& AddOp(const char* name, OperationArgKind arg,
+                   std::function<void(Component&, const OperationArg&)> fn) {
+    if (ops_) ops_->push_back(OperationInfo{name, arg, std::move(fn)});
+    return *this;
+  }
   template <class V>
   FieldList& Add(const char* name, const FieldCodec* codec, V T::*member) {
     out_.push_back(
@@ -107,6 +179,7 @@ class FieldList {
     return *this;
   }
   std::vector<FieldInfo>& out_;
+  std::vector<OperationInfo>* ops_;
 };
 
 class ComponentType {
@@ -122,6 +195,12 @@ class ComponentType {
       if (f.name == name) return &f;
     return nullptr;
   }
+  const std::vector<OperationInfo>& operations() const { return operations_; }
+  const OperationInfo* FindOperation(std::string_view name) const {
+    for (const auto& o : operations_)
+      if (o.name == name) return &o;
+    return nullptr;
+  }
   // A new, unattached component of this type.
   std::unique_ptr<Component> Create() const {
     auto c = create_();
@@ -129,6 +208,7 @@ class ComponentType {
     return c;
   }
   std::vector<FieldInfo>& mutableFields() { return fields_; }
+  std::vector<OperationInfo>& mutableOperations() { return operations_; }
 
  private:
   friend void ThrowTypedNull(const ComponentType&);
@@ -137,7 +217,13 @@ class ComponentType {
   std::function<std::unique_ptr<Component>()> create_;
   void (*throwNull_)();
   std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> operations_;
 };
+
+// Calls the operation `name` that the registered type of `c` declares, with `arg` (of the
+// operation's kind, or none for an operation without argument). Returns false, with a
+// log line, when the type declares no such operation or `arg` is of another kind.
+bool CallOperation(Component& c, std::string_view name, const OperationArg& arg = {});
 
 class ComponentRegistry {
  public:
@@ -154,11 +240,11 @@ class ComponentRegistry {
         name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
         [] { throw static_cast<T*>(nullptr); });
     if constexpr (requires(FieldList<T> & f) { T::DeclareFields(f); }) {
-      FieldList<T> list(type->mutableFields());
+      FieldList<T> list(type->mutableFields(), &type->mutableOperations());
       T::DeclareFields(list);
     } else if constexpr (requires { &T::DeclareFields; }) {
       // A subclass without a DeclareFields of its own has its base's fields.
-      DeclareWith<T>(&T::DeclareFields, type->mutableFields());
+      DeclareWith<T>(&T::DeclareFields, type->mutableFields(), type->mutableOperations());
     }
     return Add(std::move(type));
   }
@@ -170,9 +256,10 @@ class ComponentRegistry {
 
  private:
   template <class T, class B>
-  static void DeclareWith(void (*declare)(FieldList<B>&), std::vector<FieldInfo>& out) {
+  static void DeclareWith(void (*declare)(FieldList<B>&), std::vector<FieldInfo>& out,
+                          std::vector<OperationInfo>& ops) {
     static_assert(std::is_base_of_v<B, T>, "DeclareFields must take the FieldList of its class or of a base");
-    FieldList<B> list(out);
+    FieldList<B> list(out, &ops);
     declare(list);
   }
   ComponentType* FindMutable(std::string_view name);

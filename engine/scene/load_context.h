@@ -1,5 +1,5 @@
 // What a field codec may ask of the file being loaded: references to the file's objects,
-// templates, and asset files. Made by the scene loader (scene_file.cpp); codecs of other
+// templates, and asset files. Made by the scene loader (scene_file_*.cpp); codecs of other
 // subsystems (asset kinds) use it from their FieldCodec::Read.
 #pragma once
 
@@ -7,11 +7,13 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Component;
 class ComponentRefCodecBase;
+class ComponentType;
 class GameObject;
 
 class LoadContext {
@@ -31,6 +33,15 @@ class LoadContext {
   // form may add "component": "TypeName". The component must be of `codec`'s type.
   virtual bool ResolveComponent(const nlohmann::json& value, const ComponentRefCodecBase& codec,
                                 Component*& out, std::string& error) = 0;
+  // An object with its components, for codecs that pick a component by what its type
+  // declares (an operation, a field). `value` null: the object whose field is being read;
+  // otherwise an object reference as for ResolveObject (a null reference: no object,
+  // `types` stays empty). `types` lists the registered types of the object's components
+  // in order (null for code-only ones). While checking, `object` stays null and
+  // `components` empty; while building, both are set, `components` parallel to `types`.
+  virtual bool ResolveObjectComponents(const nlohmann::json* value, GameObject*& object,
+                                       std::vector<const ComponentType*>& types,
+                                       std::vector<Component*>& components, std::string& error) = 0;
   // Checks that the template `name` (a plain name) exists and is sound.
   virtual bool CheckTemplate(const std::string& name, std::string& error) = 0;
   // Checks that `name` is a scene on the build list.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Engine;
+class SceneFiles;
 
 struct SceneInfo {
   std::string name;
@@ -60,6 +62,10 @@ class SceneManager {
   const std::vector<std::string>& buildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
   void SetBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+  // The scene files that the builder reads (InstallSceneFiles sets both). The builder
+  // owns them; this only watches, so it reads as null once the builder is replaced.
+  void WatchSceneFiles(std::weak_ptr<SceneFiles> files) { sceneFiles_ = std::move(files); }
+  std::shared_ptr<SceneFiles> sceneFiles() const { return sceneFiles_.lock(); }
 
   // Ask for a load at the end of the current frame (or at the next Engine::Frame when
   // called outside one). Returns false, logs, and changes nothing for a name that is not
@@ -83,6 +89,7 @@ class SceneManager {
   Engine& engine_;
   std::vector<std::string> buildList_;
   SceneBuilder builder_;
+  std::weak_ptr<SceneFiles> sceneFiles_;
   SceneInfo active_;
   std::string pending_;
 };

@@ -1,6 +1,6 @@
 // The checked description of a scene or template file: what loading builds, with every
 // value already judged and every reference already found. Made by SceneFiles
-// (scene_file.cpp), built by BuildPlan; loader internals, not for game code.
+// (scene_file_check.cpp), built by BuildPlan; loader internals, not for game code.
 #pragma once
 
 #include <nlohmann/json.hpp>

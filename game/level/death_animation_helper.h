@@ -17,6 +17,12 @@ namespace game {
 
 class DeathAnimationHelper : public engine::Component {
  public:
+  // No authored fields; the two operations may be bound to animation events.
+  static void DeclareFields(engine::FieldList<DeathAnimationHelper>& f) {
+    f.Operation("FinishedAnimation", &DeathAnimationHelper::FinishedAnimation)
+        .Operation("Reset", &DeathAnimationHelper::Reset);
+  }
+
   bool animationFinished = false;
   // The audio source on the same object, looked up at creation; may be empty.
   engine::Ref<engine::AudioSource> audioSource;

@@ -1,17 +1,25 @@
 #include "game/ui/ui_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/ui/button_glyph.h"
+#include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/music_tracks.h"
+#include "game/ui/nice_scene_transition.h"
 #include "game/ui/options_manager.h"
+#include "game/ui/splash_screen_listener.h"
 
 namespace game {
 
 void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
+  r.Register<NiceSceneTransition>("NiceSceneTransition");
+  r.Register<ButtonGlyph>("ButtonGlyph");
+  r.Register<ControllerUIEnabler>("ControllerUIEnabler");
+  r.Register<SplashScreenListener>("SplashScreenListener");
   r.Register<MenuNavigationAddition>("MenuNavigationAddition");
   r.Register<OptionsManager>("OptionsManager");
   r.Register<DeleteSaveController>("DeleteSaveController");

@@ -361,6 +361,21 @@ TEST_F(SceneFileTest, OnlyPlainNamesOnTheBuildListLoad) {
   }
 }
 
+TEST_F(SceneFileTest, TwoEnginesInOneProcessKeepTheirOwnSceneFiles) {
+  ASSERT_TRUE(Load(R"([{"name": "Mine"}])", "Mine"));
+  SceneFixture other;
+  ASSERT_NE(engine::SceneFilesOf(other.engine), nullptr);
+  EXPECT_NE(engine::SceneFilesOf(other.engine), engine::SceneFilesOf(f.engine));
+  EXPECT_EQ(other.engine.scenes().BuildIndexOf("Mine"), -1);
+  EXPECT_FALSE(other.engine.scenes().LoadSceneNow("Mine"));
+
+  // Replacing the builder drops what it read; the other engine keeps its own.
+  f.engine.scenes().SetBuilder(nullptr);
+  EXPECT_EQ(engine::SceneFilesOf(f.engine), nullptr);
+  EXPECT_TRUE(engine::RegisterSceneSource(other.engine, "Theirs", SceneFixture::Scene("[]")));
+  EXPECT_FALSE(engine::RegisterSceneSource(f.engine, "Again", SceneFixture::Scene("[]")));
+}
+
 TEST_F(SceneFileTest, ASceneLoadKeepsPersistentObjectsAndNotifiesAfterTheNewObjectsExist) {
   ASSERT_TRUE(Load(R"([{"name": "Old"}])", "First"));
   ASSERT_TRUE(engine::RegisterSceneSource(

@@ -1,45 +1,28 @@
-#include "engine/scene/scene_file.h"
-
+// Phase one: reading a file into a checked plan, every problem collected.
 #include <algorithm>
 #include <exception>
-#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <system_error>
-#include <unordered_map>
 
-#include "engine/engine.h"
-#include "engine/platform/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene_file.h"
+#include "engine/scene/scene_file_internal.h"
 #include "engine/scene/scene_plan.h"
 
 namespace engine {
 
 using nlohmann::json;
+using scene_file_internal::ParseJson;
+using scene_file_internal::Quote;
+using scene_file_internal::Shown;
+using scene_file_internal::TemplateNameOf;
 
 namespace {
 
 // Deeper trees than this are refused rather than walked (files are outside input).
 constexpr int kMaxDepth = 64;
-
-std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
-// A value as shown in a message: numbers and strings as written, anything else by its
-// kind (printing recurses, and outside input may be nested without limit).
-std::string Shown(const json& v) {
-  return v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(JsonKindName(v));
-}
-
-// "templates/ball" and "ball" name the same template.
-std::string TemplateNameOf(std::string_view name) {
-  constexpr std::string_view kPrefix = "templates/";
-  if (name.substr(0, kPrefix.size()) == kPrefix) name.remove_prefix(kPrefix.size());
-  return std::string(name);
-}
 
 // An id may be written as a string or an integer.
 bool ReadId(const json& v, std::string& out) {
@@ -67,55 +50,7 @@ std::vector<std::string> SplitPath(std::string_view path) {
   return parts;
 }
 
-bool ReadText(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  text = ss.str();
-  return true;
-}
-
-// Parses JSON (comments allowed). On failure `error` says where and what.
-bool ParseJson(const std::string& text, json& out, std::string& error) {
-  try {
-    out = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    return true;
-  } catch (const json::parse_error& e) {
-    // Count lines and columns ourselves: the library's message varies between versions.
-    size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    size_t colon = what.find(": ", what.find("column"));
-    std::string detail = colon != std::string::npos ? what.substr(colon + 2) : what;
-    error = "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
-    return false;
-  }
-}
-
 }  // namespace
-
-bool IsPlainContentName(std::string_view name) {
-  if (name.empty() || name.size() > 100 || name.front() == '.' || name.front() == ' ') return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-              c == '_' || c == '-' || c == '.';
-    if (!ok) return false;
-  }
-  return name.find("..") == std::string_view::npos;
-}
-
-// ---------------------------------------------------------------------------------------
-// Phase one: reading a file into a checked plan.
 
 class FileChecker final : public LoadContext {
  public:
@@ -180,6 +115,24 @@ class FileChecker final : public LoadContext {
         }
       }
     }
+    Record(t);
+    return true;
+  }
+
+  bool ResolveObjectComponents(const json* value, GameObject*& object,
+                               std::vector<const ComponentType*>& types, std::vector<Component*>& components,
+                               std::string& error) override {
+    object = nullptr;
+    types.clear();
+    components.clear();
+    RefTarget t;
+    if (value) {
+      if (!FindTarget(*value, false, t.node, nullptr, error)) return false;
+    } else {
+      t.node = currentNode_;
+    }
+    if (t.node >= 0)
+      for (const ComponentPlan& c : plan_->nodes[t.node].components) types.push_back(c.type);
     Record(t);
     return true;
   }
@@ -473,7 +426,9 @@ class FileChecker final : public LoadContext {
     fv.field = &field;
     std::string error;
     recording_ = &fv.refs;
+    currentNode_ = node;
     bool ok = field.codec->Read(value, nullptr, *this, error);
+    currentNode_ = -1;
     recording_ = nullptr;
     if (!ok) return Problem(where + ": " + error);
     // Copied only once accepted: copying JSON recurses, and a refused value may be nested
@@ -655,336 +610,15 @@ class FileChecker final : public LoadContext {
   std::vector<PendingComponent> pendingComponents_;
   std::vector<PendingOverrides> pendingOverrides_;
   std::vector<RefTarget>* recording_ = nullptr;
+  int currentNode_ = -1;  // the object whose field is being read
   std::optional<std::vector<std::string>> buildList_;
 };
 
-// ---------------------------------------------------------------------------------------
-// SceneFiles
-
-SceneFiles::SceneFiles(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
-SceneFiles::~SceneFiles() = default;
-
-std::string SceneFiles::ScenePath(const std::string& name) const {
-  if (sceneSources_.count(name) || root_.empty()) return "scenes/" + name + ".json";
-  return (root_ / "scenes" / (name + ".json")).generic_string();
-}
-
-std::string SceneFiles::TemplatePath(const std::string& name) const {
-  if (templateSources_.count(name) || root_.empty()) return "templates/" + name + ".json";
-  return (root_ / "templates" / (name + ".json")).generic_string();
-}
-
-bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::string& text,
-                            bool& missing) const {
-  const auto& sources = isTemplate ? templateSources_ : sceneSources_;
-  missing = false;
-  if (auto it = sources.find(name); it != sources.end()) {
-    text = it->second;
-    return true;
-  }
-  missing = true;
-  if (root_.empty() || !IsPlainContentName(name)) return false;
-  std::filesystem::path file = root_ / (isTemplate ? "templates" : "scenes") / (name + ".json");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  missing = false;
-  return ReadText(file, text);
-}
-
-bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
-  if (!IsPlainContentName(name)) {
-    Log::Error("Scene source name " + Quote(name) + " is not a plain name; not added");
-    return false;
-  }
-  if (!sceneSources_.count(name)) sceneSourceOrder_.push_back(name);
-  sceneSources_[name] = std::move(jsonText);
-  return true;
-}
-
-bool SceneFiles::AddTemplateSource(const std::string& name, std::string jsonText) {
-  std::string plain = TemplateNameOf(name);
-  if (!IsPlainContentName(plain)) {
-    Log::Error("Template source name " + Quote(name) + " is not a plain name; not added");
-    return false;
-  }
-  templateSources_[plain] = std::move(jsonText);
-  templates_.clear();
-  return true;
-}
-
-std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& problems) const {
-  std::vector<std::string> names;
-  if (!root_.empty()) {
-    std::string file = (root_ / "scenes" / "index.json").generic_string();
-    std::string text;
-    json doc;
-    std::string error;
-    if (!ReadText(root_ / "scenes" / "index.json", text)) {
-      problems.push_back(file + ": cannot read the build list");
-    } else if (!ParseJson(text, doc, error)) {
-      problems.push_back(file + ": " + error);
-    } else if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormatVersion) {
-      problems.push_back(file + ": expected {\"format\": " + std::to_string(kSceneFormatVersion) +
-                         ", \"scenes\": [names]}");
-    } else {
-      for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "format" && it.key() != "scenes")
-          problems.push_back(file + ": unknown key " + Quote(it.key()));
-      const json& list = doc.contains("scenes") ? doc["scenes"] : json();
-      if (!list.is_array()) {
-        problems.push_back(file + ": \"scenes\": expected a list of scene names, got " + JsonKindName(list));
-      } else {
-        for (size_t i = 0; i < list.size(); ++i) {
-          std::string where = file + ": scenes[" + std::to_string(i) + "]: ";
-          if (!list[i].is_string() || !IsPlainContentName(list[i].get<std::string>())) {
-            problems.push_back(where + Shown(list[i]) + " is not a plain scene name");
-            continue;
-          }
-          std::string n = list[i].get<std::string>();
-          if (std::find(names.begin(), names.end(), n) != names.end()) {
-            problems.push_back(where + Quote(n) + " is listed twice");
-            continue;
-          }
-          names.push_back(n);
-        }
-      }
-    }
-  }
-  for (const std::string& n : sceneSourceOrder_)
-    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-  return names;
-}
-
-std::vector<std::string> SceneFiles::TemplateNames() const {
-  std::vector<std::string> names;
-  for (const auto& [n, text] : templateSources_) names.push_back(n);
-  std::error_code ec;
-  if (!root_.empty())
-    for (std::filesystem::directory_iterator it(root_ / "templates", ec), end; !ec && it != end;
-         it.increment(ec)) {
-      const std::filesystem::path& p = it->path();
-      if (p.extension() == ".json" && it->is_regular_file(ec) && IsPlainContentName(p.stem().string()))
-        names.push_back(p.stem().string());
-    }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
-const SceneFiles::TemplateEntry& SceneFiles::Template(const std::string& name) {
-  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-  TemplateEntry e;
-  std::string text;
-  if (!ReadSource(true, name, text, e.missing)) {
-    if (!e.missing) e.problems.push_back(TemplatePath(name) + ": cannot read the file");
-  } else {
-    loadingTemplates_.push_back(name);
-    FileChecker checker(*this, TemplatePath(name), true, e.problems);
-    e.plan = checker.Run(text);
-    loadingTemplates_.pop_back();
-    if (e.plan && e.plan->nodes.empty()) e.plan = nullptr;
-  }
-  return templates_[name] = std::move(e);
-}
-
-std::shared_ptr<const ScenePlan> SceneFiles::CheckScene(const std::string& name,
-                                                        std::vector<std::string>& problems) {
-  if (!IsPlainContentName(name)) {
-    problems.push_back("scene name " + Quote(name) + " is not a plain name");
-    return nullptr;
-  }
-  std::string text;
-  bool missing = false;
-  if (!ReadSource(false, name, text, missing)) {
-    problems.push_back(ScenePath(name) + (missing ? ": no such scene file" : ": cannot read the file"));
-    return nullptr;
-  }
-  FileChecker checker(*this, ScenePath(name), false, problems);
+std::shared_ptr<ScenePlan> scene_file_internal::CheckFileText(SceneFiles& files, std::string file,
+                                                              bool isTemplate, const std::string& text,
+                                                              std::vector<std::string>& problems) {
+  FileChecker checker(files, std::move(file), isTemplate, problems);
   return checker.Run(text);
-}
-
-std::shared_ptr<const ScenePlan> SceneFiles::CheckTemplate(const std::string& name,
-                                                           std::vector<std::string>& problems) {
-  std::string plain = TemplateNameOf(name);
-  if (!IsPlainContentName(plain)) {
-    problems.push_back("template name " + Quote(name) + " is not a plain name");
-    return nullptr;
-  }
-  try {
-    const TemplateEntry& e = Template(plain);
-    if (e.missing) problems.push_back("no template " + Quote(plain) + " (" + TemplatePath(plain) + ")");
-    problems.insert(problems.end(), e.problems.begin(), e.problems.end());
-    return e.plan;
-  } catch (const std::exception& ex) {
-    problems.push_back(TemplatePath(plain) + ": could not be read: " + ex.what());
-    return nullptr;
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Phase two: building objects from a plan.
-
-namespace {
-
-class BuildContext final : public LoadContext {
- public:
-  BuildContext(const std::vector<GameObject*>& objects,
-               const std::vector<std::vector<Component*>>& components)
-      : objects_(objects), components_(components) {}
-  void Use(const std::vector<RefTarget>* refs) {
-    refs_ = refs;
-    next_ = 0;
-  }
-  bool checking() const override { return false; }
-  const std::filesystem::path& assetsRoot() const override { return root_; }
-  bool ResolveObject(const json&, GameObject*& out, std::string& error) override {
-    RefTarget t;
-    if (!Next(t, error)) return false;
-    out = t.node >= 0 ? objects_[t.node] : nullptr;
-    return true;
-  }
-  bool ResolveComponent(const json&, const ComponentRefCodecBase&, Component*& out,
-                        std::string& error) override {
-    RefTarget t;
-    if (!Next(t, error)) return false;
-    out = t.node >= 0 && t.component >= 0 ? components_[t.node][t.component] : nullptr;
-    return true;
-  }
-  bool CheckTemplate(const std::string&, std::string&) override { return true; }
-  bool CheckSceneName(const std::string&, std::string&) override { return true; }
-
- private:
-  bool Next(RefTarget& t, std::string& error) {
-    if (!refs_ || next_ >= refs_->size()) {
-      error = "reference was not found while checking";
-      return false;
-    }
-    t = (*refs_)[next_++];
-    return true;
-  }
-  const std::vector<GameObject*>& objects_;
-  const std::vector<std::vector<Component*>>& components_;
-  const std::vector<RefTarget>* refs_ = nullptr;
-  size_t next_ = 0;
-  std::filesystem::path root_;
-};
-
-}  // namespace
-
-std::vector<GameObject*> BuildPlan(Engine& engine, const ScenePlan& plan, const BuildPose* pose) {
-  std::vector<GameObject*> roots;
-  try {
-    const size_t n = plan.nodes.size();
-    std::vector<GameObject*> objects(n, nullptr);
-    std::vector<std::vector<Component*>> components(n);
-    for (size_t i = 0; i < n; ++i) {
-      const NodePlan& node = plan.nodes[i];
-      GameObject* o = engine.CreateObject(node.name);
-      objects[i] = o;
-      o->SetTag(node.tag);
-      if (!node.active) o->SetActive(false);
-      Transform* parent = node.parent >= 0 ? &objects[node.parent]->transform()
-                                           : (pose && roots.empty() ? pose->parent : nullptr);
-      if (parent) o->transform().SetParent(parent, false);
-      if (node.parent < 0) roots.push_back(o);
-      o->transform().SetLocalPosition(node.position);
-      o->transform().SetLocalRotation(node.rotation);
-      o->transform().SetLocalScale(node.scale);
-      for (const ComponentPlan& cp : node.components) {
-        std::unique_ptr<Component> c = cp.type->Create();
-        if (!cp.enabled) c->SetEnabled(false);
-        components[i].push_back(o->AttachUnawoken(std::move(c)));
-      }
-    }
-    // Every object and component exists: fields (references included) can be written.
-    BuildContext ctx(objects, components);
-    for (size_t i = 0; i < n; ++i)
-      for (size_t k = 0; k < plan.nodes[i].components.size(); ++k)
-        for (const FieldValue& fv : plan.nodes[i].components[k].fields) {
-          ctx.Use(&fv.refs);
-          std::string error;
-          if (!fv.field->codec->Read(fv.value, fv.field->address(*components[i][k]), ctx, error))
-            Log::Error(plan.file + ": object \"" + objects[i]->name() + "\": component \"" +
-                       plan.nodes[i].components[k].type->name() + "\": field \"" + fv.field->name +
-                       "\": " + error);
-        }
-    if (pose && !roots.empty()) {
-      roots[0]->transform().SetPosition(pose->position);
-      roots[0]->transform().SetRotation(pose->rotation);
-    }
-    for (GameObject* r : roots) engine.WakeTree(r);
-  } catch (const std::exception& e) {
-    Log::Error(plan.file + ": building its objects failed: " + e.what());
-  }
-  return roots;
-}
-
-// ---------------------------------------------------------------------------------------
-// Installing on an engine.
-
-namespace {
-
-// The content installed on each engine. The scene manager's builder owns it; this table
-// only watches, so an engine that is gone (or whose builder was replaced) finds nothing.
-std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>>& Installed() {
-  static std::unordered_map<const Engine*, std::weak_ptr<SceneFiles>> table;
-  return table;
-}
-
-}  // namespace
-
-bool InstallSceneFiles(Engine& engine, std::filesystem::path assetsRoot) {
-  auto files = std::make_shared<SceneFiles>(std::move(assetsRoot));
-  std::vector<std::string> problems;
-  std::vector<std::string> list = files->ReadBuildList(problems);
-  for (const std::string& p : problems) Log::Error(p);
-  engine.scenes().SetBuildList(std::move(list));
-  engine.scenes().SetBuilder([files](Engine&, const std::string& name) -> SceneBuild {
-    std::vector<std::string> problems;
-    std::shared_ptr<const ScenePlan> plan = files->CheckScene(name, problems);
-    if (!plan) {
-      for (const std::string& p : problems) Log::Error(p);
-      return {};
-    }
-    return [plan](Engine& e) { BuildPlan(e, *plan); };
-  });
-  Installed()[&engine] = files;
-  return problems.empty();
-}
-
-SceneFiles* SceneFilesOf(Engine& engine) {
-  auto it = Installed().find(&engine);
-  if (it == Installed().end()) return nullptr;
-  std::shared_ptr<SceneFiles> files = it->second.lock();
-  if (!files) {
-    Installed().erase(it);
-    return nullptr;
-  }
-  return files.get();
-}
-
-bool RegisterSceneSource(Engine& engine, const std::string& name, std::string jsonText) {
-  SceneFiles* files = SceneFilesOf(engine);
-  if (!files) {
-    Log::Error("Scene source " + Quote(name) + " was not added: no scene files are installed");
-    return false;
-  }
-  if (!files->AddSceneSource(name, std::move(jsonText))) return false;
-  if (engine.scenes().BuildIndexOf(name) < 0) {
-    std::vector<std::string> list = engine.scenes().buildList();
-    list.push_back(name);
-    engine.scenes().SetBuildList(std::move(list));
-  }
-  return true;
-}
-
-bool RegisterTemplateSource(Engine& engine, const std::string& name, std::string jsonText) {
-  SceneFiles* files = SceneFilesOf(engine);
-  if (!files) {
-    Log::Error("Template source " + Quote(name) + " was not added: no scene files are installed");
-    return false;
-  }
-  return files->AddTemplateSource(name, std::move(jsonText));
 }
 
 }  // namespace engine

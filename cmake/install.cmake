@@ -1,0 +1,117 @@
+# Install rules and the Debian package: the program, its content, the desktop entry, the
+# AppStream metadata, the icons and the licence, laid out the way a Linux desktop and
+# Debian expect. `cmake --install build --prefix P` gives P/bin/gravball, which finds its
+# content in P/share/gravball (see app/content_folder.h).
+include(GNUInstallDirs)
+
+# The desktop-wide id of the game: names the desktop entry, the metadata and the icon, and
+# is the window's class, so that a desktop ties the running window to the menu entry.
+set(GRAVBALL_APP_ID "io.gravball.Gravball" CACHE STRING "Reverse-DNS id of the desktop entry, metadata and icon")
+set(GRAVBALL_HOMEPAGE "https://gravball.example/" CACHE STRING
+    "The game's web page (ends with /); the metadata's screenshot is screenshots/practice.png under it")
+set(GRAVBALL_MAINTAINER "gravball developers <gravball@users.noreply.example>" CACHE STRING
+    "Maintainer of the Debian package")
+target_compile_definitions(gravball PRIVATE GRAVBALL_APP_ID="${GRAVBALL_APP_ID}")
+
+set(PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+
+# The metadata's and the Debian changelog's latest release must be this version.
+file(READ ${PACKAGING}/linux/gravball.metainfo.xml.in metainfo)
+string(REGEX MATCH "<release version=\"([^\"]+)\"" _ "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/linux/gravball.metainfo.xml.in: latest release is '${CMAKE_MATCH_1}', "
+                      "the project's version is ${PROJECT_VERSION}: add a <release> for it")
+endif()
+file(STRINGS ${PACKAGING}/debian/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^gravball \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog: latest entry is '${changelog_top}', "
+                      "the project's version is ${PROJECT_VERSION}: add an entry for it")
+endif()
+
+configure_file(${PACKAGING}/linux/gravball.desktop.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.desktop @ONLY)
+configure_file(${PACKAGING}/linux/gravball.metainfo.xml.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.metainfo.xml @ONLY)
+
+# Debian's copyright file carries the licence text, each line indented by one space and
+# blank lines written as " .".
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+string(STRIP "${licence}" licence)
+string(REPLACE "\n" "\n " licence "${licence}")
+string(REGEX REPLACE "\n \n" "\n .\n" licence "${licence}")
+string(REGEX REPLACE "\n \n" "\n .\n" licence "${licence}")
+file(WRITE ${PACKAGING_OUT}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: gravball\n"
+     "Source: ${GRAVBALL_HOMEPAGE}\n\n"
+     "Files: *\n"
+     "Copyright: 2026 the gravball developers\n"
+     "License: LicenseRef-proprietary\n"
+     " ${licence}\n")
+
+# The changelog, compressed the way Debian keeps it (no name or time stamp in the gzip
+# header, so the same text gives the same bytes).
+find_program(GZIP_EXECUTABLE gzip)
+if(GZIP_EXECUTABLE)
+  add_custom_command(OUTPUT ${PACKAGING_OUT}/changelog.gz
+                     COMMAND ${GZIP_EXECUTABLE} -n -9 -c ${PACKAGING}/debian/changelog > ${PACKAGING_OUT}/changelog.gz
+                     DEPENDS ${PACKAGING}/debian/changelog VERBATIM)
+  add_custom_target(gravball_changelog ALL DEPENDS ${PACKAGING_OUT}/changelog.gz)
+  add_dependencies(gravball gravball_changelog)
+endif()
+
+# The manual page, made from the program's --help; compressed like the changelog.
+add_custom_command(OUTPUT ${PACKAGING_OUT}/gravball.6
+                   COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DVERSION=${PROJECT_VERSION}
+                           -DOUTPUT=${PACKAGING_OUT}/gravball.6 -P ${CMAKE_SOURCE_DIR}/cmake/write_manpage.cmake
+                   DEPENDS gravball ${CMAKE_SOURCE_DIR}/cmake/write_manpage.cmake VERBATIM)
+if(GZIP_EXECUTABLE)
+  add_custom_command(OUTPUT ${PACKAGING_OUT}/gravball.6.gz
+                     COMMAND ${GZIP_EXECUTABLE} -n -9 -c ${PACKAGING_OUT}/gravball.6 > ${PACKAGING_OUT}/gravball.6.gz
+                     DEPENDS ${PACKAGING_OUT}/gravball.6 VERBATIM)
+  add_custom_target(gravball_manpage ALL DEPENDS ${PACKAGING_OUT}/gravball.6.gz)
+  install(FILES ${PACKAGING_OUT}/gravball.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+else()
+  add_custom_target(gravball_manpage ALL DEPENDS ${PACKAGING_OUT}/gravball.6)
+  install(FILES ${PACKAGING_OUT}/gravball.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+install(TARGETS gravball RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/gravball)
+install(FILES ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PACKAGING}/icons/gravball.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${GRAVBALL_APP_ID}.svg)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  install(FILES ${PACKAGING}/icons/hicolor/${size}x${size}/apps/gravball.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${GRAVBALL_APP_ID}.png)
+endforeach()
+install(FILES ${PACKAGING_OUT}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(GZIP_EXECUTABLE)
+  install(FILES ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# The Debian package: `cpack -G DEB` in the build folder (scripts/package.sh builds it
+# with the release settings and checks it). The shared-library dependencies come from
+# dpkg-shlibdeps; the font is drawn from the system's DejaVu package.
+set(CPACK_PACKAGE_NAME gravball)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${GRAVBALL_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle-platformer with a ball that carries its own gravity")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Roll a ball across its own gravity, which points to one of the four screen\n\
+directions, jump away from the surface it rests on and spend each level's\n\
+short list of one-shot modifiers: a jump, growing, shrinking or turning\n\
+gravity. Levels are joined by portals and magic jars, lasers, explosions and\n\
+deadly borders destroy the ball, and collectables open further levels.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRAVBALL_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_GENERATOR DEB)
+include(CPack)

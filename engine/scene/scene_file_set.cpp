@@ -1,0 +1,242 @@
+// The file set: in-memory sources and the content folder, the build list, and the
+// template plans kept once read.
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/platform/log.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/scene_file.h"
+#include "engine/scene/scene_file_internal.h"
+#include "engine/scene/scene_plan.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace scene_file_internal {
+
+std::string Shown(const json& v) {
+  return v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(JsonKindName(v));
+}
+
+std::string TemplateNameOf(std::string_view name) {
+  constexpr std::string_view kPrefix = "templates/";
+  if (name.substr(0, kPrefix.size()) == kPrefix) name.remove_prefix(kPrefix.size());
+  return std::string(name);
+}
+
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  text = ss.str();
+  return true;
+}
+
+bool ParseJson(const std::string& text, json& out, std::string& error) {
+  try {
+    out = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    return true;
+  } catch (const json::parse_error& e) {
+    // Count lines and columns ourselves: the library's message varies between versions.
+    size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    size_t colon = what.find(": ", what.find("column"));
+    std::string detail = colon != std::string::npos ? what.substr(colon + 2) : what;
+    error = "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
+    return false;
+  }
+}
+
+}  // namespace scene_file_internal
+
+using scene_file_internal::ParseJson;
+using scene_file_internal::Quote;
+using scene_file_internal::ReadText;
+using scene_file_internal::Shown;
+using scene_file_internal::TemplateNameOf;
+
+bool IsPlainContentName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name.front() == '.' || name.front() == ' ') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+              c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return name.find("..") == std::string_view::npos;
+}
+
+SceneFiles::SceneFiles(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+SceneFiles::~SceneFiles() = default;
+
+std::string SceneFiles::ScenePath(const std::string& name) const {
+  if (sceneSources_.count(name) || root_.empty()) return "scenes/" + name + ".json";
+  return (root_ / "scenes" / (name + ".json")).generic_string();
+}
+
+std::string SceneFiles::TemplatePath(const std::string& name) const {
+  if (templateSources_.count(name) || root_.empty()) return "templates/" + name + ".json";
+  return (root_ / "templates" / (name + ".json")).generic_string();
+}
+
+bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::string& text,
+                            bool& missing) const {
+  const auto& sources = isTemplate ? templateSources_ : sceneSources_;
+  missing = false;
+  if (auto it = sources.find(name); it != sources.end()) {
+    text = it->second;
+    return true;
+  }
+  missing = true;
+  if (root_.empty() || !IsPlainContentName(name)) return false;
+  std::filesystem::path file = root_ / (isTemplate ? "templates" : "scenes") / (name + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  missing = false;
+  return ReadText(file, text);
+}
+
+bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
+  if (!IsPlainContentName(name)) {
+    Log::Error("Scene source name " + Quote(name) + " is not a plain name; not added");
+    return false;
+  }
+  if (!sceneSources_.count(name)) sceneSourceOrder_.push_back(name);
+  sceneSources_[name] = std::move(jsonText);
+  return true;
+}
+
+bool SceneFiles::AddTemplateSource(const std::string& name, std::string jsonText) {
+  std::string plain = TemplateNameOf(name);
+  if (!IsPlainContentName(plain)) {
+    Log::Error("Template source name " + Quote(name) + " is not a plain name; not added");
+    return false;
+  }
+  templateSources_[plain] = std::move(jsonText);
+  templates_.clear();
+  return true;
+}
+
+std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& problems) const {
+  std::vector<std::string> names;
+  if (!root_.empty()) {
+    std::string file = (root_ / "scenes" / "index.json").generic_string();
+    std::string text;
+    json doc;
+    std::string error;
+    if (!ReadText(root_ / "scenes" / "index.json", text)) {
+      problems.push_back(file + ": cannot read the build list");
+    } else if (!ParseJson(text, doc, error)) {
+      problems.push_back(file + ": " + error);
+    } else if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormatVersion) {
+      problems.push_back(file + ": expected {\"format\": " + std::to_string(kSceneFormatVersion) +
+                         ", \"scenes\": [names]}");
+    } else {
+      for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "format" && it.key() != "scenes")
+          problems.push_back(file + ": unknown key " + Quote(it.key()));
+      const json& list = doc.contains("scenes") ? doc["scenes"] : json();
+      if (!list.is_array()) {
+        problems.push_back(file + ": \"scenes\": expected a list of scene names, got " + JsonKindName(list));
+      } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+          std::string where = file + ": scenes[" + std::to_string(i) + "]: ";
+          if (!list[i].is_string() || !IsPlainContentName(list[i].get<std::string>())) {
+            problems.push_back(where + Shown(list[i]) + " is not a plain scene name");
+            continue;
+          }
+          std::string n = list[i].get<std::string>();
+          if (std::find(names.begin(), names.end(), n) != names.end()) {
+            problems.push_back(where + Quote(n) + " is listed twice");
+            continue;
+          }
+          names.push_back(n);
+        }
+      }
+    }
+  }
+  for (const std::string& n : sceneSourceOrder_)
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  return names;
+}
+
+std::vector<std::string> SceneFiles::TemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& [n, text] : templateSources_) names.push_back(n);
+  std::error_code ec;
+  if (!root_.empty())
+    for (std::filesystem::directory_iterator it(root_ / "templates", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::filesystem::path& p = it->path();
+      if (p.extension() == ".json" && it->is_regular_file(ec) && IsPlainContentName(p.stem().string()))
+        names.push_back(p.stem().string());
+    }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+const SceneFiles::TemplateEntry& SceneFiles::Template(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  TemplateEntry e;
+  std::string text;
+  if (!ReadSource(true, name, text, e.missing)) {
+    if (!e.missing) e.problems.push_back(TemplatePath(name) + ": cannot read the file");
+  } else {
+    loadingTemplates_.push_back(name);
+    e.plan = scene_file_internal::CheckFileText(*this, TemplatePath(name), true, text, e.problems);
+    loadingTemplates_.pop_back();
+    if (e.plan && e.plan->nodes.empty()) e.plan = nullptr;
+  }
+  return templates_[name] = std::move(e);
+}
+
+std::shared_ptr<const ScenePlan> SceneFiles::CheckScene(const std::string& name,
+                                                        std::vector<std::string>& problems) {
+  if (!IsPlainContentName(name)) {
+    problems.push_back("scene name " + Quote(name) + " is not a plain name");
+    return nullptr;
+  }
+  std::string text;
+  bool missing = false;
+  if (!ReadSource(false, name, text, missing)) {
+    problems.push_back(ScenePath(name) + (missing ? ": no such scene file" : ": cannot read the file"));
+    return nullptr;
+  }
+  return scene_file_internal::CheckFileText(*this, ScenePath(name), false, text, problems);
+}
+
+std::shared_ptr<const ScenePlan> SceneFiles::CheckTemplate(const std::string& name,
+                                                           std::vector<std::string>& problems) {
+  std::string plain = TemplateNameOf(name);
+  if (!IsPlainContentName(plain)) {
+    problems.push_back("template name " + Quote(name) + " is not a plain name");
+    return nullptr;
+  }
+  try {
+    const TemplateEntry& e = Template(plain);
+    if (e.missing) problems.push_back("no template " + Quote(plain) + " (" + TemplatePath(plain) + ")");
+    problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+    return e.plan;
+  } catch (const std::exception& ex) {
+    problems.push_back(TemplatePath(plain) + ": could not be read: " + ex.what());
+    return nullptr;
+  }
+}
+
+}  // namespace engine
