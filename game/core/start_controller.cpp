@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/effects/perlin_shake.h"
+#include "game/ui/menu_controller.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ constexpr float kRespawnDelay = 0.2f;
 engine::Ref<StartController> StartController::instance;
 
 void StartController::DeclareFields(engine::FieldList<StartController>& f) {
-  f.Field("spawnIn", &StartController::spawnIn).Field("debugGameManagerTemplate", &StartController::debugGameManagerTemplate);
+  f.Field("spawnIn", &StartController::spawnIn)
+      .Field("debugGameManagerTemplate", &StartController::debugGameManagerTemplate);
 }
 
 void StartController::Awake() {
@@ -34,8 +36,10 @@ void StartController::Awake() {
     if (players)
       StartSequence(AddDebugBall(engine::Ref<MultiplayerController>(players)));
     else
-      engine::Log::Info("StartController: the debug game manager has no MultiplayerController; no ball is added");
-    // The menus' jump to the gameplay state goes here once there are menus.
+      engine::Log::Info(
+          "StartController: the debug game manager has no MultiplayerController; no ball is added");
+    if (GameManager* gm = GameManager::instance.Get())
+      if (MenuController* menus = gm->menuController.Get()) menus->SkipToMenu("GamePlayAnimation");
   }
   if (engine::SpriteRenderer* marker = GetComponent<engine::SpriteRenderer>()) marker->SetEnabled(false);
 }

@@ -15,7 +15,10 @@ constexpr const char* kSaveKey = "gameSave1";
 void DeleteSaveController::DeclareFields(engine::FieldList<DeleteSaveController>& f) {
   f.Field("navigation", &DeleteSaveController::navigation)
       .Field("question", &DeleteSaveController::question)
-      .Field("defaultButton", &DeleteSaveController::defaultButton);
+      .Field("defaultButton", &DeleteSaveController::defaultButton)
+      .Operation("AskDelete", &DeleteSaveController::AskDelete)
+      .Operation("DeleteSave", &DeleteSaveController::DeleteSave)
+      .Operation("RemoveQuestion", &DeleteSaveController::RemoveQuestion);
 }
 
 void DeleteSaveController::OnEnable() {

@@ -3,7 +3,10 @@
 namespace game {
 
 void MenuNavigationAddition::DeclareFields(engine::FieldList<MenuNavigationAddition>& f) {
-  f.Field("startingObject", &MenuNavigationAddition::startingObject);
+  f.Field("startingObject", &MenuNavigationAddition::startingObject)
+      .Operation("OnControllerInput", &MenuNavigationAddition::OnControllerInput)
+      .Operation("OnMouseInput", &MenuNavigationAddition::OnMouseInput)
+      .Operation("ClearLastSelected", &MenuNavigationAddition::ClearLastSelected);
 }
 
 void MenuNavigationAddition::Start() {

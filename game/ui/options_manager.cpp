@@ -10,7 +10,13 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Field("fullscreen", &OptionsManager::fullscreen)
       .Field("remoteOrientation", &OptionsManager::remoteOrientation)
       .Field("buttonsIcons", &OptionsManager::buttonsIcons)
-      .Field("sensitivity", &OptionsManager::sensitivity);
+      .Field("sensitivity", &OptionsManager::sensitivity)
+      .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
+      .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
+      .Operation("SetSensitivy", &OptionsManager::SetSensitivy)
+      .Operation("SetFullscreen", &OptionsManager::SetFullscreen)
+      .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
+      .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons);
 }
 
 void OptionsManager::Start() {

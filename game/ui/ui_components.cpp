@@ -5,6 +5,7 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
   r.Register<ControllerUIEnabler>("ControllerUIEnabler");
   r.Register<SplashScreenListener>("SplashScreenListener");
   r.Register<MenuNavigationAddition>("MenuNavigationAddition");
+  r.Register<MenuController>("MenuController");
   r.Register<OptionsManager>("OptionsManager");
   r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
