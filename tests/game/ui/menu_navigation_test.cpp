@@ -29,7 +29,10 @@ std::string Button(const std::string& name, float y) {
 
 // Two menus on one canvas: Main (Start, Options) shown, Options (Music, Back) hidden.
 const std::string kMenus = R"(
-  {"name": "Events", "components": [{"type": "EventSystem"}, {"type": "MenuNavigationAddition", "startingObject": "Canvas/Main/Start"}]},
+  {"name": "Events", "components": [{"type": "EventSystem",
+     "onControllerInput": [{"component": "MenuNavigationAddition", "operation": "OnControllerInput"}],
+     "onPointerInput": [{"component": "MenuNavigationAddition", "operation": "OnMouseInput"}]},
+   {"type": "MenuNavigationAddition", "startingObject": "Canvas/Main/Start"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
     {"name": "Main", "components": [{"type": "RectTransform"}], "children": [)" +
                            Button("Start", 50) + "," + Button("Options", -50) + R"(]},
@@ -43,8 +46,6 @@ class MenuNavigationTest : public ::testing::Test {
     f.Step(1);
     nav = f.Find("Events")->GetComponent<MenuNavigationAddition>();
     ASSERT_TRUE(nav->eventSystem);
-    nav->eventSystem->onControllerInput.AddListener([this] { nav->OnControllerInput(); });
-    nav->eventSystem->onPointerInput.AddListener([this] { nav->OnMouseInput(); });
   }
   GameObject* Obj(const std::string& path) { return f.Find("Canvas/" + path); }
   GameObject* Selected() { return nav->eventSystem->currentSelectedGameObject(); }
