@@ -1,12 +1,17 @@
 #include "game/progress/volume_adjuster.h"
 
+#include <algorithm>
+
 #include "game/progress/settings.h"
 
 namespace game {
 
-void VolumeAdjuster::Start() {
+void VolumeAdjuster::Awake() {
   audioSource = GetComponent<engine::AudioSource>();
-  if (audioSource) scaleVolume = 1.0f / audioSource->volume();
+  if (!audioSource) return;
+  // The authored value, clamped as the source itself will clamp it.
+  scaleVolume = 1.0f / std::clamp(audioSource->volume(), 0.0f, 1.0f);
+  Update();
 }
 
 void VolumeAdjuster::Update() {

@@ -131,8 +131,10 @@ TEST(VolumeAdjusterTest, SourcesFollowTheirSettingWithinOneFrame) {
     {"name": "Music", "components": [{"type": "AudioSource", "volume": 0.5}, {"type": "VolumeAdjuster", "volumeType": "Music"}]},
     {"name": "Sfx", "components": [{"type": "AudioSource", "volume": 0.8}, {"type": "VolumeAdjuster"}]},
     {"name": "Mute", "components": [{"type": "AudioSource", "volume": 0}, {"type": "VolumeAdjuster", "volumeType": "Music"}]})",
-                     1));
+                     0));
   auto volume = [&](const char* name) { return f.Find(name)->GetComponent<engine::AudioSource>()->volume(); };
+  // Already at creation, before any frame: a sound that plays as its object appears
+  // starts at the followed volume.
   EXPECT_FLOAT_EQ(volume("Music"), 0.45f);  // 0.5 authored x the default 0.9
   EXPECT_FLOAT_EQ(volume("Sfx"), 0.8f);
   EXPECT_EQ(volume("Mute"), 0.0f);
