@@ -13,13 +13,17 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
+// The engines alive, oldest first: Current() is the last. Engines may end in any order
+// (a test replacing its run makes the new engine before the old one goes).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), application_(config_.headless), scenes_(*this) {
-  previous_ = g_current;
-  g_current = this;
+  LiveEngines().push_back(this);
   physics_ = std::make_shared<PhysicsWorld>(*this);
   input_ = std::make_shared<Input>();
   audio_ = std::make_shared<AudioSystem>(!config_.headless);
@@ -40,16 +44,15 @@ Engine::~Engine() {
   tweens_.reset();
   physics_.reset();
   input_.reset();
-  g_current = previous_;
+  auto& live = LiveEngines();
+  live.erase(std::find(live.begin(), live.end(), this));
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
-  return *g_current;
+  assert(!LiveEngines().empty() && "no engine is running");
+  return *LiveEngines().back();
 }
-bool Engine::HasCurrent() {
-  return g_current != nullptr;
-}
+bool Engine::HasCurrent() { return !LiveEngines().empty(); }
 
 GameObject* Engine::CreateObject(std::string name) {
   auto o = std::make_unique<GameObject>(*this, std::move(name));

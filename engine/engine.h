@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/random.h"
@@ -132,6 +133,11 @@ class Engine {
   // components read null until the end of the frame).
   const std::vector<Component*>& components() const { return components_; }
 
+  // The place of one run-wide single instance (engine/scene/singleton.h), by its key.
+  Ref<Object>& instanceSlot(const void* key) { return instances_[key]; }
+  // The place of one value of the run (engine/scene/run_value.h), by its key.
+  std::shared_ptr<void>& runValueSlot(const void* key) { return runValues_[key]; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -168,10 +174,11 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::unordered_map<const void*, Ref<Object>> instances_;     // looked up only, never walked
+  std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same
   uint64_t nextSerial_ = 1;
   bool inFrame_ = false;
   bool componentsDirty_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ constexpr float kTorqueFactor = 0.1f;
 
 }  // namespace
 
-bool BallController::canNotEnterPortal = false;
+engine::RunValue<bool> BallController::canNotEnterPortal{false};
 
 void BallController::DeclareFields(engine::FieldList<BallController>& f) {
   f.Field("ballExplosion", &BallController::ballExplosion)

@@ -26,6 +26,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/run_value.h"
 #include "engine/scene/template.h"
 #include "game/ball/direction.h"
 #include "game/core/ball_modifier.h"
@@ -82,8 +83,9 @@ class BallController : public engine::Component {
   engine::Ref<engine::GameObject> stuckToPoint;         // contact point of a sticky hold
   bool isStuck = false;
   engine::Ref<SticktyObject> stickyObject;  // the sticky object that holds or last held the ball
-  // Portal entry guard shared by every ball; set and cleared by the scene portals.
-  static bool canNotEnterPortal;
+  // Portal entry guard shared by every ball of the run; set and cleared by the scene
+  // portals. Kept on the run's engine: each new engine starts with it false.
+  static engine::RunValue<bool> canNotEnterPortal;
   float lastY = 0;  // last vertical gravity seen by the north-south toggle
   float lastX = 0;  // last horizontal gravity seen by the east-west toggle
 

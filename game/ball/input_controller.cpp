@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/level/death_controller.h"
 #include "game/progress/settings.h"
+#include "game/ui/gui_controller.h"
 #include "game/ui/menu_controller.h"
 
 namespace game {
@@ -55,7 +56,7 @@ void InputController::Update() {
     if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
       ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
       ++modifierIndex;
-      // The HUD's card pointer follows modifierIndex once there is a HUD.
+      if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(modifierIndex);
     }
   }
 

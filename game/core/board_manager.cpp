@@ -1,10 +1,11 @@
 #include "game/core/board_manager.h"
 
 #include "game/core/ball_modifier_codec.h"
+#include "game/ui/gui_controller.h"
 
 namespace game {
 
-engine::Ref<BoardManager> BoardManager::instance;
+engine::Singleton<BoardManager> BoardManager::instance;
 
 void BoardManager::DeclareFields(engine::FieldList<BoardManager>& f) {
   f.Field("startingModifier", &BoardManager::startingModifier)
@@ -12,13 +13,13 @@ void BoardManager::DeclareFields(engine::FieldList<BoardManager>& f) {
 }
 
 void BoardManager::Awake() {
-  instance = engine::Ref<BoardManager>(this);
+  instance.TakeNewest(this);
   ResetBoard();
 }
 
 void BoardManager::ResetBoard() {
   modifierPosition = 0;
-  // The HUD's cards are set up from a copy of the list here once the HUD exists.
+  if (GUIController* hud = GUIController::instance.Get()) hud->SetupIcons(modifierList);
 }
 
 ballModifier BoardManager::GetModifierAtIndex(int index) const {
@@ -28,7 +29,7 @@ ballModifier BoardManager::GetModifierAtIndex(int index) const {
 
 void BoardManager::AddModifier(ballModifier modifier) {
   modifierList.push_back(modifier);
-  // The HUD gets a card for it here once the HUD exists.
+  if (GUIController* hud = GUIController::instance.Get()) hud->AddIcon(modifier);
 }
 
 void BoardManager::RunAction() {}

@@ -14,6 +14,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 #include "game/core/ball_modifier.h"
 
 namespace game {
@@ -30,7 +31,7 @@ class BoardManager : public engine::Component {
   // Index of the next modifier as the HUD shows it (the input reader keeps its own).
   int modifierPosition = 0;
 
-  static engine::Ref<BoardManager> instance;
+  static engine::Singleton<BoardManager> instance;
 
   // modifierPosition = 0; the HUD's cards are rebuilt from the list.
   void ResetBoard();

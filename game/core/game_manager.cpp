@@ -13,7 +13,7 @@
 
 namespace game {
 
-engine::Ref<GameManager> GameManager::instance;
+engine::Singleton<GameManager> GameManager::instance;
 
 void GameManager::DeclareFields(engine::FieldList<GameManager>& f) {
   f.Field("FadeImg", &GameManager::FadeImg)
@@ -27,12 +27,7 @@ void GameManager::DeclareFields(engine::FieldList<GameManager>& f) {
 void GameManager::Awake() {
   // A scene that brings its own copy while the run's game manager lives: the copy goes,
   // with everything on its object.
-  if (GameManager* existing = instance.Get();
-      existing && existing != this && !existing->destroyed() && !existing->gameObject().destroyed()) {
-    engine().Destroy(&gameObject());
-    return;
-  }
-  instance = engine::Ref<GameManager>(this);
+  if (!instance.KeepFirstOrDestroy(this)) return;
   // Keeping the application running while it is in the background goes here once the
   // engine's application layer offers it; the frame loop does not stop on focus loss.
   engine().DontDestroyOnLoad(&gameObject());

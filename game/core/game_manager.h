@@ -29,6 +29,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/singleton.h"
 #include "engine/time/sequence.h"
 #include "game/core/controller_type.h"
 #include "game/core/handler.h"
@@ -47,7 +48,7 @@ class GameManager : public engine::Component {
   static void DeclareFields(engine::FieldList<GameManager>& f);
 
   // The run's game manager; empty until the first one is created.
-  static engine::Ref<GameManager> instance;
+  static engine::Singleton<GameManager> instance;
 
   // The full-screen rectangle whose colour the fades set (authored; must be present).
   engine::Ref<engine::ScreenRectRenderer> FadeImg;

@@ -76,6 +76,68 @@ void ModifierIcon::SetPicture(ModifierPicture p) {
   Build();
 }
 
+std::vector<engine::VectorShape> ModifierIcon::PictureShapes(ModifierPicture p, engine::Color color) {
+  std::vector<engine::VectorShape> out;
+  auto polygon = [&](std::vector<Vec2> outline) {
+    engine::VectorShape s;
+    s.shape = engine::SpriteShape::Polygon;
+    s.points = std::move(outline);
+    s.color = color;
+    out.push_back(std::move(s));
+  };
+  auto circle = [&](Vec2 centre, float diameter, bool ring) {
+    engine::VectorShape s;
+    s.shape = ring ? engine::SpriteShape::Ring : engine::SpriteShape::Circle;
+    s.centre = centre;
+    s.size = Vec2{diameter, diameter};
+    s.innerRadius = diameter / 3;
+    s.color = color;
+    out.push_back(std::move(s));
+  };
+  switch (p) {
+    case ModifierPicture::empty:
+      break;
+    case ModifierPicture::arrowEast:
+    case ModifierPicture::arrowNorth:
+    case ModifierPicture::arrowWest:
+    case ModifierPicture::arrowSouth: {
+      float turn = p == ModifierPicture::arrowEast    ? 0.0f
+                   : p == ModifierPicture::arrowNorth ? 90.0f
+                   : p == ModifierPicture::arrowWest  ? 180.0f
+                                                      : 270.0f;
+      std::vector<Vec2> outline = EastArrow();
+      for (Vec2& v : outline) v = engine::Rotate(v, turn);
+      polygon(std::move(outline));
+      break;
+    }
+    case ModifierPicture::spring: {
+      // Two plates and a zigzag coil between them, its corners rounded by discs.
+      const float thickness = 0.1f;
+      polygon(Box({-0.32f, 0.34f}, {0.32f, 0.44f}));
+      polygon(Box({-0.32f, -0.44f}, {0.32f, -0.34f}));
+      const int segments = 6;
+      std::vector<Vec2> coil;
+      for (int i = 0; i <= segments; ++i) {
+        float x = (i == 0 || i == segments) ? 0.0f : (i % 2 ? 0.25f : -0.25f);
+        coil.push_back({x, -0.34f + 0.68f * static_cast<float>(i) / segments});
+      }
+      for (int i = 0; i < segments; ++i) polygon(Segment(coil[i], coil[i + 1], thickness));
+      for (int i = 1; i < segments; ++i) circle(coil[i], thickness, false);
+      break;
+    }
+    case ModifierPicture::plus:
+      polygon(Plus());
+      break;
+    case ModifierPicture::minus:
+      polygon(Box({-0.38f, -0.11f}, {0.38f, 0.11f}));
+      break;
+    case ModifierPicture::ring:
+      circle({0, 0}, 0.6f, true);
+      break;
+  }
+  return out;
+}
+
 void ModifierIcon::Build() {
   built_ = true;
   // The old parts leave the draw list now and are freed at the end of the frame.
@@ -86,72 +148,23 @@ void ModifierIcon::Build() {
     }
   parts_.clear();
 
-  switch (picture) {
-    case ModifierPicture::empty:
-      break;
-    case ModifierPicture::arrowEast:
-    case ModifierPicture::arrowNorth:
-    case ModifierPicture::arrowWest:
-    case ModifierPicture::arrowSouth: {
-      float turn = picture == ModifierPicture::arrowEast    ? 0.0f
-                   : picture == ModifierPicture::arrowNorth ? 90.0f
-                   : picture == ModifierPicture::arrowWest  ? 180.0f
-                                                            : 270.0f;
-      std::vector<Vec2> outline = EastArrow();
-      for (Vec2& p : outline) p = engine::Rotate(p, turn);
-      AddPolygon(std::move(outline));
-      break;
+  for (const engine::VectorShape& s : PictureShapes(picture, color)) {
+    engine::GameObject* part = engine().CreateObject("Icon Part");
+    part->transform().SetParent(&transform(), false);
+    if (s.shape != engine::SpriteShape::Polygon)
+      part->transform().SetLocalPosition(engine::Vec3{s.centre * size, 0});
+    auto* sprite = part->AddComponent<engine::SpriteRenderer>();
+    sprite->shape = s.shape;
+    if (s.shape == engine::SpriteShape::Polygon) {
+      for (Vec2 v : s.points) sprite->points.push_back(v * size);
+    } else {
+      sprite->size = s.size * size;
+      sprite->innerRadius = s.innerRadius * size;
     }
-    case ModifierPicture::spring: {
-      // Two plates and a zigzag coil between them, its corners rounded by discs.
-      const float thickness = 0.1f;
-      AddPolygon(Box({-0.32f, 0.34f}, {0.32f, 0.44f}));
-      AddPolygon(Box({-0.32f, -0.44f}, {0.32f, -0.34f}));
-      const int segments = 6;
-      std::vector<Vec2> coil;
-      for (int i = 0; i <= segments; ++i) {
-        float x = (i == 0 || i == segments) ? 0.0f : (i % 2 ? 0.25f : -0.25f);
-        coil.push_back({x, -0.34f + 0.68f * static_cast<float>(i) / segments});
-      }
-      for (int i = 0; i < segments; ++i) AddPolygon(Segment(coil[i], coil[i + 1], thickness));
-      for (int i = 1; i < segments; ++i) AddCircle(coil[i], thickness, false);
-      break;
-    }
-    case ModifierPicture::plus:
-      AddPolygon(Plus());
-      break;
-    case ModifierPicture::minus:
-      AddPolygon(Box({-0.38f, -0.11f}, {0.38f, 0.11f}));
-      break;
-    case ModifierPicture::ring:
-      AddCircle({0, 0}, 0.6f, true);
-      break;
+    sprite->color = s.color;
+    sprite->sortingOrder = sortingOrder;
+    parts_.emplace_back(part);
   }
-}
-
-void ModifierIcon::AddPolygon(std::vector<Vec2> outline) {
-  engine::GameObject* part = engine().CreateObject("Icon Part");
-  part->transform().SetParent(&transform(), false);
-  auto* sprite = part->AddComponent<engine::SpriteRenderer>();
-  sprite->shape = engine::SpriteShape::Polygon;
-  for (Vec2& p : outline) p = p * size;
-  sprite->points = std::move(outline);
-  sprite->color = color;
-  sprite->sortingOrder = sortingOrder;
-  parts_.emplace_back(part);
-}
-
-void ModifierIcon::AddCircle(Vec2 centre, float diameter, bool ring) {
-  engine::GameObject* part = engine().CreateObject("Icon Part");
-  part->transform().SetParent(&transform(), false);
-  part->transform().SetLocalPosition(engine::Vec3{centre * size, 0});
-  auto* sprite = part->AddComponent<engine::SpriteRenderer>();
-  sprite->shape = ring ? engine::SpriteShape::Ring : engine::SpriteShape::Circle;
-  sprite->size = Vec2{diameter, diameter} * size;
-  sprite->innerRadius = diameter * size / 3;
-  sprite->color = color;
-  sprite->sortingOrder = sortingOrder;
-  parts_.emplace_back(part);
 }
 
 }  // namespace game

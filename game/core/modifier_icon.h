@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/vector_shape.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_codec.h"
@@ -43,6 +44,10 @@ class ModifierIcon : public engine::Component {
   float size = 1;        // world units before the object's scale
   int sortingOrder = 0;  // of every part
 
+  // The picture's filled shapes in a unit square centred on the origin, all in `color`,
+  // in drawing order (screen-space widgets draw the same picture from these).
+  static std::vector<engine::VectorShape> PictureShapes(ModifierPicture p, engine::Color color);
+
   // Shows `p` from now on (and sets `picture`); the old parts go at the end of the frame.
   void SetPicture(ModifierPicture p);
   // The parts of the picture shown now, in drawing order of creation.
@@ -53,8 +58,6 @@ class ModifierIcon : public engine::Component {
 
  private:
   void Build();
-  void AddPolygon(std::vector<engine::Vec2> outline);
-  void AddCircle(engine::Vec2 centre, float diameter, bool ring);
 
   bool built_ = false;
   std::vector<engine::Ref<engine::GameObject>> parts_;

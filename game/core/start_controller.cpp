@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/effects/perlin_shake.h"
+#include "game/ui/gui_controller.h"
 #include "game/ui/menu_controller.h"
 
 namespace game {
@@ -18,7 +19,7 @@ constexpr float kRespawnDelay = 0.2f;
 
 }  // namespace
 
-engine::Ref<StartController> StartController::instance;
+engine::Singleton<StartController> StartController::instance;
 
 void StartController::DeclareFields(engine::FieldList<StartController>& f) {
   f.Field("spawnIn", &StartController::spawnIn)
@@ -28,7 +29,7 @@ void StartController::DeclareFields(engine::FieldList<StartController>& f) {
 void StartController::Awake() {
   spawnPosition = transform().position();
   nextSpawnPosition = spawnPosition;
-  instance = engine::Ref<StartController>(this);
+  instance.TakeNewest(this);
   if (!GameManager::instance) {
     // Opened on its own: the copy's game manager becomes the run's while it is created.
     engine::GameObject* copy = engine::Instantiate(engine(), debugGameManagerTemplate);
@@ -56,7 +57,7 @@ engine::Sequence StartController::_AddBall(engine::Ref<engine::GameObject> ball)
     b->transform().SetPosition(engine::Vec3{nextSpawnPosition.x, nextSpawnPosition.y, at.z});
   }
   if (GameManager* gm = GameManager::instance.Get()) gm->OnResetSegment();
-  // The HUD's modifier marker goes back to the first card here once the HUD has cards.
+  if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(0);
   if (engine::GameObject* b = ball.Get()) b->SetActive(true);
   nextSpawnPosition = spawnPosition;
 }

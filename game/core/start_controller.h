@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 #include "engine/scene/template.h"
 #include "engine/time/sequence.h"
 
@@ -37,7 +38,7 @@ class StartController : public engine::Component {
   static void DeclareFields(engine::FieldList<StartController>& f);
 
   // The start point of the current level scene (the one created last).
-  static engine::Ref<StartController> instance;
+  static engine::Singleton<StartController> instance;
 
   // The spawn-in effect, copied at every spawn.
   engine::TemplateRef spawnIn;

@@ -2,13 +2,13 @@
 
 namespace game {
 
-engine::Ref<CameraController> CameraController::instance;
+engine::Singleton<CameraController> CameraController::instance;
 
 void CameraController::DeclareFields(engine::FieldList<CameraController>& f) {
   f.Field("mainCamera", &CameraController::mainCamera).Field("backgroundCamera", &CameraController::backgroundCamera);
 }
 
-void CameraController::Start() { instance = engine::Ref<CameraController>(this); }
+void CameraController::Start() { instance.TakeNewest(this); }
 
 engine::Camera* CameraController::GameCamera() {
   if (CameraController* holder = instance.Get(); holder && !holder->destroyed())

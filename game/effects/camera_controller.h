@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class CameraController : public engine::Component {
   // Authored: mainCamera, backgroundCamera.
   static void DeclareFields(engine::FieldList<CameraController>& f);
 
-  static engine::Ref<CameraController> instance;
+  static engine::Singleton<CameraController> instance;
 
   engine::Ref<engine::Camera> mainCamera;
   engine::Ref<engine::Camera> backgroundCamera;

@@ -8,7 +8,7 @@
 
 namespace game {
 
-engine::Ref<PerlinShake> PerlinShake::instance;
+engine::Singleton<PerlinShake> PerlinShake::instance;
 
 void PerlinShake::DeclareFields(engine::FieldList<PerlinShake>& f) {
   f.Field("duration", &PerlinShake::duration)
@@ -22,7 +22,7 @@ void PerlinShake::DeclareFields(engine::FieldList<PerlinShake>& f) {
 }
 
 void PerlinShake::Awake() {
-  instance = engine::Ref<PerlinShake>(this);
+  instance.TakeNewest(this);
   // Without an authored target the shaker moves its own object. Resolved once here, so a
   // target that is destroyed later is simply no longer shaken.
   if (!_transform) _transform = engine::Ref<engine::GameObject>(&gameObject());

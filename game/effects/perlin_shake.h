@@ -25,6 +25,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 #include "engine/time/sequence.h"
 
 namespace game {
@@ -39,7 +40,7 @@ class PerlinShake : public engine::Component {
   static void DeclareFields(engine::FieldList<PerlinShake>& f);
 
   // The shaker created last; empty when there is none (or it has been destroyed).
-  static engine::Ref<PerlinShake> instance;
+  static engine::Singleton<PerlinShake> instance;
 
   float duration = 0.5f;
   float speed = 1;

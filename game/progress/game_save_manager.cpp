@@ -2,6 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
+#include "engine/scene/run_value.h"
 #include "game/progress/preference_save_backend.h"
 #include "game/progress/preference_serializer.h"
 #include "game/progress/save_store.h"
@@ -18,10 +19,8 @@ constexpr GameSaveManager::SaveTarget kBuildTarget = GameSaveManager::SaveTarget
 constexpr GameSaveManager::SaveTarget kBuildTarget = GameSaveManager::SaveTarget::OtherPlatforms;
 #endif
 
-GameSaveManager::SaveTarget& CurrentTarget() {
-  static GameSaveManager::SaveTarget t = kBuildTarget;
-  return t;
-}
+// Kept on the run's engine: each new engine starts with the build's target.
+engine::RunValue<GameSaveManager::SaveTarget> g_target{kBuildTarget};
 
 }  // namespace
 
@@ -29,10 +28,10 @@ GameSaveManager::SaveTarget GameSaveManager::BuildTarget() {
   return kBuildTarget;
 }
 GameSaveManager::SaveTarget GameSaveManager::target() {
-  return CurrentTarget();
+  return g_target;
 }
 void GameSaveManager::SetTarget(SaveTarget target) {
-  CurrentTarget() = target;
+  g_target = target;
 }
 
 void GameSaveManager::Awake() {

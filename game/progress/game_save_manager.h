@@ -6,7 +6,8 @@
 // record; tvOS keeps the record as Base64 text in the preference store and flushes it 2 s
 // (game time) after the last save; every other target uses the key-value save store under
 // "gameSave1". The build chooses the default (GRAVBALL_SAVE_TVOS); SetTarget changes it
-// for managers created afterwards.
+// for managers created afterwards in the same run (the target is kept on the run's engine;
+// every new engine starts from the build's choice).
 //
 // A stored record that exists but cannot be read is moved aside under a name that keeps
 // it ("gameSave1.unreadable-<time>"), one line is logged, and the run starts from an

@@ -10,7 +10,7 @@
 
 namespace game {
 
-engine::Ref<Settings> Settings::instance;
+engine::Singleton<Settings> Settings::instance;
 
 namespace {
 constexpr const char* kMusicVolume = "musicVolume";
@@ -22,7 +22,7 @@ constexpr const char* kButtonIcons = "buttonIcons";
 }  // namespace
 
 void Settings::Awake() {
-  instance = this;
+  instance.TakeNewest(this);
   _musicVolume = kDefaultMusicVolume;
   _sfxVolume = kDefaultSfxVolume;
   _sensitivity = kDefaultSensitivity;

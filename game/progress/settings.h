@@ -30,12 +30,13 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 
 namespace game {
 
 class Settings : public engine::Component {
  public:
-  static engine::Ref<Settings> instance;
+  static engine::Singleton<Settings> instance;
 
   static constexpr float kDefaultMusicVolume = 0.9f;
   static constexpr float kDefaultSfxVolume = 1.0f;

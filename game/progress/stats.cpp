@@ -41,7 +41,7 @@ void Stats::Update() {
   if (!showGlobalScore) {
     time += engine().time().deltaTime();
     if (GUIController* hud = GUIController::instance.Get())
-      if (engine::TextRenderer* text = hud->timeText.Get()) text->text = TimeText(time);
+      if (engine::Text* text = hud->timeText.Get()) text->text = TimeText(time);
   }
   if (showGlobalScore != _showGlobalScore) {
     _showGlobalScore = showGlobalScore;
@@ -81,8 +81,8 @@ void Stats::UpdateGlobalScore() {
 void Stats::UpdateUI() {
   GUIController* hud = GUIController::instance.Get();
   if (!hud) return;
-  engine::TextRenderer* timeText = hud->timeText.Get();
-  engine::TextRenderer* collectablesText = hud->collectablesText.Get();
+  engine::Text* timeText = hud->timeText.Get();
+  engine::Text* collectablesText = hud->collectablesText.Get();
   if (showGlobalScore) {
     if (timeText && timeText->gameObject().activeSelf()) timeText->gameObject().SetActive(false);
     if (collectablesText) collectablesText->text = std::to_string(globalScore);

@@ -5,11 +5,10 @@
 
 namespace game {
 
-engine::Ref<ZindleDebug> ZindleDebug::instance;
+engine::Singleton<ZindleDebug> ZindleDebug::instance;
 
 void ZindleDebug::Awake() {
-  if (instance) return;
-  instance = engine::Ref<ZindleDebug>(this);
+  if (!instance.TakeIfFirst(this)) return;
   engine().DontDestroyOnLoad(&gameObject());
 }
 

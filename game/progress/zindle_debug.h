@@ -8,12 +8,13 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 
 namespace game {
 
 class ZindleDebug : public engine::Component {
  public:
-  static engine::Ref<ZindleDebug> instance;
+  static engine::Singleton<ZindleDebug> instance;
 
   // Writes the text to the engine log as an information line.
   void log(const std::string& debutStatement);

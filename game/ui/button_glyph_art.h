@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/vector_shape.h"
 #include "engine/scene/field_codec.h"
 
 namespace game {
@@ -53,15 +53,8 @@ enum class ButtonGlyphKind : int {
   touchBack,
 };
 
-struct GlyphShape {
-  engine::SpriteShape shape = engine::SpriteShape::Circle;
-  engine::Vec2 centre;
-  engine::Vec2 size{1, 1};           // Box, RoundedBox, Circle, Ring
-  float cornerRadius = 0;            // RoundedBox
-  float innerRadius = 0;             // Ring
-  std::vector<engine::Vec2> points;  // Polygon, around `centre`
-  engine::Color color;
-};
+// A filled piece of a glyph, in glyph units.
+using GlyphShape = engine::VectorShape;
 
 struct GlyphLabel {
   std::string text;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::Ref<NiceSceneTransition> NiceSceneTransition::instance;
+engine::Singleton<NiceSceneTransition> NiceSceneTransition::instance;
 
 void NiceSceneTransition::DeclareFields(engine::FieldList<NiceSceneTransition>& f) {
   f.Field("transitionTime", &NiceSceneTransition::transitionTime)
@@ -17,15 +17,10 @@ void NiceSceneTransition::DeclareFields(engine::FieldList<NiceSceneTransition>& 
 }
 
 void NiceSceneTransition::Awake() {
-  if (NiceSceneTransition* existing = instance.Get();
-      existing && existing != this && !existing->destroyed() && !existing->gameObject().destroyed()) {
-    engine().Destroy(&gameObject());
-    return;
-  }
+  if (!instance.KeepFirstOrDestroy(this)) return;
   engine::Transform* root = &transform();
   while (root->parent()) root = root->parent();
   engine().DontDestroyOnLoad(&root->gameObject());
-  instance = engine::Ref<NiceSceneTransition>(this);
   if (fadeIn) SetAlpha(1);
 }
 

@@ -31,6 +31,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/singleton.h"
 #include "engine/time/sequence.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class NiceSceneTransition : public engine::Component {
   static void DeclareFields(engine::FieldList<NiceSceneTransition>& f);
 
   // The run's transition; empty until one is created.
-  static engine::Ref<NiceSceneTransition> instance;
+  static engine::Singleton<NiceSceneTransition> instance;
 
   // Seconds of one fade.
   float transitionTime = 1;

@@ -2,11 +2,14 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/ui/button_glyph.h"
+#include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
+#include "game/ui/modifier_button_manager.h"
+#include "game/ui/modifier_card_icon.h"
 #include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/options_manager.h"
@@ -19,6 +22,9 @@ void RegisterUiComponents() {
   r.Register<GUIController>("GUIController");
   r.Register<NiceSceneTransition>("NiceSceneTransition");
   r.Register<ButtonGlyph>("ButtonGlyph");
+  r.Register<ButtonGlyphImage>("ButtonGlyphImage");
+  r.Register<ModifierCardIcon>("ModifierCardIcon");
+  r.Register<ModifierButtonManager>("ModifierButtonManager");
   r.Register<ControllerUIEnabler>("ControllerUIEnabler");
   r.Register<SplashScreenListener>("SplashScreenListener");
   r.Register<MenuNavigationAddition>("MenuNavigationAddition");

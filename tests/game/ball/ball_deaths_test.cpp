@@ -103,10 +103,10 @@ TEST(BallBorderTest, TouchingABorderBodyOrColliderIsAnExplosionDeath) {
 
 class BallPortalTest : public ::testing::Test {
  protected:
-  void TearDown() override { BallController::canNotEnterPortal = false; }
   // A ball falling into a trigger tagged `tag`; whether the ball is still active after.
-  static bool ActiveAfterFallingInto(const std::string& tag) {
+  static bool ActiveAfterFallingInto(const std::string& tag, bool portalsClosed = false) {
     BallFixture f;
+    BallController::canNotEnterPortal = portalsClosed;
     f.AddTemplate("standin", SceneFixture::Template(R"({"name": "Standin", "components": [{"type": "BallToPortal"}]})"));
     const std::string zone = R"({"name": "Zone", "tag": ")" + tag + R"(", "transform": {"position": [0, -2]},
         "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})";
@@ -121,8 +121,7 @@ class BallPortalTest : public ::testing::Test {
 TEST_F(BallPortalTest, APortalTakesTheBallOutOfPlayUnlessPortalsAreClosed) {
   EXPECT_FALSE(ActiveAfterFallingInto("Portal"));
   EXPECT_TRUE(ActiveAfterFallingInto("Floor")) << "only portals";
-  BallController::canNotEnterPortal = true;
-  EXPECT_TRUE(ActiveAfterFallingInto("Portal")) << "closed for every ball";
+  EXPECT_TRUE(ActiveAfterFallingInto("Portal", /*portalsClosed=*/true)) << "closed for every ball";
 }
 
 }  // namespace

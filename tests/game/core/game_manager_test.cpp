@@ -256,7 +256,6 @@ TEST_F(GameManagerTest, LevelBeginSavesBeforeTheBreadcrumbIsAppended) {
   EXPECT_FALSE(folder.Files().empty());
 
   engine::DataFolder::SetWriteStepsForTesting(nullptr);
-  GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
 }
 
 TEST_F(GameManagerTest, ChangeGravityDrawsAPitchEachTime) {

@@ -64,7 +64,6 @@ class PortalScene {
     RegisterTestClip("t_2s", 2.0f);
     RegisterTestClip("t_3s", 3.0f);
   }
-  ~PortalScene() { BallController::canNotEnterPortal = false; }
 
   // Loads a board, the ball at (0, 1) over the portal, and `objects`; the ball falls in.
   void Load(const std::string& objects, const StandinOptions& standin = {}) {

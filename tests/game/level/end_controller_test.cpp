@@ -44,7 +44,6 @@ class Recorder : public engine::Component {
 
 class EndControllerTest : public ::testing::Test {
  protected:
-  ~EndControllerTest() override { BallController::canNotEnterPortal = false; }
 
   // "Start" with the game manager, then `objects` as scene "Level"; "Next" holds a marker.
   void LoadWithManager(const std::string& objects) {

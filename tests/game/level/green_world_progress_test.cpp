@@ -29,10 +29,12 @@ engine::EngineConfig ShippedContent() {
 
 class GreenWorldProgressTest : public ::testing::Test {
  protected:
-  GreenWorldProgressTest() { GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms); }
-  ~GreenWorldProgressTest() override {
-    BallController::canNotEnterPortal = false;
-    GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
+  GreenWorldProgressTest() { NewRun(); }
+  // A new run on the same data folder, saving through the save store whatever the build.
+  void NewRun() {
+    f.reset();
+    f = std::make_unique<gbtest::CoreFixture>(ShippedContent());
+    GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
   }
 
   BallController* Ball() {
@@ -68,7 +70,7 @@ class GreenWorldProgressTest : public ::testing::Test {
   bool Shown(const std::string& path) { return f->Find(path)->activeSelf(); }
 
   gbtest::TempDataFolder folder;
-  std::unique_ptr<gbtest::CoreFixture> f = std::make_unique<gbtest::CoreFixture>(ShippedContent());
+  std::unique_ptr<gbtest::CoreFixture> f;
 };
 
 TEST_F(GreenWorldProgressTest, ARunThroughG1IsStoredAndOpensG2) {
@@ -119,8 +121,7 @@ TEST_F(GreenWorldProgressTest, ARunThroughG1IsStoredAndOpensG2) {
   EXPECT_FALSE(Shown("G-2 Entrance/Gate"));
   EXPECT_TRUE(Shown("G-2 Entrance/Info"));
 
-  f.reset();
-  f = std::make_unique<gbtest::CoreFixture>(ShippedContent());
+  NewRun();
   ASSERT_TRUE(f->engine.scenes().LoadSceneNow("GreenOverWorld"));
   ASSERT_TRUE(StepUntilPlayingIn("GreenOverWorld"));
   EXPECT_EQ(stats()->GetLevelStats("G-1")->levelCollectables.Count(), 13u);

@@ -34,10 +34,6 @@ class GreenWorldSceneTest : public ::testing::Test {
   GreenWorldSceneTest() : f(ShippedContent()) {
     GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
   }
-  ~GreenWorldSceneTest() override {
-    BallController::canNotEnterPortal = false;
-    GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
-  }
 
   BallController* Ball() {
     GameManager* gm = GameManager::instance.Get();

@@ -19,7 +19,6 @@ namespace {
 class LevelSettingsTest : public ::testing::Test {
  protected:
   LevelSettingsTest() { GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms); }
-  ~LevelSettingsTest() override { GameSaveManager::SetTarget(GameSaveManager::BuildTarget()); }
 
   // The first scene with the game manager, its save manager and statistics; then `name`
   // with one LevelSettings object.

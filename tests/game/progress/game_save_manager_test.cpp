@@ -23,16 +23,13 @@ using Target = GameSaveManager::SaveTarget;
 class GameSaveManagerTest : public ::testing::Test {
  protected:
   GameSaveManagerTest() { engine::PreferenceStore::Instance().Reload(); }
-  ~GameSaveManagerTest() override {
-    GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
-    engine::PreferenceStore::Instance().Reload();
-  }
+  ~GameSaveManagerTest() override { engine::PreferenceStore::Instance().Reload(); }
 
   // A new run: a new engine and a save manager created on a new game manager object.
   GameSaveManager* NewRun(Target target) {
-    GameSaveManager::SetTarget(target);
     engine::PreferenceStore::Instance().Reload();
     run = std::make_unique<engine::Engine>();
+    GameSaveManager::SetTarget(target);
     return run->CreateObject("GameManager")->AddComponent<GameSaveManager>();
   }
 
@@ -189,8 +186,8 @@ TEST_F(GameSaveManagerTest, TVOSFlushWaitsOnGameTime) {
 }
 
 TEST_F(GameSaveManagerTest, TVOSRecordComesBackInANewRun) {
-  GameSaveManager::SetTarget(Target::TVOS);
   run = std::make_unique<engine::Engine>();
+  GameSaveManager::SetTarget(Target::TVOS);
   run->CreateObject("Debug")->AddComponent<ZindleDebug>();
   GameSaveManager* m = run->CreateObject("GameManager")->AddComponent<GameSaveManager>();
   m->gameSave->levelStats.Add("B-2", Level("B-2", 3.5f, {"x", "y"}));
@@ -270,6 +267,14 @@ TEST(GameSaveManagerBuild, BuildSwitchChoosesTheDefaultTarget) {
 #else
   EXPECT_EQ(GameSaveManager::BuildTarget(), GameSaveManager::SaveTarget::OtherPlatforms);
 #endif
+  {
+    engine::Engine run;
+    EXPECT_EQ(GameSaveManager::target(), GameSaveManager::BuildTarget());
+    GameSaveManager::SetTarget(GameSaveManager::SaveTarget::Editor);
+    EXPECT_EQ(GameSaveManager::target(), GameSaveManager::SaveTarget::Editor);
+  }
+  // The target belongs to the run: the next one starts from the build's choice again.
+  engine::Engine next;
   EXPECT_EQ(GameSaveManager::target(), GameSaveManager::BuildTarget());
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/core_fixture.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
+#include "game/core/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
@@ -25,13 +25,9 @@ class StatsFixture : public ::testing::Test {
  protected:
   // `assetsRoot`: the content folder for templates (none: in-memory sources only).
   explicit StatsFixture(std::string assetsRoot = "") : assetsRoot_(std::move(assetsRoot)) {
-    game::GameSaveManager::SetTarget(game::GameSaveManager::SaveTarget::OtherPlatforms);
     NewRun();
   }
-  ~StatsFixture() override {
-    f.reset();
-    game::GameSaveManager::SetTarget(game::GameSaveManager::BuildTarget());
-  }
+  ~StatsFixture() override { f.reset(); }
 
   // A new run on the same data folder: the save record is loaded again.
   void NewRun() {
@@ -39,6 +35,8 @@ class StatsFixture : public ::testing::Test {
     engine::EngineConfig config;
     config.assetsRoot = assetsRoot_;
     f = std::make_unique<CoreFixture>(config);
+    // Through the save store whatever the build.
+    game::GameSaveManager::SetTarget(game::GameSaveManager::SaveTarget::OtherPlatforms);
   }
 
   static std::string Manager() {
@@ -50,8 +48,8 @@ class StatsFixture : public ::testing::Test {
   static std::string Hud() {
     return R"({"name": "HUD", "components": [{"type": "GUIController", "timeText": "HUD/Time",
                                               "collectablesText": "HUD/Count"}],
-              "children": [{"name": "Time", "components": [{"type": "TextRenderer"}]},
-                           {"name": "Count", "components": [{"type": "TextRenderer"}]}]})";
+              "children": [{"name": "Time", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                           {"name": "Count", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})";
   }
   static std::string BallObject() {
     return R"({"name": "Ball", "tag": "Ball", "transform": {"position": [100, 100]},
@@ -62,11 +60,15 @@ class StatsFixture : public ::testing::Test {
   static std::string Collectable(const std::string& name, const std::string& id, float x) {
     return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + R"(, 0]},
               "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.5},
-                             {"type": "UniqueId", "uniqueId": ")" + id + R"("},
+                             {"type": "UniqueId", "uniqueId": ")" +
+           id + R"("},
                              {"type": "AudioSource", "clip": "pickup"},
-                             {"type": "CollectableController", "audioSource": ")" + name + R"(",
-                              "collectEffect": "spark", "visual": ")" + name + R"(/Look",
-                              "inactiveVisual": ")" + name + R"(/Found"}],
+                             {"type": "CollectableController", "audioSource": ")" +
+           name + R"(",
+                              "collectEffect": "spark", "visual": ")" +
+           name + R"(/Look",
+                              "inactiveVisual": ")" +
+           name + R"(/Found"}],
               "children": [{"name": "Look"}, {"name": "Found", "active": false}]})";
   }
 
