@@ -52,7 +52,9 @@ Engine& Engine::Current() {
   assert(!LiveEngines().empty() && "no engine is running");
   return *LiveEngines().back();
 }
-bool Engine::HasCurrent() { return !LiveEngines().empty(); }
+bool Engine::HasCurrent() {
+  return !LiveEngines().empty();
+}
 
 GameObject* Engine::CreateObject(std::string name) {
   auto o = std::make_unique<GameObject>(*this, std::move(name));
@@ -63,7 +65,47 @@ GameObject* Engine::CreateObject(std::string name) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-  components_.push_back(c);
+  c->order_ = nextComponentOrder_++;
+}
+
+void Engine::ListHooks(Component* c) {
+  if (!(c->missingHooks_ & kUpdateHook)) {
+    updateHooks_.Insert(c->order_, c);
+    c->listedHooks_ |= kUpdateHook;
+  }
+  if (!(c->missingHooks_ & kFixedUpdateHook)) {
+    fixedUpdateHooks_.Insert(c->order_, c);
+    c->listedHooks_ |= kFixedUpdateHook;
+  }
+}
+
+void Engine::UnlistHooks(Component* c) {
+  if (c->listedHooks_ & kUpdateHook) updateHooks_.Erase(c->order_, c);
+  if (c->listedHooks_ & kFixedUpdateHook) fixedUpdateHooks_.Erase(c->order_, c);
+  c->listedHooks_ = 0;
+}
+
+void Engine::RunHookPass(HookList& list, uint8_t bit, void (Component::*hook)()) {
+  list.Compact();
+  // Components made during the pass wait for the next one (they have not started yet).
+  const uint64_t limit = nextComponentOrder_;
+  uint64_t shifts = list.shifts();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const HookList::Slot slot = list[i];
+    if (slot.order >= limit) break;
+    Component* c = slot.component;
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    (c->*hook)();
+    if (c->missingHooks_ & bit) {
+      list.Erase(c->order_, c);
+      c->listedHooks_ &= static_cast<uint8_t>(~bit);
+    }
+    // A component enabled by the call may have moved the later entries: find this one again.
+    if (list.shifts() != shifts) {
+      shifts = list.shifts();
+      i = list.LowerBound(slot.order);
+    }
+  }
 }
 
 void Engine::AwakeComponent(Component* c) {
@@ -75,6 +117,7 @@ void Engine::AwakeComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
   if (c->enabledCalled_) return;
   c->enabledCalled_ = true;
+  ListHooks(c);
   if (!c->started_) pendingStart_.push_back(c);
   c->OnEnable();
 }
@@ -82,6 +125,7 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  UnlistHooks(c);
   c->OnDisable();
 }
 
@@ -177,10 +221,7 @@ void Engine::RunPhysics() {
   while (time_.accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame_) {
     time_.inFixedStep_ = true;
     if (physics_) physics_->SyncTransformsToBodies();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHookPass(fixedUpdateHooks_, kFixedUpdateHook, &Component::FixedUpdate);
     if (physics_) physics_->Step(time_.fixedDeltaTime_);
     time_.fixedTime_ += step;
     time_.accumulator_ -= step;
@@ -204,10 +245,7 @@ void Engine::Frame(float dt) {
   RunPendingStarts();
   RunPhysics();
   RunPendingStarts();
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  RunHookPass(updateHooks_, kUpdateHook, &Component::Update);
   sequences_.ResumeDue(time_.time_, time_.frameCount_);
   if (tweens_) tweens_->Update(time_.deltaTime_);
   if (render_) render_->Draw(time_.interpolationAlpha());
@@ -244,19 +282,16 @@ void Engine::ProcessDestroys() {
     any = true;
   }
   if (!any) return;
-  // Free single components whose objects live on.
+  // Free single components whose objects live on (disabling them took them off the hook
+  // lists).
   for (Component* c : componentDestroyQueue_) {
     if (c->gameObject_->destroyPending_) continue;
     auto& v = c->gameObject_->components_;
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
   }
   componentDestroyQueue_.clear();
   destroyQueue_.clear();
-  // Unlink every component and object marked gone, then free them in one pass each.
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c == nullptr || c->destroyed_; }),
-                    components_.end());
+  // Unlink every object marked gone, then free them in one pass.
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
       pendingStart_.end());

@@ -34,6 +34,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/hook_list.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/sequence.h"
 #include "engine/time/time.h"
@@ -129,9 +130,10 @@ class Engine {
   // Awake of every component in tree order, then OnEnable of the active enabled ones.
   void WakeTree(GameObject* root);
 
-  // Components, in creation order (used by the frame loop; entries of destroyed
-  // components read null until the end of the frame).
-  const std::vector<Component*>& components() const { return components_; }
+  // Hook bits of Component's lists.
+  static constexpr uint8_t kUpdateHook = 1;
+  static constexpr uint8_t kFixedUpdateHook = 2;
+  static constexpr uint8_t kCollisionEnterHook = 4;
 
   // The place of one run-wide single instance (engine/scene/singleton.h), by its key.
   Ref<Object>& instanceSlot(const void* key) { return instances_[key]; }
@@ -156,6 +158,13 @@ class Engine {
   // Destroys every object of the scene (not the persistent ones) at once.
   void UnloadSceneObjects();
   void OnActivationChanged();
+  // Puts an enabled component on the lists of the hooks its class overrides, or takes it
+  // off all of them.
+  void ListHooks(Component* c);
+  void UnlistHooks(Component* c);
+  // One pass of `hook` over `list`, in creation order, for the components that existed
+  // when the pass began and are started, active and enabled when their turn comes.
+  void RunHookPass(HookList& list, uint8_t bit, void (Component::*hook)());
 
   EngineConfig config_;
   Time time_;
@@ -170,7 +179,9 @@ class Engine {
   std::shared_ptr<TweenSystem> tweens_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;
+  HookList updateHooks_;
+  HookList fixedUpdateHooks_;
+  uint64_t nextComponentOrder_ = 1;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -58,6 +58,17 @@ void ForEachReceiver(GameObject& o, Fn&& fn) {
   }
 }
 
+// Whether a component that receives the collisions of collider `c` (on its object, or on
+// its body's object) may take OnCollisionEnter2D.
+bool WantsCollisionEnter(const Collider2D& c, const Rigidbody2D* body) {
+  for (const auto& comp : c.gameObject().components())
+    if (ComponentHooks::MayTakeCollisionEnter(*comp)) return true;
+  if (body && &body->gameObject() != &c.gameObject())
+    for (const auto& comp : body->gameObject().components())
+      if (ComponentHooks::MayTakeCollisionEnter(*comp)) return true;
+  return false;
+}
+
 // Longest ray Box2D is asked to cast (an "infinite" distance is cut to this).
 constexpr float kMaxRayDistance = 1.0e5f;
 
@@ -217,13 +228,20 @@ void PhysicsWorld::SetIterations(int velocity, int position) {
 
 void PhysicsWorld::Add(Rigidbody2D* rb) {
   rb->worldIndex_ = bodies_.size();
+  rb->order_ = nextBodyOrder_++;
   bodies_.push_back(rb);
+  rb->transform().Watch(&moved_);
 }
 void PhysicsWorld::Remove(Rigidbody2D* rb) {
   if (rb->worldIndex_ < bodies_.size() && bodies_[rb->worldIndex_] == rb) {
     bodies_[rb->worldIndex_] = nullptr;
     needsCompact_ = true;
+    rb->transform().Unwatch();
   }
+  simulated_.Erase(rb->order_, rb);
+  rb->simulated_ = false;
+  std::replace(idleWork_.begin(), idleWork_.end(), rb, static_cast<Rigidbody2D*>(nullptr));
+  std::replace(carriers_.begin(), carriers_.end(), rb, static_cast<Rigidbody2D*>(nullptr));
   for (ContactEvent& e : events_) {
     if (e.bodyA == rb) e.bodyA = nullptr;
     if (e.bodyB == rb) e.bodyB = nullptr;
@@ -232,13 +250,18 @@ void PhysicsWorld::Remove(Rigidbody2D* rb) {
 void PhysicsWorld::Add(Collider2D* c) {
   c->worldIndex_ = colliders_.size();
   colliders_.push_back(c);
+  c->transform().Watch(&moved_);
 }
 void PhysicsWorld::Remove(Collider2D* c) {
   if (c->worldIndex_ < colliders_.size() && colliders_[c->worldIndex_] == c) {
     colliders_[c->worldIndex_] = nullptr;
     needsCompact_ = true;
+    c->transform().Unwatch();
   }
   ForgetCollider(c);
+}
+void PhysicsWorld::NoteIdleWork(Rigidbody2D* rb) {
+  if (std::find(idleWork_.begin(), idleWork_.end(), rb) == idleWork_.end()) idleWork_.push_back(rb);
 }
 void PhysicsWorld::Add(RelativeJoint2D* j) {
   j->worldIndex_ = joints_.size();
@@ -294,14 +317,32 @@ void PhysicsWorld::SyncTransformsToBodies() {
 }
 
 void PhysicsWorld::SyncInternal() {
-  // Index loops: a rebuild may register nothing new, but stay safe against growth.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    Rigidbody2D* rb = bodies_[i];
-    if (rb && rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform();
-  }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    if (c && c->live_) c->Sync();
+  if (!moved_.items.empty()) {
+    // The bodies and colliders of the moved objects, each kind in registration order (as
+    // a walk over all of them would meet them).
+    takenMoved_.swap(moved_.items);
+    for (Transform* t : takenMoved_) {
+      if (!t) continue;
+      t->TakenFromMoved();
+      for (const auto& comp : t->gameObject().components()) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+          if (rb->body_ && rb->world_ == this) syncBodies_.push_back(rb);
+        } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+          if (c->live_) syncColliders_.push_back(c);
+        }
+      }
+    }
+    takenMoved_.clear();
+    std::sort(syncBodies_.begin(), syncBodies_.end(),
+              [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->order_ < y->order_; });
+    std::sort(syncColliders_.begin(), syncColliders_.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->id_ < y->id_; });
+    for (Rigidbody2D* rb : syncBodies_)
+      if (rb->body_ && rb->transform().version() != rb->seenVersion_) rb->TeleportToTransform(true);
+    for (Collider2D* c : syncColliders_)
+      if (c->live_) c->Sync();
+    syncBodies_.clear();
+    syncColliders_.clear();
   }
   for (size_t i = 0; i < joints_.size(); ++i) {
     RelativeJoint2D* j = joints_[i];
@@ -314,10 +355,17 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   SyncInternal();
   Compact();
+  simulated_.Compact();
   const Vec2 g = gravity();
-  for (Rigidbody2D* rb : bodies_) rb->PrepareStep(dt, g);
+  // Bodies switched off with forces or moves waiting lose them (PrepareStep drops them).
+  for (Rigidbody2D* rb : idleWork_)
+    if (rb && !rb->simulated()) rb->PrepareStep(dt, g);
+  idleWork_.clear();
+  for (size_t i = 0; i < simulated_.size(); ++i)
+    if (Rigidbody2D* rb = simulated_[i].component) rb->PrepareStep(dt, g);
   world_->Step(dt, velocityIterations_, positionIterations_);
-  for (Rigidbody2D* rb : bodies_) rb->FinishStep();
+  for (size_t i = 0; i < simulated_.size(); ++i)
+    if (Rigidbody2D* rb = simulated_[i].component) rb->FinishStep();
   WriteBack();
   ++stepCount_;
   stepping_ = false;
@@ -325,16 +373,33 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) {
-    if (!rb->simulated()) continue;
-    if (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_) rb->WriteTransform();
+  // The world's own writes are not moves to sync back; what they carry along below a
+  // moved body is recorded afterwards.
+  moved_.paused = true;
+  const size_t n = simulated_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = simulated_[i].component;
+    if (!rb) continue;
+    if (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_) {
+      rb->WriteTransform();
+      if (rb->transform().childCount() > 0) carriers_.push_back(rb);
+    }
   }
   // A body below another moving body was carried along by its parent's write: put it
   // back where its own body is.
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->simulated() && rb->transform().version() != rb->seenVersion_) rb->WriteTransform();
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->simulated()) rb->MarkSeen();
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = simulated_[i].component;
+    if (rb && rb->transform().version() != rb->seenVersion_) {
+      rb->WriteTransform();
+      if (rb->transform().childCount() > 0) carriers_.push_back(rb);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (Rigidbody2D* rb = simulated_[i].component) rb->MarkSeen();
+  moved_.paused = false;
+  for (Rigidbody2D* rb : carriers_)
+    if (rb) rb->transform().RecordWatchedDescendants();
+  carriers_.clear();
 }
 
 void PhysicsWorld::QueueContact(b2Contact* contact, bool begin) {
@@ -358,7 +423,8 @@ void PhysicsWorld::QueueContact(b2Contact* contact, bool begin) {
     ++count;
   else if (count > 0)
     --count;
-  if (begin && !e.trigger) {
+  // Contact points only for contacts someone may read them from.
+  if (begin && !e.trigger && (WantsCollisionEnter(*a, e.bodyA) || WantsCollisionEnter(*b, e.bodyB))) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     e.pointCount = std::min(contact->GetManifold()->pointCount, 2);

@@ -14,6 +14,9 @@
 //                             the last step, runs one Box2D step, writes the pose of every
 //                             moving body to its Transform, then delivers the contact and
 //                             trigger callbacks the step produced.
+// A sync looks only at the objects whose Transforms changed since the last one (the world
+// watches the Transforms of its bodies and colliders), and a step only at the simulated
+// bodies, so objects that stand still or are switched off cost nothing per step.
 //   FlushContactEvents()      outside a step, after objects were deactivated, disabled or
 //                             destroyed: delivers the exit callbacks Box2D reported while
 //                             their shapes were removed. (Exits caused by rebuilding a shape
@@ -41,6 +44,8 @@
 
 #include "engine/base/math.h"
 #include "engine/physics/raycast_hit_2d.h"
+#include "engine/scene/hook_list.h"
+#include "engine/scene/transform.h"
 
 class b2World;
 class b2Body;
@@ -131,6 +136,9 @@ class PhysicsWorld {
   void Remove(Collider2D* c);
   void Add(RelativeJoint2D* j);
   void Remove(RelativeJoint2D* j);
+  // A body that is not simulated has forces or moves waiting: the next step drops them
+  // unless the body is simulated again by then.
+  void NoteIdleWork(Rigidbody2D* rb);
   // The static body joints without a connected body hang on (made on first use).
   b2Body* GroundBody();
   void Compact();
@@ -165,6 +173,17 @@ class PhysicsWorld {
   std::vector<Collider2D*> colliders_;
   std::vector<RelativeJoint2D*> joints_;
   std::vector<ContactEvent> events_;
+  // Watched Transforms that changed since the last sync.
+  MovedTransforms moved_;
+  std::vector<Transform*> takenMoved_;
+  std::vector<Rigidbody2D*> syncBodies_;
+  std::vector<Collider2D*> syncColliders_;
+  // The simulated bodies, in registration order.
+  OrderedSlots<Rigidbody2D> simulated_;
+  uint64_t nextBodyOrder_ = 1;
+  std::vector<Rigidbody2D*> idleWork_;
+  // Bodies with children whose pose the last write-back changed.
+  std::vector<Rigidbody2D*> carriers_;
 };
 
 }  // namespace engine

@@ -58,7 +58,8 @@ void Rigidbody2D::DeclareFields(FieldList<Rigidbody2D>& f) {
              {"freezeAll", RigidbodyConstraints2D::FreezeAll}})
       .Enum("collisionDetection", &Rigidbody2D::collisionDetection_,
             {{"discrete", CollisionDetectionMode2D::Discrete},
-             {"continuous", CollisionDetectionMode2D::Continuous}});
+             {"continuous", CollisionDetectionMode2D::Continuous}})
+      .Field("followTransform", &Rigidbody2D::followTransform_);
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -116,6 +117,8 @@ void Rigidbody2D::OnEnable() {
   if (!body_) return;
   if (transform().version() != seenVersion_) TeleportToTransform();
   body_->SetEnabled(true);
+  simulated_ = true;
+  world_->simulated_.Insert(order_, this);
   prevPosition_ = curPosition_;
   prevAngle_ = curAngle_;
   if (RenderSystem* r = gameObject().engine().render()) r->AddPoseProvider(gameObject(), *this);
@@ -123,6 +126,13 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
   if (body_) body_->SetEnabled(false);
+  if (simulated_) {
+    simulated_ = false;
+    world_->simulated_.Erase(order_, this);
+    // Forces and moves asked for before this are dropped by the next step (unless the
+    // body is back by then).
+    world_->NoteIdleWork(this);
+  }
   if (RenderSystem* r = gameObject().engine().render())
     if (r->PoseProviderFor(gameObject()) == this) r->RemovePoseProvider(gameObject());
 }
@@ -130,6 +140,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
   if (!body_) return;
   dying_ = true;
+  simulated_ = false;
   // Colliders move to the next body up the tree, or to static bodies of their own.
   std::vector<Collider2D*> attached = colliders_;
   for (Collider2D* c : attached) c->Clear();
@@ -290,8 +301,14 @@ void Rigidbody2D::Teleport(Vec2 p, float angleRad) {
   prevAngle_ = curAngle_ = writtenAngle_ = angleRad;
 }
 
-void Rigidbody2D::TeleportToTransform() {
+void Rigidbody2D::TeleportToTransform(bool follow) {
   const Transform& t = transform();
+  if (follow && followTransform_ && bodyType_ != RigidbodyType2D::Static) {
+    MovePosition(t.position().xy());
+    MoveRotation(t.rotation());
+    seenVersion_ = t.version();
+    return;
+  }
   Teleport(t.position().xy(), t.rotation() * kDeg2Rad);
   seenVersion_ = t.version();
 }
@@ -319,11 +336,13 @@ void Rigidbody2D::SetRotation(float degrees) {
 void Rigidbody2D::MovePosition(Vec2 p) {
   moveToPosition_ = true;
   moveTarget_ = p;
+  if (!simulated_ && world_) world_->NoteIdleWork(this);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
   moveToRotation_ = true;
   moveAngle_ = degrees * kDeg2Rad;
+  if (!simulated_ && world_) world_->NoteIdleWork(this);
 }
 
 void Rigidbody2D::SetConstraints(RigidbodyConstraints2D c) {
@@ -347,10 +366,6 @@ void Rigidbody2D::ApplyFixedRotation() {
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
   collisionDetection_ = mode;
   if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
-}
-
-bool Rigidbody2D::simulated() const {
-  return body_ && body_->IsEnabled();
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {

@@ -20,6 +20,13 @@
 // see the body as movable along that axis within the step. A body with a frozen axis under
 // gravity along that axis does not fall asleep.
 //
+// A kinematic or dynamic body with `followTransform` set does not teleport when game code
+// moves its Transform (a tween, an animation): at the next step it moves there with the
+// velocity that takes it there (MovePosition / MoveRotation), so that a body resting on
+// it rides along by friction and one in its way is pushed rather than passed through (a
+// dynamic one is also stopped by what it runs into, and its contacts are reported; Box2D
+// reports none between kinematic and static bodies). Enabling the body still teleports.
+//
 // One Rigidbody2D per object (a second one on the same object is not supported).
 // May be used from any callback; nothing here runs Box2D's step.
 #pragma once
@@ -65,7 +72,7 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   ~Rigidbody2D() override;
 
   // Authored: bodyType, mass, useAutoMass, gravityScale, drag, angularDrag, constraints,
-  // collisionDetection.
+  // collisionDetection, followTransform.
   static void DeclareFields(FieldList<Rigidbody2D>& f);
 
   RigidbodyType2D bodyType() const { return bodyType_; }
@@ -121,6 +128,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
 
   RigidbodyConstraints2D constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints2D c);
+  bool followTransform() const { return followTransform_; }
+  void SetFollowTransform(bool on) { followTransform_ = on; }
   bool freezeRotation() const { return HasFlag(constraints_, RigidbodyConstraints2D::FreezeRotation); }
   void SetFreezeRotation(bool freeze);
 
@@ -138,7 +147,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   void Sleep();
   void WakeUp();
   // Takes part in the simulation now (active, enabled, and created).
-  bool simulated() const;
+  // Active in the tree, enabled, and with a body in the world.
+  bool simulated() const { return simulated_; }
 
   // Colliders attached to this body, in attachment order.
   const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
@@ -165,7 +175,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   void ApplyMass();
   void ApplyFixedRotation();
   void Teleport(Vec2 p, float angleRad);
-  void TeleportToTransform();
+  // `follow`: a following kinematic body moves there in the next step instead.
+  void TeleportToTransform(bool follow = false);
   void WriteTransform();
   void MarkSeen();
   void AdoptColliders(GameObject& o);
@@ -184,6 +195,7 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   float angularDrag_ = 0.05f;
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   CollisionDetectionMode2D collisionDetection_ = CollisionDetectionMode2D::Discrete;
+  bool followTransform_ = false;
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
@@ -209,6 +221,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   float writtenAngle_ = 0;
   // The Transform version this body last matched.
   uint64_t seenVersion_ = 0;
+  bool simulated_ = false;
+  uint64_t order_ = 0;  // registration serial in the world
 };
 
 }  // namespace engine

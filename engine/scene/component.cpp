@@ -6,8 +6,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -21,8 +25,17 @@ void Component::SetEnabled(bool enabled) {
   e.OnActivationChanged();
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyPending_ && gameObject_->activeInHierarchy() && !gameObject_->destroyed();
+void Component::Update() {
+  missingHooks_ |= Engine::kUpdateHook;
+}
+void Component::FixedUpdate() {
+  missingHooks_ |= Engine::kFixedUpdateHook;
+}
+void Component::OnCollisionEnter2D(const Collision2D&) {
+  missingHooks_ |= Engine::kCollisionEnterHook;
+}
+bool ComponentHooks::MayTakeCollisionEnter(const Component& c) {
+  return !(c.missingHooks_ & Engine::kCollisionEnterHook);
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence, std::string name) {
@@ -30,11 +43,20 @@ SequenceHandle Component::StartSequence(Sequence sequence, std::string name) {
   // A sequence needs a live, active owner: like a coroutine started on an inactive object,
   // it would be stopped at once, so it is not started at all.
   if (destroyPending_ || !gameObject_->activeInHierarchy() || gameObject_->destroyed()) return {};
-  return e.sequences().Start(this, std::move(sequence), std::move(name), e.time().time(), e.time().frameCount());
+  return e.sequences().Start(this, std::move(sequence), std::move(name), e.time().time(),
+                             e.time().frameCount());
 }
-void Component::StopSequence(SequenceHandle handle) { engine().sequences().Stop(handle); }
-void Component::StopSequence(std::string_view name) { engine().sequences().Stop(this, name); }
-void Component::StopAllSequences() { engine().sequences().StopAll(this); }
-bool Component::IsSequenceRunning(std::string_view name) const { return engine().sequences().IsRunning(this, name); }
+void Component::StopSequence(SequenceHandle handle) {
+  engine().sequences().Stop(handle);
+}
+void Component::StopSequence(std::string_view name) {
+  engine().sequences().Stop(this, name);
+}
+void Component::StopAllSequences() {
+  engine().sequences().StopAll(this);
+}
+bool Component::IsSequenceRunning(std::string_view name) const {
+  return engine().sequences().IsRunning(this, name);
+}
 
 }  // namespace engine

@@ -19,8 +19,14 @@
 //
 // A component that has been handed to Engine::Destroy (or whose object has) receives no
 // further hooks except OnDisable/OnDestroy.
+//
+// Update and FixedUpdate cost nothing for classes that do not override them: the frame
+// loop calls only the components on its lists of each hook, and the base class's own
+// (empty) Update and FixedUpdate take the component off that list the first time they
+// run. So an override must never call Component::Update() or Component::FixedUpdate().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +55,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the tree, and not waiting to be destroyed.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyPending_; }
 
   // The type as registered for scene files; nullptr for unregistered (code-only) types.
@@ -72,9 +78,12 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  // The defaults mark the hook as not overridden (see the top of this file).
+  virtual void Update();
+  virtual void FixedUpdate();
+  // The default marks the hook as not overridden: the physics world then skips working
+  // out contact points for this component's contacts.
+  virtual void OnCollisionEnter2D(const Collision2D&);
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
@@ -94,12 +103,19 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyed_ = false;
+  // Hook bits (Engine::kUpdateHook, kFixedUpdateHook, kCollisionEnterHook): the class
+  // does not override the hook; the component is on the engine's list of the hook.
+  uint8_t missingHooks_ = 0;
+  uint8_t listedHooks_ = 0;
+  uint64_t order_ = 0;  // creation serial among the engine's components
 };
 
 // Lets engine subsystems (physics, drawing) call the protected hooks.
 class ComponentHooks {
  public:
   static void CollisionEnter(Component& c, const Collision2D& col) { c.OnCollisionEnter2D(col); }
+  // Whether the component's class may override OnCollisionEnter2D (not yet seen not to).
+  static bool MayTakeCollisionEnter(const Component& c);
   static void CollisionExit(Component& c, const Collision2D& col) { c.OnCollisionExit2D(col); }
   static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
   static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }

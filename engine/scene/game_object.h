@@ -117,4 +117,7 @@ template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyPending_ && gameObject_->activeInHierarchy() && !gameObject_->destroyed();
+}
 }  // namespace engine

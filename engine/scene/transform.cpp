@@ -10,9 +10,31 @@ namespace {
 uint64_t g_transformClock = 1;
 }
 
+Transform::~Transform() {
+  if (inMoved_ && moved_)
+    std::replace(moved_->items.begin(), moved_->items.end(), this, static_cast<Transform*>(nullptr));
+}
+
 void Transform::Touch() {
   version_ = ++g_transformClock;
+  Record();
   for (Transform* c : children_) c->Touch();
+}
+
+void Transform::Watch(MovedTransforms* moved) {
+  moved_ = moved;
+  ++watchers_;
+}
+
+void Transform::Unwatch() {
+  if (watchers_ > 0) --watchers_;
+}
+
+void Transform::RecordWatchedDescendants() {
+  for (Transform* c : children_) {
+    c->Record();
+    c->RecordWatchedDescendants();
+  }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -34,9 +56,13 @@ Vec3 Transform::position() const {
   return {p, parent_->position().z + localPosition_.z};
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale().Scale(localScale_) : localScale_; }
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale().Scale(localScale_) : localScale_;
+}
 
 void Transform::SetPosition(Vec3 p) {
   if (!parent_) {

@@ -14,10 +14,21 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// The watched transforms that changed since a consumer last took them (the physics world
+// keeps one, so that a step syncs only the bodies and colliders that moved). A transform
+// is on the list at most once; a freed one leaves a null behind. While `paused`, changes
+// are not recorded (the consumer is writing transforms itself).
+struct MovedTransforms {
+  std::vector<Transform*> items;
+  bool paused = false;
+};
 
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -62,10 +73,26 @@ class Transform {
   // drawing) remember the value they last saw to detect moves made by game code.
   uint64_t version() const { return version_; }
 
+  // Watching: while at least one watch is on, every change of this transform (or of a
+  // parent) puts it on `moved`. All watches of a transform use the same list.
+  void Watch(MovedTransforms* moved);
+  void Unwatch();
+  // Called by the list's consumer for each transform it takes off the list.
+  void TakenFromMoved() { inMoved_ = false; }
+  // Puts the watched transforms below this one on their list (after a paused stretch in
+  // which this transform moved).
+  void RecordWatchedDescendants();
+
  private:
   friend class GameObject;
   friend class Engine;
   void Touch();
+  void Record() {
+    if (watchers_ && !inMoved_ && !moved_->paused) {
+      inMoved_ = true;
+      moved_->items.push_back(this);
+    }
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -74,6 +101,9 @@ class Transform {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 1;
+  MovedTransforms* moved_ = nullptr;
+  uint32_t watchers_ = 0;
+  bool inMoved_ = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/effects/camera_controller.h"
 #include "game/level/ball_to_portal.h"
 #include "game/level/death_controller.h"
+#include "game/level/stickty_object.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -63,7 +64,8 @@ void BallController::Reset() {
   scaleTarget = engine::Vec3::One();
   transform().SetLocalScale(engine::Vec3::One());
   if (engine::SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color = engine::Color::White();
-  // A sticky object that held the ball is let go of here once sticky objects exist.
+  // The sticky object that held the ball forgets it (the reference itself stays).
+  if (SticktyObject* sticky = stickyObject.Get()) sticky->Reset();
   isStuck = false;
   stuckToPoint.Reset();
   // At creation the body has not been looked up yet.
@@ -79,7 +81,8 @@ void BallController::Start() {
   _body = GetComponent<engine::Rigidbody2D>();
   _transform = &transform();
   isOnGround = false;
-  // A sticky object at `stuckToPoint` is reset here once sticky objects exist.
+  if (engine::GameObject* point = stuckToPoint.Get())
+    if (SticktyObject* sticky = point->GetComponent<SticktyObject>()) sticky->Reset();
   isStuck = false;
   stuckToPoint.Reset();
   if (engine::Rigidbody2D* body = _body.Get()) body->SetFreezeRotation(false);

@@ -13,6 +13,7 @@
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
 #include "game/effects/perlin_shake.h"
+#include "game/level/stickty_object.h"
 
 namespace game {
 
@@ -88,7 +89,7 @@ bool BallController::GetIsOnGround() const {
 
 void BallController::Jump() {
   if (isStuck) {
-    // The sticky object lets go of the ball here once sticky objects exist.
+    if (SticktyObject* sticky = stickyObject.Get()) sticky->Unstick();
     if (CanJump()) {
       engine::Log::Info("JUMP");
       JumpAction();
@@ -172,9 +173,11 @@ bool BallController::CanJump(engine::Vec2 contactCenter) const {
 }
 
 bool BallController::CanJump() const {
-  // The contact centre comes from the sticky object holding the ball (its
-  // collisionPointCenterObject); until sticky objects exist no ball is held by one.
-  return false;
+  // The contact centre is the holding sticky object's collisionPointCenterObject.
+  const SticktyObject* sticky = stickyObject.Get();
+  const engine::GameObject* center = sticky ? sticky->collisionPointCenterObject.Get() : nullptr;
+  if (!center) return false;
+  return CanJump(center->transform().position().xy());
 }
 
 }  // namespace game

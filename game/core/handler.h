@@ -16,7 +16,11 @@
 //
 // The list holds its targets weakly. A target that has been destroyed, or handed to
 // Engine::Destroy and waiting for the end of the frame, is never called; its entries stay
-// out of the way (Remove does not match them, Add drops them) until then.
+// out of the way (Remove does not match them) until a later Add or Remove sweeps them out.
+//
+// Cost: Add, Remove and Contains take constant time on average (an index by pair finds
+// the entries; removed entries are swept out in batches outside a raise); Raise walks the
+// list in place, without copying it.
 //
 // Main thread only. Raise may be called from any component callback, and listeners run
 // synchronously before it returns.
@@ -24,8 +28,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -78,6 +84,10 @@ class Handler {
     void* self = nullptr;                          // the target as the operation's class
     Invoke invoke = nullptr;                       // same function for the same class
     OperationBytes op{};
+    // Taken out by Remove (the entry stays in place until the next sweep, so that a raise
+    // that began before the removal still calls it); `removedAt` is the removal's stamp.
+    bool removed = false;
+    uint64_t removedAt = 0;
     // A target that is gone or dying never matches and is never called.
     bool Live() const;
     bool SameAs(const Entry& other) const {
@@ -107,12 +117,37 @@ class Handler {
     (static_cast<C*>(self)->*op)();
   }
 
+  // What makes two entries equal: the target, the operation's class and the operation.
+  struct PairKey {
+    const engine::Object* key;
+    Invoke invoke;
+    OperationBytes op;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    size_t operator()(const PairKey& k) const;
+  };
+  static PairKey KeyOf(const Entry& e) { return {e.key, e.invoke, e.op}; }
+
   void AddEntry(Entry e);
   void RemoveEntry(const Entry& e);
-  // Index of the last live entry equal to `e`, or -1.
+  // Index of the last live entry equal to `e` that is not removed, or -1.
   long FindLast(const Entry& e) const;
+  // Drops removed entries and those of freed targets, and rebuilds the index. Never
+  // during a raise.
+  void Sweep();
 
   std::vector<Entry> listeners_;
+  // For each pair, the positions in `listeners_` of its entries that are not removed,
+  // in ascending order.
+  std::unordered_map<PairKey, std::vector<uint32_t>, PairKeyHash> index_;
+  size_t removedCount_ = 0;
+  // The list size at which Add sweeps next (so dead entries cost amortised constant time).
+  size_t sweepAt_ = kMinSweep;
+  static constexpr size_t kMinSweep = 32;
+  // Raises running (a listener may raise again); stamps of removals.
+  mutable int raising_ = 0;
+  uint64_t removals_ = 0;
 };
 
 }  // namespace game

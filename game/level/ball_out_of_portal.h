@@ -19,7 +19,9 @@ namespace game {
 class BallOutOfPortal : public engine::Component {
  public:
   // Authored: portal.
-  static void DeclareFields(engine::FieldList<BallOutOfPortal>& f) { f.Field("portal", &BallOutOfPortal::portal); }
+  static void DeclareFields(engine::FieldList<BallOutOfPortal>& f) {
+    f.Field("portal", &BallOutOfPortal::portal);
+  }
 
   engine::Ref<engine::GameObject> portal;  // the effect grows in only while this is set
   engine::Ref<engine::SpriteRenderer> spriteRenderer;

@@ -15,7 +15,8 @@ namespace {
 constexpr engine::Color kOpaque = engine::Color::White();
 // Transparent white: the double fades without darkening on the way.
 constexpr engine::Color kTransparent{1, 1, 1, 0};
-constexpr engine::Vec3 kHalf{BallToPortal::kPortalScale, BallToPortal::kPortalScale, BallToPortal::kPortalScale};
+constexpr engine::Vec3 kHalf{BallToPortal::kPortalScale, BallToPortal::kPortalScale,
+                             BallToPortal::kPortalScale};
 
 namespace synth = engine::synth;
 
@@ -92,7 +93,8 @@ void BallToPortal::Blend(engine::Vec3 fromScale, engine::Vec3 toScale, engine::C
                          engine::Color toColor) {
   const float t = std::clamp(time, 0.0f, 1.0f);
   transform().SetLocalScale(engine::Vec3::Lerp(fromScale, toScale, t));
-  if (engine::SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color = engine::Color::Lerp(fromColor, toColor, t);
+  if (engine::SpriteRenderer* sprite = spriteRenderer.Get())
+    sprite->color = engine::Color::Lerp(fromColor, toColor, t);
 }
 
 void BallToPortal::SlideTo(engine::Vec3 target) {

@@ -55,9 +55,9 @@ class BallToPortal : public engine::Component {
   engine::Ref<MagicJar> magicJar;                      // on the portal's object, if any
   engine::Ref<EndController> endController;            // on the portal's object, if any
   engine::Ref<engine::GameObject> ball;                // the hidden ball
-  bool loadNextLevel = false;       // the trip into a scene portal is done
-  bool animateOutOfPortal = false;  // the trip into a jar is done, the trip out is due
-  bool setBallToInactive = false;   // the trip out is done: the ball is to be shown
+  bool loadNextLevel = false;                          // the trip into a scene portal is done
+  bool animateOutOfPortal = false;                     // the trip into a jar is done, the trip out is due
+  bool setBallToInactive = false;                      // the trip out is done: the ball is to be shown
 
   // Starts the trip into `portal` (the entered trigger's object) for the hidden `ball`.
   void EnterPortal(engine::GameObject* portal, engine::GameObject* ball);

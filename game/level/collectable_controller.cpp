@@ -49,8 +49,8 @@ void CollectableController::Start() {
   identified_ = id && !id->uniqueId.empty();
   if (!identified_) {
     // An item that cannot be told apart from the others cannot be counted.
-    engine::Log::Info("CollectableController on object \"" + gameObject().name() + "\": " +
-                      (id ? "its UniqueId has an empty uniqueId" : "no UniqueId on the object") +
+    engine::Log::Info("CollectableController on object \"" + gameObject().name() +
+                      "\": " + (id ? "its UniqueId has an empty uniqueId" : "no UniqueId on the object") +
                       "; the item cannot be collected");
     if (engine::Collider2D* c = _collider2D.Get()) c->SetEnabled(false);
     return;
@@ -68,7 +68,8 @@ void CollectableController::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.gameObject().CompareTag("Ball")) return;
   if (!identified_ || collectedPreviously) return;
   if (engine::AudioSource* sound = audioSource.Get()) sound->Play();
-  if (collectEffect) engine::Instantiate(engine(), collectEffect, transform().position(), transform().rotation());
+  if (collectEffect)
+    engine::Instantiate(engine(), collectEffect, transform().position(), transform().rotation());
   SetShown(visual, false);
   if (engine::Collider2D* c = _collider2D.Get()) c->SetEnabled(false);
   if (Stats* stats = RunStats()) stats->OnCollectableCollected(uniqueId->uniqueId);

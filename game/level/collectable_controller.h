@@ -34,8 +34,8 @@ class CollectableController : public engine::Component {
   static void DeclareFields(engine::FieldList<CollectableController>& f);
 
   // --- Fields, in declaration order -------------------------------------------------
-  engine::Ref<engine::AudioSource> audioSource;  // the pickup sound; may be empty
-  engine::TemplateRef collectEffect;             // spawned at the pickup; may be empty
+  engine::Ref<engine::AudioSource> audioSource;    // the pickup sound; may be empty
+  engine::TemplateRef collectEffect;               // spawned at the pickup; may be empty
   engine::Ref<engine::GameObject> visual;          // the normal look
   engine::Ref<engine::GameObject> inactiveVisual;  // the look of an item found before
   // The pickup trigger on the same object, fetched before the first frame.

@@ -40,7 +40,8 @@ void DeathController::Die(const engine::TemplateRef& deathObject, std::string_vi
   gameObject().SetActive(false);
   if (deathObject) engine::Instantiate(engine(), deathObject, transform().position(), 0);
   Reset();
-  engine::Analytics::CustomEvent("death", {{"scene", engine().scenes().activeScene().name}, {"type", std::string(type)}});
+  engine::Analytics::CustomEvent(
+      "death", {{"scene", engine().scenes().activeScene().name}, {"type", std::string(type)}});
 }
 
 void DeathController::Reset() {

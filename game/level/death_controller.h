@@ -35,10 +35,10 @@ class DeathController : public engine::Component {
   // Authored: ballExplosion, ballBorder, ballLaser.
   static void DeclareFields(engine::FieldList<DeathController>& f);
 
-  engine::TemplateRef ballExplosion;  // death object of an explosion death
-  engine::TemplateRef ballBorder;     // death object of a border death
-  engine::TemplateRef ballLaser;      // death object of a laser death
-  engine::Ref<engine::Rigidbody2D> _body;    // looked up before the first frame
+  engine::TemplateRef ballExplosion;           // death object of an explosion death
+  engine::TemplateRef ballBorder;              // death object of a border death
+  engine::TemplateRef ballLaser;               // death object of a laser death
+  engine::Ref<engine::Rigidbody2D> _body;      // looked up before the first frame
   engine::Ref<BallController> ballController;  // looked up before the first frame
 
   // Touching a "Border" body, the restart button, the pause menu's reset.

@@ -33,7 +33,8 @@ void EndController::Start() {
   auto& crumbs = gm->portalBreadCrumbs;
   for (size_t i = crumbs.size(); i-- > 0;) {
     if (crumbs[i] != uniqueId) continue;
-    if (StartController* start = StartController::instance.Get()) start->nextSpawnPosition = transform().position();
+    if (StartController* start = StartController::instance.Get())
+      start->nextSpawnPosition = transform().position();
     BallController::canNotEnterPortal = true;
     crumbs.erase(crumbs.begin() + static_cast<std::ptrdiff_t>(i));
   }

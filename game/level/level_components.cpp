@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/level/ball_out_of_portal.h"
 #include "game/level/ball_to_portal.h"
+#include "game/level/bouncer.h"
 #include "game/level/collectable_controller.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
@@ -13,6 +14,11 @@
 #include "game/level/level_entrance_controller.h"
 #include "game/level/level_settings.h"
 #include "game/level/magic_jar.h"
+#include "game/level/moving_platform_controller.h"
+#include "game/level/platfrom_break.h"
+#include "game/level/rotating_platform_controller.h"
+#include "game/level/stickty_object.h"
+#include "game/level/trigger_enabler.h"
 
 namespace game {
 
@@ -31,6 +37,12 @@ void RegisterLevelComponents() {
   r.Register<BallToPortal>("BallToPortal");
   r.Register<MagicJar>("MagicJar");
   r.Register<BallOutOfPortal>("BallOutOfPortal");
+  r.Register<MovingPlatformController>("MovingPlatformController");
+  r.Register<RotatingPlatformController>("RotatingPlatformController");
+  r.Register<Bouncer>("Bouncer");
+  r.Register<SticktyObject>("SticktyObject");
+  r.Register<PlatfromBreak>("PlatfromBreak");
+  r.Register<TriggerEnabler>("TriggerEnabler");
 }
 
 }  // namespace game

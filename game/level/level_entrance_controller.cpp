@@ -51,7 +51,8 @@ void LevelEntranceController::Start() {
                       "\": no level statistics on the game manager; the entrance is left as authored");
     return;
   }
-  SetText(collectables, std::to_string(stats->CollectablesInLevel(id)) + "/" + std::to_string(maxCollectables));
+  SetText(collectables,
+          std::to_string(stats->CollectablesInLevel(id)) + "/" + std::to_string(maxCollectables));
   std::shared_ptr<LevelStats> record = stats->GetLevelStats(id);
   SetText(bestTime, record->bestTime != 0 ? TimeText(record->bestTime) : std::string("none"));
 

@@ -39,9 +39,9 @@ class LevelEntranceController : public engine::Component {
   static void DeclareFields(engine::FieldList<LevelEntranceController>& f);
 
   // --- Fields, in declaration order -------------------------------------------------
-  std::string id;                  // the level's statistics key, for example "G-1"
-  int collectableRequirement = 0;  // global collectable count that opens the entrance
-  int maxCollectables = 0;         // number of collectables in the level
+  std::string id;                                     // the level's statistics key, for example "G-1"
+  int collectableRequirement = 0;                     // global collectable count that opens the entrance
+  int maxCollectables = 0;                            // number of collectables in the level
   engine::Ref<engine::GameObject> levelGate;          // shown while locked
   engine::Ref<engine::GameObject> levelExplosion;     // shown during the unlock animation
   engine::Ref<engine::GameObject> levelInfo;          // shown while open

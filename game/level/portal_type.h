@@ -5,9 +5,9 @@ namespace game {
 
 enum class PortalType : int { segment = 0, levelBegin = 1, levelEnd = 2 };
 
-#define GRAVBALL_PORTAL_TYPE_NAMES \
+#define GRAVBALL_PORTAL_TYPE_NAMES                                                            \
   {"segment", ::game::PortalType::segment}, {"levelBegin", ::game::PortalType::levelBegin}, { \
-    "levelEnd", ::game::PortalType::levelEnd                                                   \
+    "levelEnd", ::game::PortalType::levelEnd                                                  \
   }
 
 }  // namespace game

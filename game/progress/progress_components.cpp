@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/platform_enabler.h"
 #include "game/progress/settings.h"
 #include "game/progress/sfx_manager.h"
 #include "game/progress/stats.h"
@@ -19,6 +20,7 @@ void RegisterProgressComponents() {
   r.Register<Stats>("Stats");
   r.Register<Settings>("Settings");
   r.Register<VolumeAdjuster>("VolumeAdjuster");
+  r.Register<PlatformEnabler>("PlatformEnabler");
 }
 
 }  // namespace game

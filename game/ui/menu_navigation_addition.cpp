@@ -1,5 +1,7 @@
 #include "game/ui/menu_navigation_addition.h"
 
+#include "game/progress/android_helper.h"
+
 namespace game {
 
 void MenuNavigationAddition::DeclareFields(engine::FieldList<MenuNavigationAddition>& f) {
@@ -12,6 +14,11 @@ void MenuNavigationAddition::DeclareFields(engine::FieldList<MenuNavigationAddit
 void MenuNavigationAddition::Start() {
   eventSystem = GetComponent<engine::EventSystem>();
   lastSelectedObject.clear();
+  // A TV box has no pointer: steer with the remote from the start.
+  if (AndroidHelper::IsAndroidTv()) {
+    usingController = true;
+    StartSequence(SetSelected(), "SetSelected");
+  }
 }
 
 engine::GameObject* MenuNavigationAddition::Selected() const {

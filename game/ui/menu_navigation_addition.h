@@ -13,7 +13,9 @@
 // A widget is on screen when it and all its parents are active.
 //
 // OnControllerInput and OnMouseInput are bound to the event system's notifications of a
-// switch to a controller or to the pointer. Main thread only.
+// switch to a controller or to the pointer. On an Android TV box the navigation starts in
+// controller mode (and restores a selection at the end of its first frame). Main thread
+// only.
 #pragma once
 
 #include <vector>

@@ -145,6 +145,99 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrderAndNewComponentsWaitForTheNextFra
   EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "late.Update"}));
 }
 
+TEST_F(LifecycleTest, ComponentsSwitchedDuringAPassAreCalledWhenTheirTurnFindsThemOn) {
+  // During the frame pass, the switcher turns on a component after it (called this
+  // frame), turns off one after it (not called) and turns on one before it (its turn has
+  // passed: next frame). Re-enabled components keep their place in creation order.
+  class Switcher : public Component {
+   public:
+    std::vector<Component*> enable, disable;
+    std::vector<std::string>* j = nullptr;
+
+   protected:
+    void Update() override {
+      j->push_back("s.Update");
+      for (Component* c : enable) c->SetEnabled(true);
+      for (Component* c : disable) c->SetEnabled(false);
+      enable.clear();
+      disable.clear();
+    }
+  };
+  Probe* before = engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
+  Switcher* s = engine.CreateObject("s")->AddComponent<Switcher>();
+  s->j = &journal;
+  Probe* b = engine.CreateObject("b")->AddComponent<Probe>(&journal, "b");
+  Probe* c = engine.CreateObject("c")->AddComponent<Probe>(&journal, "c");
+  Probe* d = engine.CreateObject("d")->AddComponent<Probe>(&journal, "d");
+  engine.Frame(1 / 60.f);
+  before->SetEnabled(false);
+  b->SetEnabled(false);
+  Take();
+  s->enable = {b, before};
+  s->disable = {c};
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"s.Update", "b.OnEnable", "a.OnEnable", "c.OnDisable",
+                                              "b.Update", "d.Update"}));
+  c->SetEnabled(true);
+  d->gameObject().SetActive(false);
+  d->gameObject().SetActive(true);
+  engine.Frame(1 / 60.f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable", "d.OnDisable", "d.OnEnable", "a.Update",
+                                              "s.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
+TEST_F(LifecycleTest, OnlyOverriddenHooksRunAndManySwitchedComponentsKeepCreationOrder) {
+  // Classes with one hook each, one through a base class; a class with none is simply
+  // never called. Switching many of them off and on again keeps creation order.
+  struct Counts {
+    std::vector<std::string> updates;
+    int fixed = 0;
+  };
+  class UpdateOnly : public Component {
+   public:
+    Counts* n = nullptr;
+    std::string label;
+
+   protected:
+    void Update() override { n->updates.push_back(label); }
+  };
+  class FromBase : public UpdateOnly {};
+  class FixedOnly : public Component {
+   public:
+    Counts* n = nullptr;
+
+   protected:
+    void FixedUpdate() override { ++n->fixed; }
+  };
+  class Neither : public Component {};
+  Counts n;
+  std::vector<UpdateOnly*> all;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* o = engine.CreateObject("o" + std::to_string(i));
+    UpdateOnly* u = i % 3 ? o->AddComponent<UpdateOnly>() : o->AddComponent<FromBase>();
+    u->n = &n;
+    u->label = std::to_string(i);
+    all.push_back(u);
+    o->AddComponent<FixedOnly>()->n = &n;
+    o->AddComponent<Neither>();
+  }
+  engine.RunFrames(3, 0.02f);
+  EXPECT_EQ(n.fixed, 3 * 300);
+  EXPECT_EQ(n.updates.size(), 3u * 300);
+  for (int i = 0; i < 300; i += 2) all[i]->gameObject().SetActive(false);
+  n = {};
+  engine.Frame(0.02f);  // the switched-off half leaves holes that get squeezed out
+  EXPECT_EQ(n.updates.size(), 150u);
+  EXPECT_EQ(n.fixed, 150);
+  for (int i = 298; i >= 0; i -= 2) all[i]->gameObject().SetActive(true);  // back in reverse order
+  n = {};
+  engine.Frame(0.02f);
+  std::vector<std::string> want;
+  for (int i = 0; i < 300; ++i) want.push_back(std::to_string(i));
+  EXPECT_EQ(n.updates, want);
+  EXPECT_EQ(n.fixed, 300);
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   Probe* p = engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
   engine.RunFrames(60, 1 / 60.f);

@@ -340,3 +340,62 @@ TEST_F(RigidbodyTest, ABodyAddedAfterItsCollidersTakesThemAndGivesThemBackWhenRe
 
 }  // namespace
 }  // namespace engine::physics_test
+
+namespace engine::physics_test {
+namespace {
+
+class SyncTest : public ::testing::Test, public PhysicsScene {};
+
+TEST_F(SyncTest, OnlyMovedObjectsAreSyncedButEveryMoveReachesItsBody) {
+  // A body switched off under a moving parent still follows its Transform; a static box
+  // moved by game code is met where it was put; a move asked of a switched-off body is
+  // dropped by the step that passes while it is off.
+  GameObject* carrier = Ball("Carrier", {0, 10});
+  Body(carrier)->SetGravityScale(0);
+  Body(carrier)->SetVelocity({2, 0});
+  GameObject* rider = Ball("Rider", {0, 12}, 0.25f);
+  rider->transform().SetParent(&carrier->transform());
+  Body(rider)->SetEnabled(false);
+  GameObject* wall = Box("Wall", {50, 0}, {1, 1});
+  GameObject* ball = Ball("Ball", {-5, 0.6f});
+  Body(ball)->SetGravityScale(0);
+
+  Steps(10);  // the carrier moved 0.4 m, taking the switched-off rider along
+  EXPECT_NEAR(rider->transform().position().x, 0.4f, 1e-4f);
+  world().SyncTransformsToBodies();
+  EXPECT_NEAR(Body(rider)->position().x, 0.4f, 1e-4f) << "its body follows its Transform at the next sync";
+
+  wall->transform().SetPosition(Vec2{-3, 0});
+  EXPECT_EQ(world().OverlapPoint({-3, 0}), nullptr) << "not before the next sync";
+  world().SyncTransformsToBodies();
+  EXPECT_EQ(world().OverlapPoint({-3, 0}), wall->GetComponent<Collider2D>());
+  Body(ball)->SetVelocity({5, 0});
+  Steps(30);
+  EXPECT_LT(ball->transform().position().x, -3.4f) << "stopped by the wall where it was put";
+
+  Body(ball)->SetEnabled(false);
+  Body(ball)->MovePosition({20, 20});
+  Steps(1);
+  Body(ball)->SetEnabled(true);
+  Steps(1);
+  EXPECT_LT(ball->transform().position().x, 0) << "the move was dropped while it was off";
+}
+
+TEST_F(SyncTest, ContactPointsReachAListenerOfEitherSide) {
+  // A and the floor have no collision listener and meet first; B, with one, lands next
+  // to A and gets the points of its contact with the floor (whose side does not listen).
+  Box("Floor", {0, -0.5f}, {20, 1});
+  Ball("A", {-3, 0.6f});
+  Steps(20);
+  GameObject* b = Ball("B", {3, 1.5f});
+  ContactJournal* journal = Listen(b);
+  Steps(60);
+  EXPECT_EQ(Take(), std::vector<std::string>{"B CollisionEnter Floor"});
+  ASSERT_EQ(journal->lastCollision.contactCount, 1);
+  EXPECT_NEAR(journal->lastCollision.contacts[0].point.x, 3, 0.01f);
+  EXPECT_NEAR(journal->lastCollision.contacts[0].point.y, 0, 0.05f);
+  EXPECT_NEAR(journal->lastCollision.contacts[0].normal.y, 1, 1e-3f) << "from the floor toward B";
+}
+
+}  // namespace
+}  // namespace engine::physics_test

@@ -143,5 +143,31 @@ TEST_F(HandlerTest, DestroyedTargetsAreNeverCalled) {
   EXPECT_EQ(h.size(), 1u);
 }
 
+TEST_F(HandlerTest, LongListsKeepOrderAndRulesAcrossRemovalsAndFreedTargets) {
+  // Enough listeners that removed entries and those of freed targets get swept out of the
+  // list between raises; the order and the last-equal-pair rule hold throughout.
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 200; ++i) probes.push_back(Make(std::to_string(i)));
+  for (Probe* p : probes) h.Add(p, &Probe::Hit);
+  for (Probe* p : probes) h.Add(p, &Probe::Hit);                      // every pair twice: 0..199, 0..199
+  for (int i = 0; i < 200; i += 2) h.Remove(probes[i], &Probe::Hit);  // even ones: their second entry
+  for (int i = 100; i < 150; ++i) e.Destroy(&probes[i]->gameObject());
+  e.RunFrames(1);  // freed without removing themselves
+  for (int i = 0; i < 10; ++i) h.Add(probes[i], &Probe::Alt);
+
+  Calls want;
+  for (int i = 0; i < 200; ++i)
+    if (i < 100 || i >= 150) want.push_back(std::to_string(i));
+  for (int i = 1; i < 200; i += 2)
+    if (i < 100 || i >= 150) want.push_back(std::to_string(i));
+  for (int i = 0; i < 10; ++i) want.push_back(std::to_string(i) + ".alt");
+  EXPECT_EQ(RaiseAndTake(), want);
+  EXPECT_EQ(h.size(), want.size());
+  EXPECT_TRUE(h.Contains(probes[2], &Probe::Hit));
+  h.Remove(probes[2], &Probe::Hit);
+  EXPECT_FALSE(h.Contains(probes[2], &Probe::Hit));
+  EXPECT_FALSE(h.Contains(probes[120], &Probe::Hit));
+}
+
 }  // namespace
 }  // namespace game
