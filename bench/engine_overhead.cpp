@@ -9,8 +9,12 @@
 // At N = 10,000 the piling phase costs Box2D itself a large part of a second per step,
 // so a quick look uses --steps 30.
 //
-// Prints, per N: the time per step of each, their ratio, the time per body-step, and the
-// C++ heap allocations per engine frame over the timed frames. Both worlds are built
+// The repeats are interleaved and alternate which world runs first (the second run of a
+// pair tends to be faster: warm caches and allocator), and the medians are reported.
+// Prints, per N: the median time per step of each, the median of the per-pair ratios
+// (and, to show that the order no longer matters, the medians of the pairs with each
+// world first), the time per body-step, and the C++ heap allocations per engine frame
+// over the timed frames. Both worlds are built
 // with the same bodies in the same order, so they run the same simulation; the program
 // checks that the two end in the same state.
 #include <box2d/box2d.h>
@@ -182,7 +186,7 @@ Run EngineFrames(const Layout& l, int warmup, int steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int steps = 300, warmup = 50, repeats = 3;
+  int steps = 300, warmup = 50, repeats = 6;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     auto next = [&](int& v) {
@@ -208,24 +212,46 @@ int main(int argc, char** argv) {
   repeats = std::max(1, repeats);
   engine::Log::SetConsoleMuted(true);
 
-  std::printf("steps=%d warmup=%d repeats=%d (best of the repeats)\n", steps, warmup, repeats);
+  std::printf("steps=%d warmup=%d repeats=%d (pairs alternating which runs first; medians)\n", steps, warmup,
+              repeats);
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+  };
   bool allSame = true;
   for (int n : sizes) {
     const Layout layout = MakeLayout(n);
-    Run raw{1e30, 0, 0}, eng{1e30, 0, 0};
+    std::vector<double> rawTimes, engTimes, ratios, ratiosRawFirst, ratiosEngineFirst;
+    Run raw{}, eng{};
+    bool same = true;
     for (int r = 0; r < repeats; ++r) {
-      Run a = RawBox2D(layout, warmup, steps);
-      Run b = EngineFrames(layout, warmup, steps);
-      if (a.secondsPerStep < raw.secondsPerStep) raw = a;
-      if (b.secondsPerStep < eng.secondsPerStep) eng = b;
+      const bool rawFirst = r % 2 == 0;
+      Run a, b;
+      if (rawFirst) {
+        a = RawBox2D(layout, warmup, steps);
+        b = EngineFrames(layout, warmup, steps);
+      } else {
+        b = EngineFrames(layout, warmup, steps);
+        a = RawBox2D(layout, warmup, steps);
+      }
+      same = same && a.finalHash == b.finalHash;
+      rawTimes.push_back(a.secondsPerStep);
+      engTimes.push_back(b.secondsPerStep);
+      const double ratio = b.secondsPerStep / a.secondsPerStep;
+      ratios.push_back(ratio);
+      (rawFirst ? ratiosRawFirst : ratiosEngineFirst).push_back(ratio);
+      raw = a;
+      eng = b;
     }
-    const bool same = raw.finalHash == eng.finalHash;
     allSame = allSame && same;
+    const double rawMedian = median(rawTimes), engMedian = median(engTimes);
     std::printf(
-        "N=%d ratio=%.3f engine=%.4f ms/step raw=%.4f ms/step engine_per_body=%.3f us raw_per_body=%.3f us "
-        "allocs_per_frame=%.2f same_simulation=%s\n",
-        n, eng.secondsPerStep / raw.secondsPerStep, eng.secondsPerStep * 1e3, raw.secondsPerStep * 1e3,
-        eng.secondsPerStep * 1e6 / n, raw.secondsPerStep * 1e6 / n, eng.allocationsPerFrame,
+        "N=%d ratio=%.3f (raw first %.3f, engine first %.3f) engine=%.4f ms/step raw=%.4f ms/step "
+        "engine_per_body=%.3f us raw_per_body=%.3f us allocs_per_frame=%.2f same_simulation=%s\n",
+        n, median(ratios), median(ratiosRawFirst), median(ratiosEngineFirst), engMedian * 1e3,
+        rawMedian * 1e3, engMedian * 1e6 / n, rawMedian * 1e6 / n, eng.allocationsPerFrame,
         same ? "yes" : "no");
     std::fflush(stdout);
   }

@@ -3,10 +3,17 @@
 // Clips are immutable once made and shared by std::shared_ptr<const AudioClip>: sources,
 // the clip cache and the sound device's voice table may all hold the same clip, and the
 // audio thread reads its samples while the main thread keeps it alive.
+//
+// A clip may also be made lazily from a function that makes its samples (the game's
+// sounds are synthesised in code): the samples are made the first time anything asks
+// for them or for the clip's length or rate (in practice the first Play, on the main
+// thread), once, so that sounds never heard cost nothing.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,22 +28,52 @@ class AudioClip {
   // nominally in -1..1.
   AudioClip(std::string name, int sampleRate, std::vector<float> samples);
 
+  // What a lazy clip's function makes.
+  struct Samples {
+    int sampleRate = 1;
+    std::vector<float> samples;
+  };
+  using Maker = std::function<Samples()>;
+  AudioClip(std::string name, Maker make);
+
   static std::shared_ptr<const AudioClip> Make(std::string name, int sampleRate, std::vector<float> samples) {
     return std::make_shared<const AudioClip>(std::move(name), sampleRate, std::move(samples));
   }
+  static std::shared_ptr<const AudioClip> MakeLazy(std::string name, Maker make) {
+    return std::make_shared<const AudioClip>(std::move(name), std::move(make));
+  }
 
   const std::string& name() const { return name_; }
-  int sampleRate() const { return sampleRate_; }
-  std::span<const float> samples() const { return samples_; }
-  size_t sampleCount() const { return samples_.size(); }
+  int sampleRate() const {
+    Ensure();
+    return sampleRate_;
+  }
+  std::span<const float> samples() const {
+    Ensure();
+    return samples_;
+  }
+  size_t sampleCount() const {
+    Ensure();
+    return samples_.size();
+  }
   // Seconds.
-  double length() const { return length_; }
+  double length() const {
+    Ensure();
+    return length_;
+  }
 
  private:
+  void Ensure() const {
+    if (make_) std::call_once(once_, [this] { MakeNow(); });
+  }
+  void MakeNow() const;
+
   std::string name_;
-  int sampleRate_;
-  std::vector<float> samples_;
-  double length_;
+  Maker make_;  // empty for a clip made at once; never changed after construction
+  mutable std::once_flag once_;
+  mutable int sampleRate_ = 1;
+  mutable std::vector<float> samples_;
+  mutable double length_ = 0;
 };
 
 // Authored clip fields (std::shared_ptr<const AudioClip>, or a std::vector of them) are

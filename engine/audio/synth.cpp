@@ -279,10 +279,20 @@ float Envelope::At(float t, float length) const {
 Buffer Tone(Wave wave, float startHz, float endHz, float seconds, int sampleRate) {
   Buffer b{sampleRate, std::vector<float>(SampleCount(seconds, sampleRate))};
   const size_t n = b.samples.size();
+  if (n == 0) return b;
+  // The frequency moves by a constant factor per sample (exponential sweep) or a
+  // constant step (linear), so it is carried from sample to sample instead of recomputed.
+  const bool exponential = startHz > 0 && endHz > 0;
+  const double steps = n > 1 ? static_cast<double>(n - 1) : 1.0;
+  const double factor = exponential ? std::pow(static_cast<double>(endHz) / startHz, 1.0 / steps) : 1.0;
+  const double step = exponential ? 0.0 : (static_cast<double>(endHz) - startHz) / steps;
+  double hz = startHz;
   double phase = 0;
   for (size_t i = 0; i < n; ++i) {
     b.samples[i] = WaveAt(wave, phase);
-    phase += SweepAt(startHz, endHz, n > 1 ? static_cast<double>(i) / (n - 1) : 0.0) / sampleRate;
+    phase += hz / sampleRate;
+    if (phase >= 1) phase -= std::floor(phase);
+    hz = exponential ? hz * factor : hz + step;
   }
   return b;
 }
@@ -398,14 +408,28 @@ Buffer Concat(const std::vector<Buffer>& parts) {
   return out;
 }
 
-std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b) {
+namespace {
+void Finish(Buffer& b) {
   for (float& s : b.samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
+std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b) {
+  Finish(b);
   return AudioClip::Make(std::move(name), b.sampleRate, std::move(b.samples));
+}
+
+std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make) {
+  return AudioClip::MakeLazy(std::move(name), [make = std::move(make)] {
+    Buffer b = make();
+    Finish(b);
+    return AudioClip::Samples{b.sampleRate, std::move(b.samples)};
+  });
 }
 
 std::shared_ptr<const AudioClip> Preset(std::string_view name) {
   for (const PresetEntry& p : kPresets)
-    if (p.name == name) return MakeClip(std::string(name), p.make());
+    if (p.name == name) return MakeLazyClip(std::string(name), p.make);
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,9 +82,13 @@ Buffer Resample(const Buffer& b, int sampleRate);
 
 // The finished clip; samples are clamped to -1..1.
 std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b);
+// The same, made by `make` the first time the clip is played (or its samples or length
+// are asked for). `make` must not depend on state that changes meanwhile.
+std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make);
 
-// Named sounds for a ball game. Each call synthesises a new clip (deterministically);
-// fetch them through AudioClips::Get to share one copy. Unknown names give nullptr.
+// Named sounds for a ball game. Each call gives a new clip, synthesised (always the same
+// way) when it is first played; fetch them through AudioClips::Get to share one copy.
+// Unknown names give nullptr.
 std::shared_ptr<const AudioClip> Preset(std::string_view name);
 // Every preset name, in a fixed order.
 const std::vector<std::string_view>& PresetNames();

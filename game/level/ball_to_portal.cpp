@@ -35,26 +35,33 @@ synth::Buffer Swirl(float fromHz, float toHz, float seconds, float wobbleHz, uin
 }  // namespace
 
 void BallToPortal::RegisterPortalClips() {
+  // Made when first played.
   // Into a scene portal: a long fall through the floor of the world.
-  synth::Buffer portal = Swirl(900, 110, 1.3f, 9, 201);
-  synth::Shape(portal, {.attack = 0.05f, .decay = 0.6f, .sustain = 0.6f, .release = 0.5f, .curve = 1.5f});
-  engine::AudioClips::Register(synth::MakeClip(kPortalClipName, std::move(synth::Normalize(portal, 0.7f))));
+  engine::AudioClips::Register(synth::MakeLazyClip(kPortalClipName, [] {
+    synth::Buffer portal = Swirl(900, 110, 1.3f, 9, 201);
+    synth::Shape(portal, {.attack = 0.05f, .decay = 0.6f, .sustain = 0.6f, .release = 0.5f, .curve = 1.5f});
+    return std::move(synth::Normalize(portal, 0.7f));
+  }));
 
   // Into a jar: a swirl that drops and closes with a low knock.
-  synth::Buffer enter = Swirl(700, 160, 1.2f, 14, 202);
-  synth::Shape(enter, {.attack = 0.03f, .decay = 0.5f, .sustain = 0.7f, .release = 0.4f, .curve = 2});
-  synth::Buffer knock = synth::Tone(synth::Wave::Sine, 140, 60, 0.15f);
-  synth::Shape(knock, {.attack = 0.002f, .decay = 0.15f, .sustain = 0, .release = 0.01f, .curve = 3});
-  synth::Mix(enter, knock, 0.6f, 1.05f);
-  engine::AudioClips::Register(synth::MakeClip(kJarEnterClipName, std::move(synth::Normalize(enter, 0.7f))));
+  engine::AudioClips::Register(synth::MakeLazyClip(kJarEnterClipName, [] {
+    synth::Buffer enter = Swirl(700, 160, 1.2f, 14, 202);
+    synth::Shape(enter, {.attack = 0.03f, .decay = 0.5f, .sustain = 0.7f, .release = 0.4f, .curve = 2});
+    synth::Buffer knock = synth::Tone(synth::Wave::Sine, 140, 60, 0.15f);
+    synth::Shape(knock, {.attack = 0.002f, .decay = 0.15f, .sustain = 0, .release = 0.01f, .curve = 3});
+    synth::Mix(enter, knock, 0.6f, 1.05f);
+    return std::move(synth::Normalize(enter, 0.7f));
+  }));
 
   // Out of a jar: a rising swirl that ends on a bright pop.
-  synth::Buffer exit = Swirl(200, 900, 0.8f, 16, 203);
-  synth::Shape(exit, {.attack = 0.02f, .decay = 0.3f, .sustain = 0.7f, .release = 0.25f, .curve = 1.5f});
-  synth::Buffer pop = synth::Tone(synth::Wave::Sine, 700, 1600, 0.06f);
-  synth::Shape(pop, {.attack = 0.001f, .decay = 0.06f, .sustain = 0, .release = 0.005f, .curve = 2});
-  synth::Mix(exit, pop, 0.5f, 0.72f);
-  engine::AudioClips::Register(synth::MakeClip(kJarExitClipName, std::move(synth::Normalize(exit, 0.7f))));
+  engine::AudioClips::Register(synth::MakeLazyClip(kJarExitClipName, [] {
+    synth::Buffer exit = Swirl(200, 900, 0.8f, 16, 203);
+    synth::Shape(exit, {.attack = 0.02f, .decay = 0.3f, .sustain = 0.7f, .release = 0.25f, .curve = 1.5f});
+    synth::Buffer pop = synth::Tone(synth::Wave::Sine, 700, 1600, 0.06f);
+    synth::Shape(pop, {.attack = 0.001f, .decay = 0.06f, .sustain = 0, .release = 0.005f, .curve = 2});
+    synth::Mix(exit, pop, 0.5f, 0.72f);
+    return std::move(synth::Normalize(exit, 0.7f));
+  }));
 }
 
 void BallToPortal::DeclareFields(engine::FieldList<BallToPortal>& f) {

@@ -14,18 +14,23 @@ namespace {
 // noise over it and a soft wobble, about a third of a second long.
 std::shared_ptr<const engine::AudioClip> MakeGravityChange(const char* name, float fromHz, float toHz,
                                                            float seconds, uint32_t seed) {
-  synth::Buffer b = synth::Tone(synth::Wave::Triangle, fromHz, toHz, seconds);
-  synth::Mix(b, synth::Tone(synth::Wave::Sine, fromHz * 0.5f, toHz * 0.5f, seconds), 0.6f);
-  synth::Buffer air = synth::MakeNoise(synth::NoiseColor::Pink, seconds, seed);
-  synth::LowPass(air, fromHz * 3, toHz * 3, 2);
-  synth::Mix(b, air, 0.35f);
-  synth::Tremolo(b, 14, 0.25f);
-  synth::LowPass(b, 6000);
-  synth::Shape(
-      b,
-      {.attack = 0.01f, .decay = seconds * 0.5f, .sustain = 0.5f, .release = seconds * 0.4f, .curve = 1.5f});
-  synth::Normalize(b, 0.7f);
-  return synth::MakeClip(name, std::move(b));
+  // Made when first played.
+  return synth::MakeLazyClip(name, [=] {
+    synth::Buffer b = synth::Tone(synth::Wave::Triangle, fromHz, toHz, seconds);
+    synth::Mix(b, synth::Tone(synth::Wave::Sine, fromHz * 0.5f, toHz * 0.5f, seconds), 0.6f);
+    synth::Buffer air = synth::MakeNoise(synth::NoiseColor::Pink, seconds, seed);
+    synth::LowPass(air, fromHz * 3, toHz * 3, 2);
+    synth::Mix(b, air, 0.35f);
+    synth::Tremolo(b, 14, 0.25f);
+    synth::LowPass(b, 6000);
+    synth::Shape(b, {.attack = 0.01f,
+                     .decay = seconds * 0.5f,
+                     .sustain = 0.5f,
+                     .release = seconds * 0.4f,
+                     .curve = 1.5f});
+    synth::Normalize(b, 0.7f);
+    return b;
+  });
 }
 
 }  // namespace

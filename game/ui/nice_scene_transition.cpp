@@ -13,7 +13,8 @@ void NiceSceneTransition::DeclareFields(engine::FieldList<NiceSceneTransition>& 
   f.Field("transitionTime", &NiceSceneTransition::transitionTime)
       .Field("fadeIn", &NiceSceneTransition::fadeIn)
       .Field("fadeImg", &NiceSceneTransition::fadeImg)
-      .Required();
+      .Required()
+      .Operation("LoadScene", &NiceSceneTransition::LoadScene);
 }
 
 void NiceSceneTransition::Awake() {

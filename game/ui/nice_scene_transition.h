@@ -38,7 +38,8 @@ namespace game {
 
 class NiceSceneTransition : public engine::Component {
  public:
-  // Authored: transitionTime, fadeIn, fadeImg.
+  // Authored: transitionTime, fadeIn, fadeImg. Operation for scene bindings: LoadScene
+  // (the scene's name).
   static void DeclareFields(engine::FieldList<NiceSceneTransition>& f);
 
   // The run's transition; empty until one is created.

@@ -8,7 +8,9 @@
 namespace game {
 
 void SplashScreenListener::DeclareFields(engine::FieldList<SplashScreenListener>& f) {
-  f.Scene("nextScene", &SplashScreenListener::nextScene).Required();
+  f.Scene("nextScene", &SplashScreenListener::nextScene)
+      .Required()
+      .Operation("FinishedAnimation", &SplashScreenListener::FinishedAnimation);
 }
 
 void SplashScreenListener::FinishedAnimation() {

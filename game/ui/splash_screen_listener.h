@@ -16,7 +16,8 @@ namespace game {
 
 class SplashScreenListener : public engine::Component {
  public:
-  // Authored: nextScene (a scene on the build list).
+  // Authored: nextScene (a scene on the build list). Operation for animation events and
+  // buttons: FinishedAnimation.
   static void DeclareFields(engine::FieldList<SplashScreenListener>& f);
 
   std::string nextScene;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -247,3 +248,35 @@ TEST(AudioClipsTest, PresetsAreMadeOnceAndRegisteredClipsWin) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine::synth {
+namespace {
+
+TEST(SynthLazyClipTest, SamplesAreMadeOnceOnFirstUseAndMatchAClipMadeAtOnce) {
+  int made = 0;
+  auto make = [&made] {
+    ++made;
+    Buffer b = Tone(Wave::Sine, 440, 880, 0.1f);
+    Gain(b, 3);  // clipped like any clip
+    return b;
+  };
+  std::shared_ptr<const AudioClip> lazy = MakeLazyClip("lazy", make);
+  EXPECT_EQ(made, 0) << "nothing is synthesised before the clip is used";
+  EXPECT_EQ(lazy->name(), "lazy");
+  std::shared_ptr<const AudioClip> eager = MakeClip("eager", make());
+  made = 0;
+  EXPECT_DOUBLE_EQ(lazy->length(), eager->length());
+  EXPECT_EQ(made, 1);
+  ASSERT_EQ(lazy->sampleCount(), eager->sampleCount());
+  EXPECT_TRUE(std::equal(lazy->samples().begin(), lazy->samples().end(), eager->samples().begin()));
+  EXPECT_EQ(lazy->sampleRate(), kSampleRate);
+  EXPECT_EQ(made, 1) << "made once";
+
+  // Presets come the same way: nothing made until heard.
+  std::shared_ptr<const AudioClip> pop = Preset("pop");
+  ASSERT_NE(pop, nullptr);
+  EXPECT_GT(pop->length(), 0);
+}
+
+}  // namespace
+}  // namespace engine::synth

@@ -269,3 +269,43 @@ TEST_F(SceneTransitionTest, ASplashWithoutATransitionLogsAndStays) {
 
 }  // namespace
 }  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// The shipped splash: its logo animation ends with the event that fades out to the next
+// scene, unless a key skips it first.
+TEST(SplashSceneTest, TheLogosLastEventHandsOverAndAKeySkipsTheRest) {
+  struct Case {
+    const char* name;
+    int keyFrame;  // -1: no key
+    int earliest, latest;
+  } cases[] = {{"played out", -1, 3 * 60 + 36 + 58, 3 * 60 + 36 + 64}, {"skipped", 40, 40 + 58, 40 + 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::EngineConfig config;
+    config.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+    CoreFixture f(config);
+    f.dt = kDt;
+    ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Splash"));
+    const std::string next = f.Find("Logo")->GetComponent<game::SplashScreenListener>()->nextScene;
+    ASSERT_FALSE(next.empty());
+    int frame = 0;
+    while (f.engine.scenes().activeScene().name == "Splash" && frame < 600) {
+      if (frame == c.keyFrame) f.engine.input()->Inject(engine::InputEvent::KeyDown(engine::Key::Space));
+      f.Step(1);
+      ++frame;
+    }
+    EXPECT_EQ(f.engine.scenes().activeScene().name, next);
+    EXPECT_GE(frame, c.earliest);
+    EXPECT_LE(frame, c.latest);
+    // The transition came along and fades the next scene in.
+    ASSERT_NE(NiceSceneTransition::instance.Get(), nullptr);
+    EXPECT_TRUE(NiceSceneTransition::instance->fadeImg->gameObject().activeSelf());
+    f.Step(120);
+    EXPECT_FALSE(NiceSceneTransition::instance->fadeImg->gameObject().activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace gbtest
