@@ -24,12 +24,12 @@ std::vector<Engine*>& LiveEngines() {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), application_(config_.headless), scenes_(*this) {
   LiveEngines().push_back(this);
-  physics_ = std::make_shared<PhysicsWorld>(*this);
-  input_ = std::make_shared<Input>();
-  audio_ = std::make_shared<AudioSystem>(!config_.headless);
-  tweens_ = std::make_shared<TweenSystem>(*this);
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  input_ = std::make_unique<Input>();
+  audio_ = std::make_unique<AudioSystem>(!config_.headless);
+  tweens_ = std::make_unique<TweenSystem>(*this);
   // Made last: it reads the engine's config and may open the window.
-  render_ = std::make_shared<RenderSystem>(*this);
+  render_ = std::make_unique<RenderSystem>(*this);
 }
 
 Engine::~Engine() {
@@ -215,42 +215,30 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunPhysics() {
-  time_.accumulator_ += time_.deltaTime_;
-  const double step = time_.fixedDeltaTime_;
-  int steps = 0;
-  while (time_.accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame_) {
-    time_.inFixedStep_ = true;
+  time_.BeginPhysics();
+  while (time_.BeginFixedStep()) {
     if (physics_) physics_->SyncTransformsToBodies();
     RunHookPass(fixedUpdateHooks_, kFixedUpdateHook, &Component::FixedUpdate);
-    if (physics_) physics_->Step(time_.fixedDeltaTime_);
-    time_.fixedTime_ += step;
-    time_.accumulator_ -= step;
-    time_.inFixedStep_ = false;
-    ++steps;
+    if (physics_) physics_->Step(time_.fixedDeltaTime());
+    time_.EndFixedStep();
   }
-  // Past the catch-up cap the backlog is dropped, keeping only the fraction of a step.
-  if (time_.accumulator_ >= step) time_.accumulator_ = std::fmod(time_.accumulator_, step);
-  if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+  time_.EndPhysics();
 }
 
 void Engine::Frame(float dt) {
   inFrame_ = true;
-  time_.unscaledDeltaTime_ = dt;
-  time_.deltaTime_ = dt * time_.timeScale_;
-  time_.time_ += time_.deltaTime_;
-  time_.unscaledTime_ += dt;
-  ++time_.frameCount_;
+  time_.BeginFrame(dt);
 
   if (input_) input_->BeginFrame();
   RunPendingStarts();
   RunPhysics();
   RunPendingStarts();
   RunHookPass(updateHooks_, kUpdateHook, &Component::Update);
-  sequences_.ResumeDue(time_.time_, time_.frameCount_);
-  if (tweens_) tweens_->Update(time_.deltaTime_);
+  sequences_.ResumeDue(time_.time(), time_.frameCount());
+  if (tweens_) tweens_->Update(time_.deltaTime());
   if (render_) render_->Draw(time_.interpolationAlpha());
   if (audio_) audio_->Update(dt);
-  sequences_.ResumeEndOfFrame(time_.time_, time_.frameCount_);
+  sequences_.ResumeEndOfFrame(time_.time(), time_.frameCount());
   ProcessDestroys();
   scenes_.RunPendingLoad();
   inFrame_ = false;

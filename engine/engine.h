@@ -81,7 +81,9 @@ class Engine {
   // Quitting and opening web pages (engine/platform/application.h).
   Application& application() { return application_; }
 
-  // Subsystems; null where a mode has none (no render system headless, for example).
+  // Subsystems, owned by the engine alone and made with it: every mode has each one
+  // (headless, the render system keeps cameras and renderers but draws only off-screen,
+  // when asked for). Valid for the engine's life.
   PhysicsWorld* physics() const { return physics_.get(); }
   Input* input() const { return input_.get(); }
   AudioSystem* audio() const { return audio_.get(); }
@@ -172,11 +174,12 @@ class Engine {
   SequenceScheduler sequences_;
   Application application_;
   SceneManager scenes_;
-  std::shared_ptr<PhysicsWorld> physics_;
-  std::shared_ptr<Input> input_;
-  std::shared_ptr<AudioSystem> audio_;
-  std::shared_ptr<RenderSystem> render_;
-  std::shared_ptr<TweenSystem> tweens_;
+  // The subsystems, owned here alone (null where a mode has none).
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<RenderSystem> render_;
+  std::unique_ptr<TweenSystem> tweens_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   HookList updateHooks_;

@@ -1,6 +1,10 @@
 // The frame clock. Frame time is scaled game time; during a physics step deltaTime()
 // reads the fixed step, as components expect from FixedUpdate.
 // Units: seconds. Owned by the Engine; read it through Engine::time().
+//
+// The clock also keeps the fixed-step accumulator: each frame's scaled time goes in, and
+// each physics step takes one fixed step out. The frame loop drives it (BeginFrame, then
+// BeginPhysics, BeginFixedStep / EndFixedStep per step, EndPhysics); components only read.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +37,19 @@ class Time {
     return a < 0 ? 0 : (a > 1 ? 1 : a);
   }
 
+  // The frame loop's (Engine::Frame); never call these from a component.
+  // Starts a frame of `dt` unscaled seconds.
+  void BeginFrame(float dt);
+  // Starts the frame's physics phase: the scaled frame time goes into the accumulator.
+  void BeginPhysics();
+  // True when the accumulator holds a whole fixed step and fewer than maxStepsPerFrame
+  // have run this frame; the step is then under way (inFixedStep) until EndFixedStep.
+  bool BeginFixedStep();
+  void EndFixedStep();
+  // Past the catch-up cap the backlog is dropped, keeping only the fraction of a step.
+  void EndPhysics();
+
  private:
-  friend class Engine;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
@@ -46,6 +61,9 @@ class Time {
   uint64_t frameCount_ = 0;
   int maxStepsPerFrame_ = 8;
   bool inFixedStep_ = false;
+  // The physics phase under way: its fixed step (read once, as it began) and steps run.
+  double phaseStep_ = 0.02;
+  int phaseSteps_ = 0;
 };
 
 }  // namespace engine

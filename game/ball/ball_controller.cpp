@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/ball/gravity_side.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/effects/camera_controller.h"
@@ -98,7 +99,8 @@ void BallController::FixedUpdate() {
   if (!isStuck && body) {
     // The speed across gravity is capped; the speed along gravity never is.
     engine::Vec2 v = body->velocity();
-    float& across = gravityVector.x == 0 ? v.x : v.y;
+    const GravitySide* side = GravitySideOf(gravityVector);
+    float& across = side && side->horizontal ? v.y : v.x;
     const float capped = std::clamp(across, -currentMaxVelocity, currentMaxVelocity);
     if (capped != across) {
       across = capped;
@@ -121,33 +123,20 @@ void BallController::Move(engine::Vec2 direction) {
   engine::Rigidbody2D* body = _body.Get();
   if (!body) return;
 
-  // The row for the gravity side: which input component drives the ball, whether spin of
-  // the same sign as the input (rather than the opposite sign) is cleared first, the
-  // direction of the push and the sign of the torque.
-  float d;
-  bool clearSameSign;
-  engine::Vec2 axis;
-  float torqueSign;
-  if (gravityVector.x > 0) {  // east
-    d = direction.y, clearSameSign = true, axis = {0, 1}, torqueSign = 1;
-  } else if (gravityVector.x < 0) {  // west
-    d = direction.y, clearSameSign = false, axis = {0, 1}, torqueSign = -1;
-  } else if (gravityVector.y > 0) {  // north
-    d = direction.x, clearSameSign = false, axis = {1, 0}, torqueSign = 1;
-  } else if (gravityVector.y < 0) {  // south
-    d = direction.x, clearSameSign = true, axis = {1, 0}, torqueSign = -1;
-  } else {
-    return;  // no gravity: no movement, and the cap stays as it was
-  }
+  // The row of the gravity side says which input component drives the ball, which spin
+  // is cleared first, the direction of the push and the sign of the torque.
+  const GravitySide* side = GravitySideOf(gravityVector);
+  if (!side) return;  // no gravity: no movement, and the cap stays as it was
+  const float d = side->Across(direction);
 
   const float w = body->angularVelocity();
   const bool clear =
-      clearSameSign ? ((d < 0 && w < 0) || (d > 0 && w > 0)) : ((d > 0 && w < 0) || (d < 0 && w > 0));
+      side->clearSameSign ? ((d < 0 && w < 0) || (d > 0 && w > 0)) : ((d > 0 && w < 0) || (d < 0 && w > 0));
   if (clear) body->SetAngularVelocity(0);
 
   const float push = d * movementForce * CPUDelay() * Settings::CurrentSensitivity();
-  body->AddForce(axis * push);
-  body->AddTorque(push * kTorqueFactor * torqueSign);
+  body->AddForce(side->MoveAxis() * push);
+  body->AddTorque(push * kTorqueFactor * side->torqueSign);
   currentMaxVelocity = std::fabs(d * maxVelocity);
 }
 
@@ -162,22 +151,22 @@ void BallController::CanControl(bool can) {
 
 void BallController::NorthGravity() {
   ghostJumpTimer = ghostJumpTime;
-  gravityVector = {0, kGravity * gravityScale};
+  gravityVector = GravitySideOf(Direction::North).Gravity(kGravity * gravityScale);
 }
 
 void BallController::SouthGravity() {
   ghostJumpTimer = ghostJumpTime;
-  gravityVector = {0, -kGravity * gravityScale};
+  gravityVector = GravitySideOf(Direction::South).Gravity(kGravity * gravityScale);
 }
 
 void BallController::EastGravity() {
   ghostJumpTimer = ghostJumpTime;
-  gravityVector = {kGravity * gravityScale, 0};
+  gravityVector = GravitySideOf(Direction::East).Gravity(kGravity * gravityScale);
 }
 
 void BallController::WestGravity() {
   ghostJumpTimer = ghostJumpTime;
-  gravityVector = {-kGravity * gravityScale, 0};
+  gravityVector = GravitySideOf(Direction::West).Gravity(kGravity * gravityScale);
 }
 
 void BallController::ToggelGravityNorthSouth() {
@@ -240,24 +229,15 @@ void BallController::ToggelGravityEastWest() {
 }
 
 void BallController::CheckCameraBounds() {
-  if (gravityVector.x == 0 && gravityVector.y == 0) return;
+  const GravitySide* side = GravitySideOf(gravityVector);
+  if (!side) return;
   // The camera holder's main camera; without a holder the engine's main camera. A scene
   // without a camera has no view to leave.
   const engine::Camera* camera = CameraController::GameCamera();
   if (!camera) return;
   const engine::Vec2 topRight = camera->ViewportToWorldPoint(engine::Vec2{1, 1});
   const engine::Vec2 bottomLeft = camera->ViewportToWorldPoint(engine::Vec2{0, 0});
-  const engine::Vec3 p = transform().position();
-  bool out;
-  if (gravityVector.x > 0)
-    out = topRight.x < p.x;
-  else if (gravityVector.x < 0)
-    out = bottomLeft.x > p.x;
-  else if (gravityVector.y > 0)
-    out = topRight.y < p.y;
-  else
-    out = bottomLeft.y > p.y;
-  if (out)
+  if (side->PastView(transform().position().xy(), bottomLeft, topRight))
     if (DeathController* death = deathController.Get()) death->BorderDeath();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/gravity_side.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/stickty_object.h"
 
@@ -103,19 +104,10 @@ void BallController::JumpAction() {
   ghostJumpTimer = ghostJumpTime;
   engine::Rigidbody2D* body = _body.Get();
   if (!body) return;
-  const engine::Vec2 v = body->velocity();
-  if (gravityVector.x > 0) {
-    body->SetVelocity({0, v.y});
-    body->AddForce({-jumpForce, 0});
-  } else if (gravityVector.x < 0) {
-    body->SetVelocity({0, v.y});
-    body->AddForce({jumpForce, 0});
-  } else if (gravityVector.y > 0) {
-    body->SetVelocity({v.x, 0});
-    body->AddForce({0, -jumpForce});
-  } else if (gravityVector.y < 0) {
-    body->SetVelocity({v.x, 0});
-    body->AddForce({0, jumpForce});
+  // Away from the gravity side, after the speed along gravity is cleared.
+  if (const GravitySide* side = GravitySideOf(gravityVector)) {
+    body->SetVelocity(side->WithoutSpeedAlongGravity(body->velocity()));
+    body->AddForce(side->JumpPush(jumpForce));
   }
 }
 
