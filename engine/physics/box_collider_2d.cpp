@@ -9,7 +9,10 @@ namespace engine {
 
 void BoxCollider2D::DeclareFields(FieldList<BoxCollider2D>& f) {
   DeclareColliderFields(f);
-  f.Field("size", &BoxCollider2D::size_).Field("edgeRadius", &BoxCollider2D::edgeRadius_);
+  f.Field("size", &BoxCollider2D::size_)
+      .Limits(0, physics_limits::kMaxSize)
+      .Field("edgeRadius", &BoxCollider2D::edgeRadius_)
+      .Limits(0, physics_limits::kMaxSize);
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
@@ -31,8 +34,13 @@ void BoxCollider2D::BuildShapes(const ShapeFrame& frame) {
     Warn("size too small after scaling; no shape");
     return;
   }
-  b2PolygonShape box;
   const Vec2 c = frame.Apply(offset());
+  if (!WithinReach({hx, hy}) || !WithinReach(c) ||
+      !WithinReach(Vec2{std::fabs(c.x) + hx, std::fabs(c.y) + hy})) {
+    Warn("size or position too large after scaling; no shape");
+    return;
+  }
+  b2PolygonShape box;
   box.SetAsBox(hx, hy, b2Vec2(c.x, c.y), frame.angle);
   box.m_radius = b2_polygonRadius + std::max(0.0f, edgeRadius_);
   AddShape(box);

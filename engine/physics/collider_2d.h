@@ -16,10 +16,12 @@
 // used to share the body's mass among its colliders (see Rigidbody2D::mass).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
@@ -80,6 +82,13 @@ class Collider2D : public Component {
     Vec2 Apply(Vec2 local) const;
     float MaxScale() const;
   };
+  // Shapes reaching farther than this from their body's origin (metres), or with points
+  // that are not finite, are not built: Box2D's mass and bounds computations overflow on
+  // them. True for a point within reach (false for NaN).
+  static constexpr float kMaxShapeReach = 1e6f;
+  static bool WithinReach(Vec2 p) {
+    return std::fabs(p.x) <= kMaxShapeReach && std::fabs(p.y) <= kMaxShapeReach;
+  }
   // Subclasses add their shapes with AddShape; log (Warn) and add none when the settings
   // make no valid shape.
   virtual void BuildShapes(const ShapeFrame& frame) = 0;
@@ -96,9 +105,11 @@ class Collider2D : public Component {
   static void DeclareColliderFields(FieldList<T>& f) {
     f.Field("isTrigger", static_cast<bool T::*>(&Collider2D::isTrigger_))
         .Field("offset", static_cast<Vec2 T::*>(&Collider2D::offset_))
+        .Limits(-physics_limits::kMaxDistance, physics_limits::kMaxDistance)
         .Field("friction", static_cast<float T::*>(&Collider2D::friction_))
         .Field("bounciness", static_cast<float T::*>(&Collider2D::bounciness_))
-        .Field("density", static_cast<float T::*>(&Collider2D::density_));
+        .Field("density", static_cast<float T::*>(&Collider2D::density_))
+        .Limits(0, physics_limits::kMaxMass);
   }
 
  private:

@@ -9,7 +9,9 @@ namespace engine {
 void EdgeCollider2D::DeclareFields(FieldList<EdgeCollider2D>& f) {
   DeclareColliderFields(f);
   f.Field("points", &EdgeCollider2D::points_)
+      .Limits(-physics_limits::kMaxDistance, physics_limits::kMaxDistance)
       .Field("edgeRadius", &EdgeCollider2D::edgeRadius_)
+      .Limits(0, physics_limits::kMaxSize)
       .Field("oneSided", &EdgeCollider2D::oneSided_);
 }
 
@@ -35,6 +37,10 @@ void EdgeCollider2D::BuildShapes(const ShapeFrame& frame) {
   v.reserve(points_.size());
   for (Vec2 p : points_) {
     const Vec2 q = frame.Apply(offset() + p);
+    if (!WithinReach(q)) {
+      Warn("points too far out after scaling; no shape");
+      return;
+    }
     const b2Vec2 b(q.x, q.y);
     // Box2D needs neighbouring points apart.
     if (v.empty() || b2Distance(v.back(), b) > b2_linearSlop) v.push_back(b);

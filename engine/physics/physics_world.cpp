@@ -13,6 +13,7 @@
 #include "engine/physics/contact_pair_table.h"
 #include "engine/physics/relative_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -86,7 +87,10 @@ RaySetup SetUpRay(Vec2 origin, Vec2 direction, float distance) {
   Vec2 d = direction / len;
   r.p1 = ToB2(origin);
   r.p2 = ToB2(origin + d * r.length);
-  r.ok = true;
+  // A ray from a non-finite origin, or from one so far out that its end rounds back onto
+  // it, sees nothing (Box2D asserts on a ray of length 0).
+  const b2Vec2 span = r.p2 - r.p1;
+  r.ok = r.p1.IsValid() && r.p2.IsValid() && span.LengthSquared() > 0;
   return r;
 }
 
@@ -363,13 +367,32 @@ void PhysicsWorld::Step(float dt) {
   idleWork_.clear();
   for (size_t i = 0; i < simulated_.size(); ++i)
     if (Rigidbody2D* rb = simulated_[i].component) rb->PrepareStep(dt, g);
+  RemoveNonFiniteBodies();
   world_->Step(dt, velocityIterations_, positionIterations_);
+  RemoveNonFiniteBodies();
   for (size_t i = 0; i < simulated_.size(); ++i)
     if (Rigidbody2D* rb = simulated_[i].component) rb->FinishStep();
   WriteBack();
   ++stepCount_;
   stepping_ = false;
   DeliverEvents(true);
+}
+
+void PhysicsWorld::RemoveNonFiniteBodies() {
+  // Disabling a body leaves a hole in the simulated list, so the index loop stays valid.
+  for (size_t i = 0; i < simulated_.size(); ++i) {
+    Rigidbody2D* rb = simulated_[i].component;
+    if (!rb || !rb->body_ || !rb->body_->IsEnabled()) continue;
+    const b2Body& b = *rb->body_;
+    if (b.GetPosition().IsValid() && std::isfinite(b.GetAngle()) && b.GetLinearVelocity().IsValid() &&
+        std::isfinite(b.GetAngularVelocity()))
+      continue;
+    Log::Warning("physics: the body of '" + rb->gameObject().name() +
+                 "' has a non-finite position or velocity; it is taken out of the simulation");
+    // Disabling the component ends its contacts as any disable does; its pose is no longer
+    // written to the Transform.
+    rb->SetEnabled(false);
+  }
 }
 
 void PhysicsWorld::WriteBack() {

@@ -23,6 +23,10 @@
 //                             or changing a body's type wait for the next step, which drops
 //                             them when the contact begins again.)
 //
+// A body whose position, angle or velocity stops being finite (a NaN velocity set by game
+// code, a force too large for a float) is taken out of the simulation before and after
+// each Box2D step: its Rigidbody2D is disabled with one warning naming the object.
+//
 // Contact callbacks (OnCollisionEnter2D/Exit2D, OnTriggerEnter2D/Exit2D) go to every
 // active, enabled component of both colliders' objects (and of the body's object when a
 // collider sits on a child of its Rigidbody2D), in the order Box2D reported the contacts;
@@ -143,6 +147,9 @@ class PhysicsWorld {
   b2Body* GroundBody();
   void Compact();
   void SyncInternal();
+  // Takes every body whose position, angle or velocities are no longer finite out of the
+  // simulation (disables its Rigidbody2D, one warning each), before Box2D sees it.
+  void RemoveNonFiniteBodies();
   void WriteBack();
   // Delivers the queued events; outside a step (`all` false) the held exits stay queued.
   void DeliverEvents(bool all);

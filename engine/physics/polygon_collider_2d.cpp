@@ -8,7 +8,8 @@ namespace engine {
 
 void PolygonCollider2D::DeclareFields(FieldList<PolygonCollider2D>& f) {
   DeclareColliderFields(f);
-  f.Field("points", &PolygonCollider2D::points_);
+  f.Field("points", &PolygonCollider2D::points_)
+      .Limits(-physics_limits::kMaxDistance, physics_limits::kMaxDistance);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
@@ -19,7 +20,13 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
 void PolygonCollider2D::BuildShapes(const ShapeFrame& frame) {
   std::vector<Vec2> outline;
   outline.reserve(points_.size());
-  for (Vec2 p : points_) outline.push_back(frame.Apply(offset() + p));
+  for (Vec2 p : points_) {
+    outline.push_back(frame.Apply(offset() + p));
+    if (!WithinReach(outline.back())) {
+      Warn("points too far out after scaling; no shape");
+      return;
+    }
+  }
   std::vector<std::vector<Vec2>> pieces;
   if (!SplitIntoConvexPieces(std::move(outline), b2_linearSlop, b2_linearSlop * b2_linearSlop, pieces)) {
     Warn("needs at least 3 points enclosing an area; no shape");

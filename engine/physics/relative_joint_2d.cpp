@@ -1,5 +1,7 @@
 #include "engine/physics/relative_joint_2d.h"
 
+#include "engine/physics/physics_limits.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -20,10 +22,13 @@ b2MotorJoint* Motor(b2Joint* j) {
 void RelativeJoint2D::DeclareFields(FieldList<RelativeJoint2D>& f) {
   f.Field("connectedBody", &RelativeJoint2D::connectedBody_)
       .Field("maxForce", &RelativeJoint2D::maxForce_)
+      .Limits(0, physics_limits::kMaxForce)
       .Field("maxTorque", &RelativeJoint2D::maxTorque_)
+      .Limits(0, physics_limits::kMaxForce)
       .Field("correctionScale", &RelativeJoint2D::correctionScale_)
       .Field("autoConfigureOffset", &RelativeJoint2D::autoConfigureOffset_)
       .Field("linearOffset", &RelativeJoint2D::linearOffset_)
+      .Limits(-physics_limits::kMaxDistance, physics_limits::kMaxDistance)
       .Field("angularOffset", &RelativeJoint2D::angularOffset_)
       .Field("enableCollision", &RelativeJoint2D::enableCollision_);
 }

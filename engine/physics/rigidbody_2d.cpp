@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
+#include "engine/physics/physics_limits.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -41,10 +43,14 @@ void Rigidbody2D::DeclareFields(FieldList<Rigidbody2D>& f) {
           {"kinematic", RigidbodyType2D::Kinematic},
           {"static", RigidbodyType2D::Static}})
       .Field("mass", &Rigidbody2D::mass_)
+      .Limits(0, physics_limits::kMaxMass)
       .Field("useAutoMass", &Rigidbody2D::useAutoMass_)
       .Field("gravityScale", &Rigidbody2D::gravityScale_)
+      .Limits(-physics_limits::kMaxGravityScale, physics_limits::kMaxGravityScale)
       .Field("drag", &Rigidbody2D::drag_)
+      .Limits(0, physics_limits::kMaxDamping)
       .Field("angularDrag", &Rigidbody2D::angularDrag_)
+      .Limits(0, physics_limits::kMaxDamping)
       .Enum("constraints", &Rigidbody2D::constraints_,
             {{"none", RigidbodyConstraints2D::None},
              {"freezePositionX", RigidbodyConstraints2D::FreezePositionX},

@@ -11,13 +11,15 @@
 //        .Field("target", &Spinner::target)          // Ref<GameObject>: a scene object
 //        .Enum("mode", &Spinner::mode, {{"once", Mode::Once}, {"loop", Mode::Loop}})
 //        .Asset("image", &Spinner::image)            // std::string: a file under assets/
-//        .Scene("next", &Spinner::next);             // std::string: a scene on the build list
+//        .Scene("next", &Spinner::next)              // std::string: a scene on the build list
+//        .Field("reach", &Spinner::reach).Limits(0, 100);  // refused outside 0..100
 //     }
 //     float speed = 90;
 //     engine::Ref<engine::GameObject> target;
 //     Mode mode = Mode::Once;
 //     std::string image;
 //     std::string next;
+//     float reach = 1;
 //   };
 //   engine::ComponentRegistry::Get().Register<Spinner>("Spinner");
 //
@@ -97,6 +99,10 @@ struct FieldInfo {
   // A file must give the field a value other than null (directly, through a template or
   // an override); see FieldList::Required.
   bool required = false;
+  // Every number in the value (a float, each coordinate of a vector, each element of a
+  // list) must lie in [min, max]; see FieldList::Limits.
+  bool limited = false;
+  double min = 0, max = 0;
 };
 
 template <class T>
@@ -128,6 +134,19 @@ class FieldList {
   // made in code are not checked.
   FieldList& Required() {
     if (!out_.empty()) out_.back().required = true;
+    return *this;
+  }
+
+  // Gives the field declared last the range its numbers must lie in, inclusive (for a
+  // vector every coordinate, for a list every element): a file that goes outside it is
+  // refused, naming the field and the range. Physical fields (sizes, positions, masses,
+  // forces...) declare one so that no authored value can overflow the physics.
+  FieldList& Limits(double min, double max) {
+    if (!out_.empty()) {
+      out_.back().limited = true;
+      out_.back().min = min;
+      out_.back().max = max;
+    }
     return *this;
   }
 

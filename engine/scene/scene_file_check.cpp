@@ -1,5 +1,6 @@
 // Phase one: reading a file into a checked plan, every problem collected.
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,36 @@ namespace {
 
 // Deeper trees than this are refused rather than walked (files are outside input).
 constexpr int kMaxDepth = 64;
+
+// A number as shown in a range message: short, whatever its size.
+std::string ShortNumber(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
+// Whether every number in `v` (itself, or the elements and members of an array or object,
+// a few levels down) lies in [min, max]; the first one outside goes to `error`.
+bool WithinLimits(const json& v, double min, double max, std::string& error, int depth = 0) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (d >= min && d <= max) return true;
+    error =
+        "value " + ShortNumber(d) + " is out of range (" + ShortNumber(min) + " to " + ShortNumber(max) + ")";
+    return false;
+  }
+  if ((v.is_array() || v.is_object()) && depth < 4)
+    for (const json& e : v)
+      if (!WithinLimits(e, min, max, error, depth + 1)) return false;
+  return true;
+}
+
+// Limits of the transform's values: positions in metres, rotation in degrees, scale as a
+// factor (negative mirrors). Beyond them the physics of anything below the object
+// overflows a float.
+constexpr double kMaxPosition = 1e5;
+constexpr double kMaxRotation = 1e5;
+constexpr double kMaxScale = 1e3;
 
 // An id may be written as a string or an integer.
 bool ReadId(const json& v, std::string& out) {
@@ -351,11 +382,15 @@ class FileChecker final : public LoadContext {
       const json& v = it.value();
       bool ok = true;
       if (key == "position") {
-        ok = CodecFor<Vec3>().Read(v, &n.position, *this, error);
+        ok = CodecFor<Vec3>().Read(v, &n.position, *this, error) &&
+             WithinLimits(v, -kMaxPosition, kMaxPosition, error);
       } else if (key == "rotation") {
-        ok = CodecFor<float>().Read(v, &n.rotation, *this, error);
+        ok = CodecFor<float>().Read(v, &n.rotation, *this, error) &&
+             WithinLimits(v, -kMaxRotation, kMaxRotation, error);
       } else if (key == "scale") {
-        if (v.is_number()) {
+        if (!WithinLimits(v, -kMaxScale, kMaxScale, error)) {
+          ok = false;
+        } else if (v.is_number()) {
           float s = 1;
           ok = CodecFor<float>().Read(v, &s, *this, error);
           n.scale = {s, s, s};
@@ -430,6 +465,7 @@ class FileChecker final : public LoadContext {
     bool ok = field.codec->Read(value, nullptr, *this, error);
     currentNode_ = -1;
     recording_ = nullptr;
+    if (ok && field.limited) ok = WithinLimits(value, field.min, field.max, error);
     if (!ok) return Problem(where + ": " + error);
     // Copied only once accepted: copying JSON recurses, and a refused value may be nested
     // arbitrarily deep.

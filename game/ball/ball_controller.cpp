@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/relative_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
@@ -27,6 +28,8 @@ namespace game {
 
 namespace {
 
+namespace L = engine::physics_limits;
+
 constexpr float kGravity = 9.81f;
 // The torque is this fraction of the movement force.
 constexpr float kTorqueFactor = 0.1f;
@@ -42,11 +45,16 @@ void BallController::DeclareFields(engine::FieldList<BallController>& f) {
       .Field("rollingSoundSource", &BallController::rollingSoundSource)
       .Field("bounceSounds", &BallController::bounceSounds)
       .Field("gravityScale", &BallController::gravityScale)
+      .Limits(-L::kMaxGravityScale, L::kMaxGravityScale)
       .Field("ghostJumpTime", &BallController::ghostJumpTime)
       .Field("movementForce", &BallController::movementForce)
+      .Limits(-L::kMaxForce, L::kMaxForce)
       .Field("maxVelocity", &BallController::maxVelocity)
+      .Limits(0, L::kMaxSpeed)
       .Field("sizeScale", &BallController::sizeScale)
+      .Limits(0, 100)
       .Field("jumpForce", &BallController::jumpForce)
+      .Limits(-L::kMaxForce, L::kMaxForce)
       .Field("jointConnectTo", &BallController::jointConnectTo);
 }
 
@@ -170,7 +178,7 @@ void BallController::WestGravity() {
 }
 
 void BallController::ToggelGravityNorthSouth() {
-  if (!IsOnGround()) return;
+  if (!IsOnGroundOrHeld()) return;
   const float g = gravityVector.y;
   float s = 0;
   bool first = false;
@@ -202,7 +210,7 @@ void BallController::ToggelGravityNorthSouth() {
 }
 
 void BallController::ToggelGravityEastWest() {
-  if (!IsOnGround()) return;
+  if (!IsOnGroundOrHeld()) return;
   const float g = gravityVector.x;
   float s = 0;
   bool first = false;

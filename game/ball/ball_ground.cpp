@@ -80,11 +80,11 @@ void BallController::PlayBounceSound() {
   source->Play();
 }
 
-bool BallController::IsOnGround() const {
+bool BallController::IsOnGroundOrHeld() const {
   return isOnGround || static_cast<bool>(jointConnectTo);
 }
 
-bool BallController::GetIsOnGround() const {
+bool BallController::IsOnGroundOrStuck() const {
   return isStuck || isOnGround;
 }
 
@@ -97,7 +97,7 @@ void BallController::Jump() {
     }
   }
   // A ball that can jump off its hold and is also grounded gets both pushes.
-  if (IsOnGround()) JumpAction();
+  if (IsOnGroundOrHeld()) JumpAction();
 }
 
 void BallController::JumpAction() {

@@ -51,7 +51,7 @@ void InputController::Update() {
     ball->Stop();
 
   // A press that cannot spend a modifier (in the air, list spent, no board) is dropped.
-  if (ballActions->Action->WasPressed() && ball->GetIsOnGround()) {
+  if (ballActions->Action->WasPressed() && ball->IsOnGroundOrStuck()) {
     BoardManager* board = BoardManager::instance.Get();
     if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
       ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);

@@ -74,7 +74,7 @@ BallController* MultiplayerController::AddDebugBall() {
   if (!ball) return nullptr;
   ball->gameObject().SetActive(false);
   if (StartController* start = StartController::instance.Get())
-    start->StartSequence(start->_AddBall(engine::Ref<engine::GameObject>(&ball->gameObject())));
+    start->StartSequence(start->AddBallSequence(engine::Ref<engine::GameObject>(&ball->gameObject())));
   else
     engine::Log::Info("MultiplayerController: no start point in this scene; the ball stays hidden");
   if (InputController* input = ball->inputController.Get()) input->ballActions = BallActions::CreateWithDebugBindings();

@@ -46,10 +46,10 @@ void StartController::Awake() {
 }
 
 void StartController::AddBall(engine::Transform& ball) {
-  StartSequence(_AddBall(engine::Ref<engine::GameObject>(&ball.gameObject())));
+  StartSequence(AddBallSequence(engine::Ref<engine::GameObject>(&ball.gameObject())));
 }
 
-engine::Sequence StartController::_AddBall(engine::Ref<engine::GameObject> ball) {
+engine::Sequence StartController::AddBallSequence(engine::Ref<engine::GameObject> ball) {
   co_await engine::WaitSeconds{kRespawnDelay};
   SpawnIn();
   if (engine::GameObject* b = ball.Get()) {

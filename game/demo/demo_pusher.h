@@ -3,6 +3,7 @@
 // and a recorded run has something to replay.
 #pragma once
 
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -12,11 +13,15 @@ namespace game {
 class DemoPusher : public engine::Component {
  public:
   static void DeclareFields(engine::FieldList<DemoPusher>& f) {
-    f.Field("force", &DemoPusher::force).Field("jumpImpulse", &DemoPusher::jumpImpulse);
+    namespace L = engine::physics_limits;
+    f.Field("force", &DemoPusher::force)
+        .Limits(-L::kMaxForce, L::kMaxForce)
+        .Field("jumpImpulse", &DemoPusher::jumpImpulse)
+        .Limits(-L::kMaxForce, L::kMaxForce);
   }
 
-  float force = 20;         // newtons along x at full input
-  float jumpImpulse = 4;    // newton-seconds upward on Up / W / pad A
+  float force = 20;       // newtons along x at full input
+  float jumpImpulse = 4;  // newton-seconds upward on Up / W / pad A
 
  protected:
   void Awake() override;

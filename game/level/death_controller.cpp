@@ -18,9 +18,20 @@ void DeathController::DeclareFields(engine::FieldList<DeathController>& f) {
       .Field("ballLaser", &DeathController::ballLaser);
 }
 
+// At creation, not before the first frame: a ball is hidden from its creation until its
+// first placement, and a reset in that time (a scene load, a death) must still hand it back.
+void DeathController::Awake() {
+  FindParts();
+}
+
+// Again before the first frame, for components added in code before their neighbours.
 void DeathController::Start() {
-  _body = GetComponent<engine::Rigidbody2D>();
-  ballController = GetComponent<BallController>();
+  FindParts();
+}
+
+void DeathController::FindParts() {
+  if (!_body) _body = GetComponent<engine::Rigidbody2D>();
+  if (!ballController) ballController = GetComponent<BallController>();
 }
 
 void DeathController::ExplosionDeath() {
@@ -52,6 +63,8 @@ void DeathController::Reset() {
   body->SetRotation(0);
   body->SetInertia(0);
   if (BallController* ball = ballController.Get()) ball->Reset();
+  // Once the ball may turn again: it comes back without the spin it died with.
+  body->SetAngularVelocity(0);
   if (StartController* start = StartController::instance.Get()) start->AddBall(transform());
 }
 

@@ -8,8 +8,10 @@
 // scene's name) and "type" ("explosion", "border" or "laser"). The ball is never
 // destroyed by a death.
 //
-// The body and the BallController are looked up before the first frame. A Reset before
-// then stops after the tweens: the ball is not handed back (a hidden ball stays hidden).
+// The body and the BallController are looked up at creation (a ball is hidden from its
+// creation until its first placement, and a reset then must still hand it back), and again
+// before the first frame for parts added in code later. A Reset while there is no body
+// stops after the tweens. A reset leaves the body at rest: no velocity, no spin.
 //
 // The entry points are virtual so that a test can observe which one was reached.
 // Main thread; may be called from any component callback, contact callbacks included.
@@ -38,8 +40,8 @@ class DeathController : public engine::Component {
   engine::TemplateRef ballExplosion;           // death object of an explosion death
   engine::TemplateRef ballBorder;              // death object of a border death
   engine::TemplateRef ballLaser;               // death object of a laser death
-  engine::Ref<engine::Rigidbody2D> _body;      // looked up before the first frame
-  engine::Ref<BallController> ballController;  // looked up before the first frame
+  engine::Ref<engine::Rigidbody2D> _body;      // looked up at creation
+  engine::Ref<BallController> ballController;  // looked up at creation
 
   // Touching a "Border" body, the restart button, the pause menu's reset.
   virtual void ExplosionDeath();
@@ -48,13 +50,16 @@ class DeathController : public engine::Component {
   // A laser beam hit.
   virtual void LaserDeath();
   // Stops the ball's tweens; then, once the body is known: zero velocity, rotation and
-  // rotational inertia, the ball's own reset, and the hand-over to the start point.
+  // rotational inertia, the ball's own reset, zero spin, and the hand-over to the start
+  // point.
   void Reset();
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
+  void FindParts();
   void Die(const engine::TemplateRef& deathObject, std::string_view type);
 };
 

@@ -46,10 +46,10 @@ void EndController::OnTriggerExit2D(engine::Collider2D&) {
 
 void EndController::LoadPortalLevel() {
   OnEnterPortal.Raise();
-  StartSequence(_LoadPortalLevel());
+  StartSequence(LoadPortalLevelSequence());
 }
 
-engine::Sequence EndController::_LoadPortalLevel() {
+engine::Sequence EndController::LoadPortalLevelSequence() {
   co_await engine::WaitSeconds{kReportDelay};
   GameManager* gm = GameManager::instance.Get();
   if (!gm) {

@@ -56,10 +56,11 @@ class EndController : public engine::Component {
   std::string uniqueId;
 
   // The ball double's trip into this portal is over: raises OnEnterPortal, then starts
-  // _LoadPortalLevel.
+  // LoadPortalLevelSequence.
   void LoadPortalLevel();
-  // The report-and-load sequence (see above).
-  engine::Sequence _LoadPortalLevel();
+  // The report-and-load sequence (see above). Named `_LoadPortalLevel` in the game's
+  // documentation; C++ reserves names that begin with an underscore and a capital.
+  engine::Sequence LoadPortalLevelSequence();
   // The ball double's trip into this portal begins: activates particleEffect.
   void ParticleEffect();
 

@@ -18,7 +18,8 @@ class Probe : public engine::Component {
  public:
   Calls* calls = nullptr;
   Handler* handler = nullptr;
-  Probe* other = nullptr;
+  // Weak: a listener must not keep a raw pointer to an object a frame may destroy.
+  engine::Ref<Probe> other;
   std::string label;
 
   void Hit() { calls->push_back(label); }
@@ -30,15 +31,15 @@ class Probe : public engine::Component {
   }
   void RemoveOther() {
     calls->push_back(label);
-    handler->Remove(other, &Probe::Hit);
+    handler->Remove(other.Get(), &Probe::Hit);
   }
   void AddOther() {
     calls->push_back(label);
-    handler->Add(other, &Probe::Hit);
+    handler->Add(other.Get(), &Probe::Hit);
   }
   void DestroyOther() {
     calls->push_back(label);
-    engine().Destroy(other);
+    if (Probe* o = other.Get()) engine().Destroy(o);
   }
 };
 

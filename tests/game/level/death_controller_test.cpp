@@ -37,9 +37,10 @@ class AnalyticsFile {
 class DeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(2, 1) +
-                                                R"(, {"name": "Shaker", "components": [{"type": "PerlinShake"}]}])"),
-                            "Level 1"));
+    ASSERT_TRUE(
+        f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(2, 1) +
+                                        R"(, {"name": "Shaker", "components": [{"type": "PerlinShake"}]}])"),
+                    "Level 1"));
     shake = game::PerlinShake::instance.Get();
     ASSERT_NE(shake, nullptr);
     f.Step(1 + kRespawnFrames + 1);  // shown, and its first frame (which finds its body) run
@@ -126,6 +127,8 @@ TEST_F(DeathTest, EachDeathHidesTheBallLeavesItsObjectReportsAndRespawnsTheBallR
     EXPECT_TRUE(ShakingAsADeathOrSpawnDoes(*shake)) << "the spawn shakes again";
     EXPECT_TRUE(ball->gameObject().activeSelf());
     EXPECT_EQ(ball->transform().position().xy(), (Vec2{2, 1}));
+    EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+    EXPECT_EQ(body->angularVelocity(), 0) << "the spin it died with is gone";
     EXPECT_EQ(log.Count("You died"), 1);
     f.engine.Destroy(left);
   }
@@ -169,19 +172,37 @@ TEST_F(DeathTest, AfterASceneLoadTheEventNamesTheSceneTheBallDiedIn) {
   EXPECT_EQ(events[0], (AnalyticsEvent{"death", {{"scene", "GreenOverWorld"}, {"type", "border"}}}));
 }
 
-TEST(DeathResetTest, AResetBeforeTheBallsFirstFrameDoesNotHandItBack) {
+// A ball is inactive from its creation until its first placement 0.2 s later, so it has
+// had no frame yet: its death controller must know its body from creation on.
+TEST(DeathResetTest, ASceneLoadBeforeTheBallsFirstFrameStillHandsItToTheNewStart) {
   SpawnFixture f;
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(0, 0) + "]"), "Early"));
   f.Step();
   BallController* ball = f.FirstBall();
   ASSERT_NE(ball, nullptr);
-  // The ball is inactive until the respawn, so its death controller has not looked up its
-  // body yet: a death now leaves its object but does not hand the ball back a second time.
+  ASSERT_FALSE(ball->gameObject().activeSelf());
+  EXPECT_NE(ball->deathController->_body.Get(), nullptr) << "known from creation";
+  // The next scene loads before the first placement: the old start point goes with its
+  // scene, and the new one must take the ball.
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(5, 3) + "]"), "Next"));
+  f.Step(kRespawnFrames + 2);
+  ASSERT_EQ(f.FirstBall(), ball);
+  EXPECT_TRUE(ball->gameObject().activeSelf());
+  EXPECT_EQ(ball->transform().position().x, 5);
+  EXPECT_NEAR(ball->transform().position().y, 3, 0.05) << "placed there a frame ago";
+}
+
+TEST(DeathResetTest, ADeathBeforeTheBallsFirstFrameHandsItBackAgain) {
+  SpawnFixture f;
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(0, 0) + "]"), "Early"));
+  f.Step();
+  BallController* ball = f.FirstBall();
+  ASSERT_NE(ball, nullptr);
   engine::LogCapture log;
   ball->deathController->BorderDeath();
-  EXPECT_EQ(ball->deathController->_body.Get(), nullptr);
   f.Step(3 * kRespawnFrames);
-  EXPECT_EQ(log.Count("You died"), 1) << "only the first placement";
+  EXPECT_EQ(log.Count("You died"), 2) << "the first placement, then the one after the death";
+  EXPECT_TRUE(ball->gameObject().activeSelf());
 }
 
 }  // namespace

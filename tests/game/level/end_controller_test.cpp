@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "game/core/core_fixture.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "game/ball/ball_controller.h"
+#include "game/core/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/start_controller.h"
 
 namespace game {
 namespace {
 
-const char* kManager = R"({"name": "GameManager", "components": [{"type": "GameManager", "FadeImg": "GameManager/Fade"}],
+const char* kManager =
+    R"({"name": "GameManager", "components": [{"type": "GameManager", "FadeImg": "GameManager/Fade"}],
   "children": [{"name": "Fade", "components": [{"type": "ScreenRectRenderer", "sortingOrder": 30000}]}]})";
 
 // A scene portal object named `name` with the given id, kind and next scene, at (x, 0).
@@ -28,8 +29,10 @@ std::string Portal(const std::string& name, const std::string& id, const std::st
   return R"({"name": ")" + name + R"(", "tag": "Portal", "transform": {"position": [)" + std::to_string(x) +
          R"(, 1, 2]}, "components": [
       {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 1]},
-      {"type": "UniqueId", "uniqueId": ")" + id + R"("},
-      {"type": "EndController", "portalType": ")" + kind + R"(", "sceneToLoadName": ")" + next + R"("}]})";
+      {"type": "UniqueId", "uniqueId": ")" +
+         id + R"("},
+      {"type": "EndController", "portalType": ")" +
+         kind + R"(", "sceneToLoadName": ")" + next + R"("}]})";
 }
 
 class Recorder : public engine::Component {
@@ -48,8 +51,10 @@ class EndControllerTest : public ::testing::Test {
   // "Start" with the game manager, then `objects` as scene "Level"; "Next" holds a marker.
   void LoadWithManager(const std::string& objects) {
     ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(std::string("[") + kManager + "]"), "Start"));
-    ASSERT_TRUE(engine::RegisterSceneSource(f.engine, "Next", gbtest::SceneFixture::Scene(R"([{"name": "NextMarker"}])")));
-    ASSERT_TRUE(engine::RegisterSceneSource(f.engine, "Level", gbtest::SceneFixture::Scene("[" + objects + "]")));
+    ASSERT_TRUE(engine::RegisterSceneSource(f.engine, "Next",
+                                            gbtest::SceneFixture::Scene(R"([{"name": "NextMarker"}])")));
+    ASSERT_TRUE(
+        engine::RegisterSceneSource(f.engine, "Level", gbtest::SceneFixture::Scene("[" + objects + "]")));
     f.Step();
     gm = GameManager::instance.Get();
     ASSERT_NE(gm, nullptr);
@@ -58,8 +63,12 @@ class EndControllerTest : public ::testing::Test {
     ASSERT_TRUE(f.engine.scenes().LoadScene("Level"));
     f.Step(2);  // loaded at the end of the first frame, started in the second
   }
+  // The recorder outlives scene loads, as the game manager it listens to does, so that
+  // what it heard can be read after the portal's scene is gone.
   Recorder* ListenToManager() {
-    auto* r = f.engine.CreateObject("Recorder")->AddComponent<Recorder>();
+    engine::GameObject* o = f.engine.CreateObject("Recorder");
+    f.engine.DontDestroyOnLoad(o);
+    auto* r = o->AddComponent<Recorder>();
     gm->OnSegmentEndHandler.Add(r, &Recorder::OnSegmentEnd);
     gm->OnLevelEndHandler.Add(r, &Recorder::OnLevelEnd);
     gm->OnLevelBeginHandler.Add(r, &Recorder::OnLevelBegin);
@@ -80,7 +89,9 @@ struct KindCase {
   const char* report;
   std::vector<std::string> breadcrumbs;  // after the report
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.kind;
+}
 
 class EndControllerKindTest : public EndControllerTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -97,7 +108,7 @@ TEST_P(EndControllerKindTest, ReportsToTheGameManagerAfterHalfASecondThenLoadsTh
 
   portal->LoadPortalLevel();
   EXPECT_EQ(r->calls, std::vector<std::string>{"enterPortal"});  // at once, before any report
-  f.Step(29);                                                     // 0.483 s
+  f.Step(29);                                                    // 0.483 s
   EXPECT_EQ(r->calls, std::vector<std::string>{"enterPortal"});
   EXPECT_FALSE(gm->fadeToBlack);
   f.Step(1);  // 0.5 s: reported once, and the game manager's load has begun
@@ -120,9 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EndControllerKindTest,
                          [](const auto& info) { return std::string(info.param.kind); });
 
 TEST_F(EndControllerTest, WithoutAGameManagerTheActiveSceneIsReloadedAndNothingIsReported) {
-  ASSERT_TRUE(engine::RegisterSceneSource(f.engine, "Next", gbtest::SceneFixture::Scene(R"([{"name": "NextMarker"}])")));
-  ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene("[" + Portal("Portal", "p", "levelEnd") + R"(, {"name": "Marker"}])"),
-                          "Alone"));
+  ASSERT_TRUE(engine::RegisterSceneSource(f.engine, "Next",
+                                          gbtest::SceneFixture::Scene(R"([{"name": "NextMarker"}])")));
+  ASSERT_TRUE(f.LoadScene(
+      gbtest::SceneFixture::Scene("[" + Portal("Portal", "p", "levelEnd") + R"(, {"name": "Marker"}])"),
+      "Alone"));
   f.Step();
   ASSERT_EQ(GameManager::instance.Get(), nullptr);
   uint64_t before = f.Find("Marker")->serial();
@@ -151,9 +164,11 @@ TEST_F(EndControllerTest, ParticleEffectSwitchesOnTheAuthoredObject) {
   PortalAt("Bare")->ParticleEffect();  // no effect authored: nothing to do
 }
 
-const char* kStart = R"({"name": "Start", "transform": {"position": [-5, -3, 0]}, "components": [{"type": "StartController"}]})";
+const char* kStart =
+    R"({"name": "Start", "transform": {"position": [-5, -3, 0]}, "components": [{"type": "StartController"}]})";
 
-TEST_F(EndControllerTest, AtSceneStartEveryMatchingBreadcrumbIsRemovedTheSpawnMovesOntoThePortalAndEntryIsBlocked) {
+TEST_F(EndControllerTest,
+       AtSceneStartEveryMatchingBreadcrumbIsRemovedTheSpawnMovesOntoThePortalAndEntryIsBlocked) {
   LoadWithManager(std::string(kStart) + ", " + Portal("Other", "level-2", "levelBegin", "Next", 5) + ", " +
                   Portal("Entrance", "level-1", "levelBegin", "Next", 3));
   gm->portalBreadCrumbs = {"level-1", "level-3", "level-1"};
