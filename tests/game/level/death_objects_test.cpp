@@ -9,11 +9,12 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
 #include "game/level/death_sfx_helper.h"
 #include "game/level/explosion.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -21,12 +22,6 @@ namespace {
 using engine::GameObject;
 using engine::TemplateRef;
 using engine::Vec3;
-
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
 
 // Frames until `o` is gone (destroyed at the end of a frame), at most `limit`.
 int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
@@ -38,7 +33,7 @@ int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
 }
 
 TEST(DeathObjectsTest, EachShippedEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
   for (const char* name : {"ballExplosion", "ballBorder", "ballLaser", "spawnIn"}) {
     SCOPED_TRACE(name);
@@ -57,7 +52,7 @@ TEST(DeathObjectsTest, EachShippedEffectSoundsAtOnceAndRemovesItselfWhenTheSound
 }
 
 TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
   GameObject* o = engine::Instantiate(f.engine, TemplateRef{"ballExplosion"}, Vec3{0, 0, 0});
   ASSERT_NE(o, nullptr);
@@ -160,7 +155,7 @@ TEST(DeathObjectsTest, TheSoundHelperRemovesAnObjectWhoseSourceIsSilentOrMissing
 }
 
 TEST(DeathObjectsTest, TheShippedBallNamesItsThreeDeathObjects) {
-  CoreFixture f(ShippedContent());
+  CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([{"template": "ball", "name": "Ball"}])")));
   auto* death = f.Find("Ball")->GetComponent<game::DeathController>();
   ASSERT_NE(death, nullptr);

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <limits>
 
-#include "../ball/ball_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/platform/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/save_store.h"
 #include "game/progress/volume_adjuster.h"
+#include "support/ball_fixture.h"
 
 namespace game {
 namespace {

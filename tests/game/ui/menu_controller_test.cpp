@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "../core/spawn_fixture.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/input/input.h"
 #include "engine/platform/temp_data_folder.h"
@@ -16,6 +15,7 @@
 #include "game/progress/save_store.h"
 #include "game/progress/stats.h"
 #include "game/ui/music_tracks.h"
+#include "support/spawn_fixture.h"
 
 namespace game {
 namespace {

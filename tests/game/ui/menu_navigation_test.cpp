@@ -9,13 +9,13 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/temp_data_folder.h"
-#include "game/core/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/save_store.h"
 #include "game/progress/settings.h"
 #include "game/progress/stats.h"
 #include "game/ui/delete_save_controller.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {
