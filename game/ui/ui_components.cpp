@@ -6,6 +6,7 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/key_button.h"
 #include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/modifier_button_manager.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
   r.Register<ModifierCardIcon>("ModifierCardIcon");
   r.Register<ModifierButtonManager>("ModifierButtonManager");
   r.Register<ControllerUIEnabler>("ControllerUIEnabler");
+  r.Register<KeyButton>("KeyButton");
   r.Register<SplashScreenListener>("SplashScreenListener");
   r.Register<MenuNavigationAddition>("MenuNavigationAddition");
   r.Register<MenuController>("MenuController");
