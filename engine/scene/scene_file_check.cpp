@@ -253,6 +253,18 @@ class FileChecker final : public LoadContext {
     for (const PendingComponent& p : pendingComponents_) CheckFields(p);
     for (const PendingOverrides& p : pendingOverrides_) CheckOverrides(p);
     CheckRequiredFields();
+    // Rules over the whole file need every reference found.
+    if (problems_.size() == start_) CheckPlanRules();
+  }
+
+  void CheckPlanRules() {
+    for (size_t n = 0; n < plan_->nodes.size(); ++n)
+      for (const ComponentPlan& c : plan_->nodes[n].components) {
+        if (!c.type->planRule()) continue;
+        std::string error;
+        if (!c.type->planRule()(*plan_, static_cast<int>(n), c, error))
+          Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": " + error);
+      }
   }
 
   // Once every value and override is in: required fields hold something other than null.
