@@ -9,6 +9,10 @@ include(GNUInstallDirs)
 set(GRAVBALL_APP_ID "io.gravball.Gravball" CACHE STRING "Reverse-DNS id of the desktop entry, metadata and icon")
 set(GRAVBALL_HOMEPAGE "https://gravball.example/" CACHE STRING
     "The game's web page (ends with /); the metadata's screenshot is screenshots/practice.png under it")
+# What the menu entry runs: the program by name from the path, unless the installed
+# location is known when configuring (the Debian package: /usr/games/gravball, as the
+# path of some sessions, root's for one, lacks /usr/games).
+set(GRAVBALL_DESKTOP_EXEC "gravball" CACHE STRING "Command line of the desktop entry")
 set(GRAVBALL_MAINTAINER "gravball developers <gravball@users.noreply.example>" CACHE STRING
     "Maintainer of the Debian package")
 target_compile_definitions(gravball PRIVATE GRAVBALL_APP_ID="${GRAVBALL_APP_ID}")

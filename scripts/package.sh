@@ -31,7 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 dir=build-package
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
@@ -39,7 +39,7 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 # Debian keeps games in /usr/games; the content stays in /usr/share/gravball, which the
 # program finds beside its own folder all the same.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRAVBALL_BUILD_TESTS=OFF -DGRAVBALL_BUILD_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DGRAVBALL_DESKTOP_EXEC=/usr/games/gravball \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 cmake --build "$dir" -j "$JOBS"
 rm -f "$dir"/gravball_*.deb
@@ -62,7 +62,8 @@ if [ "$install_it" -eq 1 ]; then
   echo "== installing $deb"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "./$deb"
   cd "$unpacked"
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy gravball --headless --scene Demo --frames 60 --data-dir "$unpacked/data" | tail -n 1
-  gravball --check
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/games/gravball --headless --scene Demo --frames 60 \
+    --data-dir "$unpacked/data" | tail -n 1
+  /usr/games/gravball --check
 fi
 echo "package ok: $deb"

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/log.h"
 #include "engine/scene/component_registry.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/engine_components.h"
 #include "engine/platform/log.h"
 #include "physics_test_scene.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace engine::physics_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/physics/relative_joint_2d.h"
 #include "engine/platform/log.h"
 

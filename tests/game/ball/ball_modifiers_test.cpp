@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/audio/audio_clips.h"
 #include "game/core/game_manager.h"
 #include "game/progress/sfx_manager.h"

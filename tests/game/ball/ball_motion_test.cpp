@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"

@@ -6,10 +6,11 @@
 #include <set>
 #include <string>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/ball/input_controller.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -18,11 +19,6 @@ using game::BallController;
 
 class BallTemplateTest : public ::testing::Test {
  protected:
-  static engine::EngineConfig Content() {
-    engine::EngineConfig c;
-    c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-    return c;
-  }
   void SetUp() override {
     f.dt = 1.0f / 60;
     ASSERT_TRUE(f.Load(BoardObject() + ", " + BoxObject("Floor", "Floor", 0, -1, 400, 1) + ", " +
@@ -33,7 +29,7 @@ class BallTemplateTest : public ::testing::Test {
     // The test drives the ball itself.
     if (auto* input = ball->GetComponent<game::InputController>()) input->SetEnabled(false);
   }
-  BallFixture f{Content()};
+  BallFixture f{gbtest::ShippedContent()};
   BallController* ball = nullptr;
   engine::Rigidbody2D* body = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "game/ball/input_controller.h"

@@ -1,7 +1,7 @@
 // The touch-screen controls and the scene-file form of the input reader.
 #include <gtest/gtest.h>
 
-#include "ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/input/input.h"
 #include "game/ball/input_controller.h"
 #include "game/ball/mobile_controls.h"

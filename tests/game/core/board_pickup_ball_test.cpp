@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core_fixture.h"
+#include "support/core_fixture.h"
 #include "engine/input/input.h"
 #include "game/ball/ball_controller.h"
 #include "game/ball/input_controller.h"

@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "game/ball/input_controller.h"
-#include "spawn_fixture.h"
+#include "support/spawn_fixture.h"
 
 namespace gbtest {
 namespace {

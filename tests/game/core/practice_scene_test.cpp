@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core_fixture.h"
+#include "support/core_fixture.h"
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/temp_data_folder.h"
@@ -24,6 +24,7 @@
 #include "game/core/start_controller.h"
 #include "game/effects/perlin_shake.h"
 #include "game/progress/sfx_manager.h"
+#include "support/shipped_content.h"
 
 namespace game {
 namespace {
@@ -32,15 +33,9 @@ using M = ballModifier;
 using engine::InputEvent;
 using engine::Key;
 
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
-
 class PracticeSceneTest : public ::testing::Test {
  protected:
-  PracticeSceneTest() : f(ShippedContent()) {}
+  PracticeSceneTest() : f(gbtest::ShippedContent()) {}
   void SetUp() override {
     ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));
     f.Step(60);
@@ -93,7 +88,7 @@ TEST_F(PracticeSceneTest, HoldsTheGameManagerTheBoardAndThePickups) {
 
 TEST(PracticeSceneOnItsOwnTest, MakesItsGameManagerAndShowsTheBallAtTheStartAFrameAndAFifthOfASecondLater) {
   gbtest::TempDataFolder folder;
-  gbtest::CoreFixture f(ShippedContent());
+  gbtest::CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));
   GameManager* gm = GameManager::instance.Get();
   ASSERT_NE(gm, nullptr);

@@ -4,7 +4,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "spawn_fixture.h"
+#include "support/spawn_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_target.h"

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "../ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
 #include "game/effects/perlin_shake.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -161,7 +162,7 @@ namespace {
 
 TEST(PracticeCameraTest, ThePracticeSceneShakesItsRigAndLooksThroughItsCamera) {
   engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  c.assetsRoot = gbtest::ShippedAssets();
   BallFixture f(c);
   f.dt = 1 / 60.0f;
   ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Practice"));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {

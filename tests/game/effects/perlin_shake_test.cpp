@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "engine/fx/perlin_noise.h"
 
 namespace gbtest {

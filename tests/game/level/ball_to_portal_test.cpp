@@ -15,11 +15,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "game/ball/input_controller.h"
 #include "game/level/ball_out_of_portal.h"
 #include "game/level/end_controller.h"
 #include "game/level/magic_jar.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -390,7 +391,7 @@ TEST_F(PortalTripTest, BallOutOfPortalGrowsInDuringItsFirstSecondOnlyAndSoundsEa
 
 TEST(PortalTemplatesTest, TheBallTemplateTripsThroughTheJarTemplateAndComesOutAtItsExit) {
   engine::EngineConfig config;
-  config.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  config.assetsRoot = gbtest::ShippedAssets();
   BallFixture f{config};
   f.dt = 1.0f / 60;
   ASSERT_TRUE(f.Load(BoardObject() + R"(, {"name": "Jar Exit", "transform": {"position": [8, 2]}},

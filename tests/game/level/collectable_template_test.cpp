@@ -7,14 +7,15 @@
 
 #include "engine/physics/physics_world.h"
 #include "game/level/collectable_controller.h"
-#include "game/progress/stats_fixture.h"
+#include "support/stats_fixture.h"
+#include "support/shipped_content.h"
 
 namespace game {
 namespace {
 
 class CollectableTemplateTest : public gbtest::StatsFixture {
  protected:
-  CollectableTemplateTest() : StatsFixture(std::string(GRAVBALL_SOURCE_DIR) + "/assets") {}
+  CollectableTemplateTest() : StatsFixture(gbtest::ShippedAssets().string()) {}
 };
 
 TEST_F(CollectableTemplateTest, APickupLeavesABurstThatEndsByItself) {

@@ -13,7 +13,7 @@
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_system.h"
-#include "game/core/spawn_fixture.h"
+#include "support/spawn_fixture.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/death_controller.h"
 

@@ -12,7 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "game/ball/ball_controller.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/start_controller.h"
 

@@ -9,7 +9,7 @@
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/ball/ball_controller.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/level/collectable_controller.h"
@@ -17,15 +17,10 @@
 #include "game/progress/save_store.h"
 #include "game/progress/stats.h"
 #include "game/ui/gui_controller.h"
+#include "support/shipped_content.h"
 
 namespace game {
 namespace {
-
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
 
 class GreenWorldProgressTest : public ::testing::Test {
  protected:
@@ -33,15 +28,11 @@ class GreenWorldProgressTest : public ::testing::Test {
   // A new run on the same data folder, saving through the save store whatever the build.
   void NewRun() {
     f.reset();
-    f = std::make_unique<gbtest::CoreFixture>(ShippedContent());
+    f = std::make_unique<gbtest::CoreFixture>(gbtest::ShippedContent());
     GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
   }
 
-  BallController* Ball() {
-    GameManager* gm = GameManager::instance.Get();
-    auto* players = gm ? gm->GetComponent<MultiplayerController>() : nullptr;
-    return players && !players->balls.empty() ? players->balls.front().Get() : nullptr;
-  }
+  BallController* Ball() { return gbtest::FirstBall(); }
   Stats* stats() { return GameManager::instance->stats.Get(); }
   std::string Active() { return f->engine.scenes().activeScene().name; }
   void PutBallAt(engine::Vec2 p) {

@@ -10,36 +10,27 @@
 #include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "game/ball/ball_controller.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/core/start_controller.h"
 #include "game/core/unique_id.h"
 #include "game/level/end_controller.h"
 #include "game/progress/game_save_manager.h"
+#include "support/shipped_content.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kEntranceId = "446957fb-5104-44c1-9d17-cb2648ee6fd0";
 
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
-
 class GreenWorldSceneTest : public ::testing::Test {
  protected:
-  GreenWorldSceneTest() : f(ShippedContent()) {
+  GreenWorldSceneTest() : f(gbtest::ShippedContent()) {
     GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
   }
 
-  BallController* Ball() {
-    GameManager* gm = GameManager::instance.Get();
-    auto* players = gm ? gm->GetComponent<MultiplayerController>() : nullptr;
-    return players && !players->balls.empty() ? players->balls.front().Get() : nullptr;
-  }
+  BallController* Ball() { return gbtest::FirstBall(); }
   std::string Active() { return f.engine.scenes().activeScene().name; }
   engine::Vec2 BallAt() { return Ball()->transform().position().xy(); }
   // The hub's entrance portal of G-1, wherever the hub nests it.

@@ -11,7 +11,8 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
-#include "game/ball/ball_fixture.h"
+#include "support/ball_fixture.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -243,14 +244,8 @@ TEST_F(LaserControllerTest, StopsListeningWhenDestroyed) {
 namespace gbtest {
 namespace {
 
-engine::EngineConfig Content() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
-
 TEST(LaserTemplateTest, PulsesWithItsMuzzleGlowAndKillsTheBall) {
-  BallFixture f{Content()};
+  BallFixture f{gbtest::ShippedContent()};
   ASSERT_TRUE(f.Load(BoardObject() + ", " + StillBall("Ball", 5, 0) + R"(,
       {"template": "laser", "name": "Hazard", "transform": {"position": [0, 0]}},
       {"template": "laser", "name": "Steady", "transform": {"position": [0, 10], "rotation": 180},

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/progress/stats_fixture.h"
+#include "support/stats_fixture.h"
 
 namespace game {
 namespace {

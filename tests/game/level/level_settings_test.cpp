@@ -8,7 +8,7 @@
 
 #include "engine/platform/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"

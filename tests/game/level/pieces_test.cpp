@@ -9,7 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/platform/log.h"
-#include "game/ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "game/level/bouncer.h"
 #include "game/level/platfrom_break.h"
 #include "game/level/stickty_object.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween_system.h"
-#include "game/ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 #include "game/level/moving_platform_controller.h"
 #include "game/level/rotating_platform_controller.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../ball/ball_fixture.h"
+#include "support/ball_fixture.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_file.h"
 #include "game/level/collectable_controller.h"
 #include "game/progress/time_text.h"
-#include "stats_fixture.h"
+#include "support/stats_fixture.h"
 
 namespace game {
 namespace {

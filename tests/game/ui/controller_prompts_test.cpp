@@ -11,12 +11,13 @@
 #include "engine/input/input.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/settings.h"
 #include "game/ui/button_glyph.h"
 #include "game/ui/button_glyph_art.h"
 #include "game/ui/controller_ui_enabler.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ControllerUIEnablerTest, DisablingHidesEveryGroupAndEnablingShowsTheCurre
 // changes every prompt in the frame it is pressed.
 TEST(ControllerPromptTest, EveryPromptFollowsTheDeviceUsedLastInTheFrameOfThePress) {
   engine::EngineConfig config;
-  config.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  config.assetsRoot = gbtest::ShippedAssets();
   CoreFixture f(config);
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([
       {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "MultiplayerController"}]},

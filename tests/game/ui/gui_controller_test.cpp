@@ -22,21 +22,16 @@
 #include "game/ball/ball_controller.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/progress/game_save_manager.h"
 #include "game/ui/modifier_button_manager.h"
 #include "game/ui/modifier_card_icon.h"
+#include "support/shipped_content.h"
 
 namespace game {
 namespace {
-
-engine::EngineConfig ShippedContent() {
-  engine::EngineConfig c;
-  c.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
-  return c;
-}
 
 // The shipped HUD over a board with `list` (ballModifier names, JSON), a game manager
 // with its player list, and a ball that is not in play until a test puts it there.
@@ -71,7 +66,7 @@ class HudTest : public ::testing::Test {
         f.Find("Ball")->GetComponent<BallController>());
   }
 
-  gbtest::CoreFixture f{ShippedContent()};
+  gbtest::CoreFixture f{gbtest::ShippedContent()};
   GUIController* hud = nullptr;
 };
 
@@ -176,7 +171,7 @@ TEST(GUIControllerTest, LevelTextsFromSceneNames) {
 }
 
 TEST(GUIControllerTest, EverySceneLoadSendsLevelLoadedAndSetsTheLevelText) {
-  gbtest::CoreFixture f(ShippedContent());
+  gbtest::CoreFixture f(gbtest::ShippedContent());
   std::vector<engine::AnalyticsEvent> events;
   const int listener = engine::Analytics::AddListener([&](const engine::AnalyticsEvent& e) {
     if (e.name == "levelLoaded") events.push_back(e);
@@ -222,7 +217,7 @@ TEST(GUIControllerTest, ACardTableWithoutATemplateForAModifierIsRefusedNamingIt)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    gbtest::CoreFixture f(ShippedContent());
+    gbtest::CoreFixture f(gbtest::ShippedContent());
     engine::LogCapture log;
     EXPECT_FALSE(f.LoadScene(gbtest::SceneFixture::Scene(
         R"([{"name": "HUD", "components": [{"type": "GUIController", "modifierTemplateList": )" + c.list +
@@ -236,7 +231,7 @@ TEST(GUIControllerTest, ACardTableWithoutATemplateForAModifierIsRefusedNamingIt)
 }
 
 TEST(GUIControllerTest, TheFirstHudStaysASecondOneRemovesItself) {
-  gbtest::CoreFixture f(ShippedContent());
+  gbtest::CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(
       R"([{"template": "hud", "name": "First"}, {"template": "hud", "name": "Second"}])")));
   f.Step();
@@ -255,7 +250,7 @@ TEST(GUIControllerTest, InALevelTheCardsFollowTheActionButtonAndTheRespawn) {
   GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
   gbtest::TempDataFolder folder;
   {
-    gbtest::CoreFixture f(ShippedContent());
+    gbtest::CoreFixture f(gbtest::ShippedContent());
     ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-1"));  // modifiers: [jump]
     f.Step(120);                                         // the ball spawns and lands
     GUIController* hud = GUIController::instance.Get();

@@ -10,9 +10,10 @@
 #include "engine/platform/log.h"
 #include "engine/render/screen_rect_renderer.h"
 #include "engine/scene/scene_file.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/splash_screen_listener.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -284,7 +285,7 @@ TEST(SplashSceneTest, TheLogosLastEventHandsOverAndAKeySkipsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::EngineConfig config;
-    config.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+    config.assetsRoot = gbtest::ShippedAssets();
     CoreFixture f(config);
     f.dt = kDt;
     ASSERT_TRUE(f.engine.scenes().LoadSceneNow("Splash"));

@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
-#include "game/core/core_fixture.h"
+#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core_fixture.h"
+#include "support/core_fixture.h"
 #include "engine/scene/game_object.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
