@@ -314,6 +314,28 @@ TEST_F(UiTest, DirectionsMoveToTheNearestWidgetThatWay) {
   EXPECT_EQ(selected(), "A");
 }
 
+TEST_F(UiTest, DownFromAWideWidgetGoesToTheSmallOneRightBelowNotTheWideOneFurther) {
+  // A form: a wide slider, under its left end a small toggle, and a wide button lower down.
+  ASSERT_TRUE(Load(R"(
+    {"name": "Slider", "components": [{"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [300, 34]},
+      {"type": "Slider"}]},
+    {"name": "Toggle", "components": [{"type": "RectTransform", "anchoredPosition": [-128, 40], "sizeDelta": [44, 44]},
+      {"type": "Toggle"}]},
+    {"name": "Button", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150], "sizeDelta": [300, 50]},
+      {"type": "Button"}]})"));
+  f.Step(1);
+  events().SetSelectedGameObject(f.Find("Canvas/Slider"));
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Button");
+  Frame({E::KeyDown(Key::UpArrow)});
+  Frame({E::KeyUp(Key::UpArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+}
+
 TEST_F(UiTest, SteeringSwitchesBetweenControllerAndPointer) {
   ASSERT_TRUE(Load(ButtonJson("Play", 0, 0)));
   std::vector<std::string> log;
