@@ -397,7 +397,8 @@ void Animator::DeclareFields(FieldList<Animator>& f) {
   f.Field("controller", &Animator::controller)
       .Operation("SetTrigger", &Animator::SetTriggerByName)
       .Operation("ResetTrigger", &Animator::ResetTriggerByName)
-      .Operation("Play", &Animator::PlayByName);
+      .Operation("Play", &Animator::PlayByName)
+      .Operation("Rewind", &Animator::Rewind);
 }
 
 void Animator::Awake() {
@@ -488,6 +489,19 @@ void Animator::CrossFade(std::string_view state, float duration) {
   }
   started_ = true;
   Enter(s, duration);
+}
+
+void Animator::Rewind() {
+  ++enterCount_;  // ends the pass of any event that called this
+  started_ = false;
+  state_ = -1;
+  clip_ = -1;
+  time_ = 0;
+  passes_ = 0;
+  freshPass_ = true;
+  fadeDuration_ = 0;
+  triggerSet_.assign(triggerSet_.size(), false);
+  SetEnabled(false);
 }
 
 const std::string& Animator::currentState() const {

@@ -57,6 +57,8 @@
 // end, a colour track whose target has no colour, and an event operation that no
 // component of the animator's object declares.
 //
+// Operations files may bind: SetTrigger, ResetTrigger, Play (a state name) and Rewind.
+//
 // A disabled animator stands still (keeping its state and time) until enabled. Runs in
 // the frame loop's Update step. Main thread only; do not destroy the animator from one
 // of its own events (destroying its object is fine).
@@ -163,6 +165,10 @@ class Animator : public Component {
   // Jumps to `state` at the start of its clip, without a cross-fade.
   void Play(std::string_view state);
   void CrossFade(std::string_view state, float duration);
+  // Back to the start: disables the animator and clears its triggers; once enabled again
+  // it enters its entry state anew (a breaking platform that has come back, ready to
+  // break again). What it last wrote stays as it is.
+  void Rewind();
 
   // "" before the first update (and when the machine has no states).
   const std::string& currentState() const;

@@ -42,14 +42,17 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   // Scene files: "clip" (a clip name, see AudioClips), "volume", "pitch", "loop",
-  // "playOnAwake", "group" ("Sfx" or "Music").
+  // "playOnAwake", "group" ("Sfx" or "Music"); operations Play and Stop (for animation
+  // events and buttons).
   static void DeclareFields(FieldList<AudioSource>& f) {
     f.Field("clip", &AudioSource::clip_)
         .Field("volume", &AudioSource::volume_)
         .Field("pitch", &AudioSource::pitch_)
         .Field("loop", &AudioSource::loop_)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
-        .Enum("group", &AudioSource::group_, {{"Sfx", AudioGroup::Sfx}, {"Music", AudioGroup::Music}});
+        .Enum("group", &AudioSource::group_, {{"Sfx", AudioGroup::Sfx}, {"Music", AudioGroup::Music}})
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
   }
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }

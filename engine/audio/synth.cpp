@@ -205,6 +205,64 @@ Buffer PresetSpring() {
   return std::move(Normalize(b, 0.8f));
 }
 
+// A wetter, lower squelch: the second sticky sound.
+Buffer PresetStickSoft() {
+  Buffer b = Tone(Wave::Sine, 160, 70, 0.2f);
+  Buffer squelch = MakeNoise(NoiseColor::Pink, 0.2f, 67);
+  LowPass(squelch, 700, 180);
+  Tremolo(squelch, 35, 0.7f);
+  Mix(b, squelch, 0.8f);
+  Shape(b, {.attack = 0.006f, .decay = 0.2f, .sustain = 0, .release = 0.02f, .curve = 2.5f});
+  return std::move(Normalize(b, 0.75f));
+}
+
+// Stone giving way: a sharp crack, then a rumble of falling grit.
+Buffer PresetCrumble() {
+  Buffer crack = MakeNoise(NoiseColor::White, 0.05f, 71);
+  LowPass(crack, 5000, 1500);
+  Shape(crack, {.attack = 0.001f, .decay = 0.05f, .sustain = 0, .release = 0.005f, .curve = 3});
+  Buffer rumble = MakeNoise(NoiseColor::Pink, 0.7f, 73);
+  LowPass(rumble, 900, 120, 2);
+  Tremolo(rumble, 13, 0.5f);
+  Shape(rumble, {.attack = 0.02f, .decay = 0.68f, .sustain = 0, .release = 0.02f, .curve = 1.5f});
+  Buffer thud = Tone(Wave::Sine, 90, 45, 0.3f);
+  Shape(thud, {.attack = 0.003f, .decay = 0.3f, .sustain = 0, .release = 0.02f, .curve = 2});
+  Mix(crack, rumble, 0.9f, 0.02f);
+  Mix(crack, thud, 0.7f, 0.03f);
+  return std::move(Normalize(crack, 0.85f));
+}
+
+// Creaks of stone under load: the warning before a platform breaks.
+Buffer PresetCreak() {
+  Buffer b = Tone(Wave::Saw, 110, 150, 0.4f);
+  Tremolo(b, 22, 0.8f);
+  LowPass(b, 700);
+  Buffer grit = MakeNoise(NoiseColor::White, 0.4f, 79);
+  LowPass(grit, 2500);
+  Mix(b, grit, 0.15f);
+  Shape(b, {.attack = 0.03f, .decay = 0.37f, .sustain = 0, .release = 0.02f, .curve = 1.5f});
+  return std::move(Normalize(b, 0.6f));
+}
+
+// A low hum that loops without a click: whole cycles of both tones in one second.
+Buffer PresetPlatformHum() {
+  Buffer b = Tone(Wave::Sine, 55, 55, 1.0f);
+  Buffer over = Tone(Wave::Triangle, 110, 110, 1.0f);
+  Mix(b, over, 0.25f);
+  Tremolo(b, 2, 0.3f);
+  return std::move(Normalize(b, 0.5f));
+}
+
+// Two soft rising notes: something hidden has appeared.
+Buffer PresetReveal() {
+  Buffer a = Tone(Wave::Sine, NoteHz(76), NoteHz(76), 0.16f);
+  Shape(a, {.attack = 0.005f, .decay = 0.15f, .sustain = 0, .release = 0.01f, .curve = 2});
+  Buffer b = Tone(Wave::Sine, NoteHz(83), NoteHz(83), 0.3f);
+  Shape(b, {.attack = 0.005f, .decay = 0.3f, .sustain = 0, .release = 0.02f, .curve = 2});
+  Mix(a, b, 0.9f, 0.1f);
+  return std::move(Normalize(a, 0.6f));
+}
+
 // A looping arpeggio over a bass line; every note fades to 0 before the next, so the loop
 // point is silent.
 Buffer Music(const std::vector<int>& notes, const std::vector<int>& bass, float noteSeconds, Wave lead) {
@@ -255,6 +313,11 @@ constexpr PresetEntry kPresets[] = {
     {"portal_exit", PresetPortalExit},
     {"stick", PresetStick},
     {"spring", PresetSpring},
+    {"stick_soft", PresetStickSoft},
+    {"crumble", PresetCrumble},
+    {"creak", PresetCreak},
+    {"platform_hum", PresetPlatformHum},
+    {"reveal", PresetReveal},
     {"music_menu", PresetMusicMenu},
     {"music_game", PresetMusicGame},
 };

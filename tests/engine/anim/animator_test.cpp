@@ -224,6 +224,16 @@ TEST_F(AnimatorTest, ADisabledAnimatorStandsStillUntilEnabled) {
   anim()->SetEnabled(true);
   f.Step(10);
   EXPECT_NEAR(f.Find("A")->transform().localPosition().y, -1, 1e-4);
+
+  // Rewind: still again, and from the entry state's start once enabled.
+  anim()->Rewind();
+  EXPECT_FALSE(anim()->enabled());
+  EXPECT_EQ(anim()->currentState(), "");
+  f.Step(5);
+  EXPECT_NEAR(f.Find("A")->transform().localPosition().y, -1, 1e-4);
+  anim()->SetEnabled(true);
+  f.Step(2);
+  EXPECT_NEAR(f.Find("A")->transform().localPosition().y, -0.2f, 1e-4);
 }
 
 struct BadMachine {

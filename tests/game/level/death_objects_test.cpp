@@ -2,18 +2,20 @@
 // that remove death objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "support/core_fixture.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
 #include "game/level/death_sfx_helper.h"
 #include "game/level/explosion.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {
@@ -32,22 +34,41 @@ int FramesUntilGone(SceneFixture& f, engine::Ref<GameObject> o, int limit) {
   return -1;
 }
 
-TEST(DeathObjectsTest, EachShippedEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
+TEST(DeathObjectsTest, TheSpawnEffectSoundsAtOnceAndRemovesItselfWhenTheSoundIsOver) {
   CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
-  for (const char* name : {"ballExplosion", "ballBorder", "ballLaser", "spawnIn"}) {
+  GameObject* o = engine::Instantiate(f.engine, TemplateRef{"spawnIn"}, Vec3{1, 2, 0});
+  ASSERT_NE(o, nullptr);
+  auto* helper = o->GetComponent<game::DeathSFXHelper>();
+  ASSERT_NE(helper, nullptr);
+  ASSERT_NE(helper->audioSource.Get(), nullptr);
+  EXPECT_TRUE(helper->audioSource->isPlaying()) << "the sound starts with the object";
+  const double seconds = helper->audioSource->clip()->length();
+  EXPECT_GT(seconds, 0.05);
+  EXPECT_LT(seconds, 2.0);
+  const int frames = FramesUntilGone(f, engine::Ref<GameObject>(o), 300);
+  EXPECT_NEAR(frames * f.dt, seconds, 3 * f.dt);
+}
+
+TEST(DeathObjectsTest, EachDeathObjectPlaysItsAnimationAndSoundAndGoesWhenBothAreOver) {
+  CoreFixture f(gbtest::ShippedContent());
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[]")));
+  for (const char* name : {"ballExplosion", "ballBorder", "ballLaser"}) {
     SCOPED_TRACE(name);
     GameObject* o = engine::Instantiate(f.engine, TemplateRef{name}, Vec3{1, 2, 0});
     ASSERT_NE(o, nullptr);
-    auto* helper = o->GetComponent<game::DeathSFXHelper>();
+    auto* helper = o->GetComponent<game::DeathAnimationHelper>();
+    auto* anim = o->GetComponent<engine::Animator>();
     ASSERT_NE(helper, nullptr);
+    ASSERT_NE(anim, nullptr);
     ASSERT_NE(helper->audioSource.Get(), nullptr);
     EXPECT_TRUE(helper->audioSource->isPlaying()) << "the sound starts with the object";
-    const double seconds = helper->audioSource->clip()->length();
-    EXPECT_GT(seconds, 0.05);
-    EXPECT_LT(seconds, 2.0);
+    const double sound = helper->audioSource->clip()->length();
+    const double animation = anim->controller.clips.at(0).length;
+    EXPECT_GT(sound, 0.05);
+    EXPECT_GT(animation, 0.2);
     const int frames = FramesUntilGone(f, engine::Ref<GameObject>(o), 300);
-    EXPECT_NEAR(frames * f.dt, seconds, 3 * f.dt);
+    EXPECT_NEAR(frames * f.dt, std::max(sound, animation), 3 * f.dt);
   }
 }
 
@@ -71,7 +92,8 @@ TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
   }
   bool differ = false;
   for (size_t i = 1; i < directions.size(); ++i)
-    differ |= engine::Vec2::Dot(directions[0], directions[i]) < 0.9f * directions[0].Length() * directions[i].Length();
+    differ |= engine::Vec2::Dot(directions[0], directions[i]) <
+              0.9f * directions[0].Length() * directions[i].Length();
   EXPECT_TRUE(differ) << "the pieces fly in different directions";
 }
 
@@ -129,7 +151,8 @@ TEST(DeathObjectsTest, TheAnimationHelperWaitsForTheAnimationAndThenForTheSound)
   EXPECT_EQ(silentHelper->audioSource.Get(), nullptr);
 
   f.Step(30);
-  ASSERT_TRUE(engine::Ref<GameObject>(withSound) && engine::Ref<GameObject>(silent)) << "no animation end yet";
+  ASSERT_TRUE(engine::Ref<GameObject>(withSound) && engine::Ref<GameObject>(silent))
+      << "no animation end yet";
 
   source->Play();
   helper->FinishedAnimation();
