@@ -36,7 +36,8 @@ void LevelEntranceController::DeclareFields(engine::FieldList<LevelEntranceContr
       .Field("collectables", &LevelEntranceController::collectables)
       .Field("bestTime", &LevelEntranceController::bestTime)
       .Field("endController", &LevelEntranceController::endController)
-      .Field("alwaysUnlocked", &LevelEntranceController::alwaysUnlocked);
+      .Field("alwaysUnlocked", &LevelEntranceController::alwaysUnlocked)
+      .Field("keepsOpenOnceUnlocked", &LevelEntranceController::keepsOpenOnceUnlocked);
 }
 
 void LevelEntranceController::Start() {
@@ -57,7 +58,7 @@ void LevelEntranceController::Start() {
   SetText(bestTime, record->bestTime != 0 ? TimeText(record->bestTime) : std::string("none"));
 
   int count = stats->globalCollectablesCount();
-  if (count < collectableRequirement) {
+  if (count < collectableRequirement && !(keepsOpenOnceUnlocked && record->isUnlocked)) {
     ShowOpen(false);
   } else if (record->isUnlocked || alwaysUnlocked) {
     ShowOpen(true);

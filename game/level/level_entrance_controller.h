@@ -10,6 +10,9 @@
 //                                              unlocked (stored with the next save) and
 //                                              UnlockAnimation plays
 //
+// With keepsOpenOnceUnlocked, an already unlocked record opens the entrance whatever the
+// count.
+//
 // UnlockAnimation, in game seconds: at 1 the explosion shows; at 1.25 the gate and the
 // requirements hide and the info shows; at 3.25 the explosion hides.
 //
@@ -51,6 +54,10 @@ class LevelEntranceController : public engine::Component {
   engine::Ref<engine::TextRenderer> bestTime;         // the best time, or "none"
   engine::Ref<EndController> endController;           // the entrance's scene portal
   bool alwaysUnlocked = false;  // open without the animation once the requirement is met
+  // A gate between hubs: once its saved record is unlocked it stays open even when the
+  // global count is below the requirement (a requirement raised since, or a count that
+  // went down), so that a player never loses a world already opened.
+  bool keepsOpenOnceUnlocked = false;
 
   // Seconds of the unlock animation's steps.
   static constexpr float kExplosionDelay = 1.0f;

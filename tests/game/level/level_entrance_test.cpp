@@ -34,7 +34,9 @@ class LevelEntranceTest : public gbtest::StatsFixture {
                   {"type": "UniqueId", "uniqueId": "hub-portal-1"},
                   {"type": "EndController", "portalType": "levelBegin"}]}]})";
   }
-  LevelEntranceController* entrance() const { return Find("Entrance")->GetComponent<LevelEntranceController>(); }
+  LevelEntranceController* entrance() const {
+    return Find("Entrance")->GetComponent<LevelEntranceController>();
+  }
   bool Shown(const std::string& part) const { return Find("Entrance/" + part)->activeSelf(); }
   std::string Text(const std::string& path) const {
     return Find("Entrance/" + path)->GetComponent<engine::TextRenderer>()->text;
@@ -129,6 +131,29 @@ TEST_F(LevelEntranceTest, AnUnmetRequirementStaysLockedEvenIfTheRecordIsUnlocked
   ExpectLocked();
   f->Step(240);
   ExpectLocked();
+}
+
+// A gate between hubs never shuts a world already opened, but opens a new one only at its
+// requirement.
+TEST_F(LevelEntranceTest, AGateThatKeepsOpenStaysOpenOnceUnlockedWhateverTheCount) {
+  auto gate = [](int requirement) {
+    std::string e = Entrance("Gate 2", requirement);
+    e.replace(e.find("\"alwaysUnlocked\": false"), 23,
+              "\"alwaysUnlocked\": false, \"keepsOpenOnceUnlocked\": true");
+    return e;
+  };
+  Load();
+  PutLevel("G-1", 20, {"a", "b"});
+  VisitHub(gate(5));  // 2 of 5, never opened
+  ExpectLocked();
+  EXPECT_FALSE(stats()->GetLevelStats("Gate 2")->isUnlocked);
+
+  stats()->GetLevelStats("Gate 2")->isUnlocked = true;  // opened in an earlier visit
+  VisitHub(gate(5));
+  ExpectOpen();
+  f->Step(240);
+  ExpectOpen();
+  EXPECT_FALSE(Shown("Boom"));
 }
 
 TEST_F(LevelEntranceTest, TheTripIntoItsPortalStartsTheLevelsStatistics) {
