@@ -24,3 +24,21 @@ add_test(NAME app.installed_program_runs
 set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays app.menu_flow
                      app.help_version_and_usage app.installed_program_runs
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# Each level's keyboard playthrough, from its hub's entrance to the level end and back.
+add_test(NAME app.b1_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b1_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b1_run.txt -DHUB=BlueOverWorld -DFRAMES=1200
+                 "-DLOADS=B-1;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=b1-gem-[a-z-]+" -DGEMS=5
+                 -DEND_X_MIN=4.5 -DEND_X_MAX=5.5 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# From the green hub through the gate to World 2 and home again, after G-1's playthrough.
+add_test(NAME app.world_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_gate_run
+                 -DPREFIX_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/world_gate_run.txt -DHUB=GreenOverWorld -DFRAMES=2100
+                 "-DLOADS=G-1;G-1-2;GreenOverWorld;BlueOverWorld;GreenOverWorld" -DARRIVALS=6
+                 "-DGEM_PATTERN=g1-s[12]-gem-[0-9]+" -DGEMS=13
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
