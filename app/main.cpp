@@ -142,7 +142,8 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
 
   const uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t last = SDL_GetPerformanceCounter();
-  double backlog = 0;
+  // The first frame is drawn at once rather than a frame's time after the window opens.
+  double backlog = kFrameTime;
   int frames = 0;
   for (;;) {
     uint64_t now = SDL_GetPerformanceCounter();
@@ -155,7 +156,7 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
-      quit = e.input()->quitRequested();
+      quit = e.input()->quitRequested() || (o.frames > 0 && frames >= o.frames);
     }
     if (quit) break;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog

@@ -9,12 +9,12 @@
 // At N = 10,000 the piling phase costs Box2D itself a large part of a second per step,
 // so a quick look uses --steps 30.
 //
-// The repeats are interleaved and alternate which world runs first (the second run of a
-// pair tends to be faster: warm caches and allocator), and the medians are reported.
-// Prints, per N: the median time per step of each, the median of the per-pair ratios
-// (and, to show that the order no longer matters, the medians of the pairs with each
-// world first), the time per body-step, and the C++ heap allocations per engine frame
-// over the timed frames. Both worlds are built
+// The two worlds are built side by side and their steps interleaved, each going first
+// every other step, so that neither gains from running second (warm caches, a heap the
+// other has already grown); each repeat builds both anew, and the medians of the
+// repeats are reported. Prints, per N: the median time per step of each, the median
+// ratio (and the lowest and highest of the repeats), the time per body-step, and the C++
+// heap allocations per engine frame over the timed frames. Both worlds are built
 // with the same bodies in the same order, so they run the same simulation; the program
 // checks that the two end in the same state.
 #include <box2d/box2d.h>
@@ -110,77 +110,110 @@ uint64_t HashBodies(const b2World& w) {
   return h;
 }
 
-struct Run {
-  double secondsPerStep;
-  uint64_t finalHash;
-  double allocationsPerFrame;
+// The raw world: Box2D alone.
+struct RawWorld {
+  b2World world{b2Vec2(0, -9.81f)};
+  explicit RawWorld(const Layout& l) {
+    for (const auto& wall : l.walls) {
+      b2BodyDef def;
+      def.position = wall.center;
+      b2Body* b = world.CreateBody(&def);
+      b2PolygonShape box;
+      box.SetAsBox(wall.half.x, wall.half.y, b2Vec2(0, 0), 0);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.friction = 0.4f;
+      b->CreateFixture(&fd);
+    }
+    for (const b2Vec2& p : l.circles) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = p;
+      def.angularDamping = 0.05f;
+      b2Body* b = world.CreateBody(&def);
+      b2CircleShape circle;
+      circle.m_radius = kRadius;
+      b2FixtureDef fd;
+      fd.shape = &circle;
+      fd.density = 1;
+      fd.friction = 0.4f;
+      b->CreateFixture(&fd);
+    }
+  }
+  void Step() { world.Step(kStep, 8, 3); }
 };
 
-Run RawBox2D(const Layout& l, int warmup, int steps) {
-  b2World world(b2Vec2(0, -9.81f));
-  for (const auto& wall : l.walls) {
-    b2BodyDef def;
-    def.position = wall.center;
-    b2Body* b = world.CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(wall.half.x, wall.half.y, b2Vec2(0, 0), 0);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.friction = 0.4f;
-    b->CreateFixture(&fd);
-  }
-  for (const b2Vec2& p : l.circles) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = p;
-    def.angularDamping = 0.05f;
-    b2Body* b = world.CreateBody(&def);
-    b2CircleShape circle;
-    circle.m_radius = kRadius;
-    b2FixtureDef fd;
-    fd.shape = &circle;
-    fd.density = 1;
-    fd.friction = 0.4f;
-    b->CreateFixture(&fd);
-  }
-  for (int i = 0; i < warmup; ++i) world.Step(kStep, 8, 3);
-  const size_t allocs = g_allocations;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < steps; ++i) world.Step(kStep, 8, 3);
-  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-  return {s / steps, HashBodies(world), double(g_allocations - allocs) / steps};
-}
-
-Run EngineFrames(const Layout& l, int warmup, int steps) {
+// The same bodies as scene objects of a headless engine, stepped by whole frames.
+struct EngineWorld {
   engine::Engine e;  // headless
-  // Objects are set up inactive and then shown, as a scene load does, so that every shape
-  // is made once, in the same order as in the raw world.
-  for (size_t i = 0; i < l.walls.size(); ++i) {
-    engine::GameObject* o = e.CreateObject("Wall" + std::to_string(i));
-    o->SetActive(false);
-    o->transform().SetPosition(engine::Vec2{l.walls[i].center.x, l.walls[i].center.y});
-    o->AddComponent<engine::BoxCollider2D>()->SetSize({l.walls[i].half.x * 2, l.walls[i].half.y * 2});
-    o->SetActive(true);
+  explicit EngineWorld(const Layout& l) {
+    // Objects are set up inactive and then shown, as a scene load does, so that every
+    // shape is made once, in the same order as in the raw world.
+    for (size_t i = 0; i < l.walls.size(); ++i) {
+      engine::GameObject* o = e.CreateObject("Wall" + std::to_string(i));
+      o->SetActive(false);
+      o->transform().SetPosition(engine::Vec2{l.walls[i].center.x, l.walls[i].center.y});
+      o->AddComponent<engine::BoxCollider2D>()->SetSize({l.walls[i].half.x * 2, l.walls[i].half.y * 2});
+      o->SetActive(true);
+    }
+    for (size_t i = 0; i < l.circles.size(); ++i) {
+      engine::GameObject* o = e.CreateObject("Circle" + std::to_string(i));
+      o->SetActive(false);
+      o->transform().SetPosition(engine::Vec2{l.circles[i].x, l.circles[i].y});
+      o->AddComponent<engine::Rigidbody2D>()->SetUseAutoMass(true);
+      o->AddComponent<engine::CircleCollider2D>()->SetRadius(kRadius);
+      o->SetActive(true);
+    }
   }
-  for (size_t i = 0; i < l.circles.size(); ++i) {
-    engine::GameObject* o = e.CreateObject("Circle" + std::to_string(i));
-    o->SetActive(false);
-    o->transform().SetPosition(engine::Vec2{l.circles[i].x, l.circles[i].y});
-    o->AddComponent<engine::Rigidbody2D>()->SetUseAutoMass(true);
-    o->AddComponent<engine::CircleCollider2D>()->SetRadius(kRadius);
-    o->SetActive(true);
+  void Step() { e.Frame(kStep); }
+};
+
+struct Pair {
+  double rawSeconds = 0, engineSeconds = 0;  // per step
+  double allocationsPerFrame = 0;
+  bool same = false;
+  bool stepsOk = true;
+};
+
+// Both worlds live side by side (same heap state, same caches); their steps alternate,
+// each taking the first turn every other step, so neither is favoured by going second.
+Pair RunPair(const Layout& l, int warmup, int steps) {
+  RawWorld raw(l);
+  EngineWorld eng(l);
+  for (int i = 0; i < warmup; ++i) {
+    raw.Step();
+    eng.Step();
   }
-  for (int i = 0; i < warmup; ++i) e.Frame(kStep);
-  const size_t allocs = g_allocations;
-  const uint64_t stepsBefore = e.physics()->stepCount();
-  const auto t0 = Clock::now();
-  for (int i = 0; i < steps; ++i) e.Frame(kStep);
-  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double allocsPerFrame = double(g_allocations - allocs) / steps;
-  if (e.physics()->stepCount() - stepsBefore != static_cast<uint64_t>(steps))
-    std::fprintf(stderr, "warning: %d frames ran %llu steps\n", steps,
-                 static_cast<unsigned long long>(e.physics()->stepCount() - stepsBefore));
-  return {s / steps, HashBodies(e.physics()->box2d()), allocsPerFrame};
+  const uint64_t stepsBefore = eng.e.physics()->stepCount();
+  Pair p;
+  size_t engineAllocations = 0;
+  for (int i = 0; i < steps; ++i) {
+    auto timeRaw = [&] {
+      const auto t0 = Clock::now();
+      raw.Step();
+      p.rawSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    auto timeEngine = [&] {
+      const size_t a0 = g_allocations;
+      const auto t0 = Clock::now();
+      eng.Step();
+      p.engineSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+      engineAllocations += g_allocations - a0;
+    };
+    if (i % 2 == 0) {
+      timeRaw();
+      timeEngine();
+    } else {
+      timeEngine();
+      timeRaw();
+    }
+  }
+  p.rawSeconds /= steps;
+  p.engineSeconds /= steps;
+  p.allocationsPerFrame = double(engineAllocations) / steps;
+  p.same = HashBodies(raw.world) == HashBodies(eng.e.physics()->box2d());
+  p.stepsOk = eng.e.physics()->stepCount() - stepsBefore == static_cast<uint64_t>(steps);
+  return p;
 }
 
 }  // namespace
@@ -212,8 +245,8 @@ int main(int argc, char** argv) {
   repeats = std::max(1, repeats);
   engine::Log::SetConsoleMuted(true);
 
-  std::printf("steps=%d warmup=%d repeats=%d (pairs alternating which runs first; medians)\n", steps, warmup,
-              repeats);
+  std::printf("steps=%d warmup=%d repeats=%d (steps of the two worlds interleaved; medians of the repeats)\n",
+              steps, warmup, repeats);
   auto median = [](std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -223,36 +256,26 @@ int main(int argc, char** argv) {
   bool allSame = true;
   for (int n : sizes) {
     const Layout layout = MakeLayout(n);
-    std::vector<double> rawTimes, engTimes, ratios, ratiosRawFirst, ratiosEngineFirst;
-    Run raw{}, eng{};
+    std::vector<double> rawTimes, engTimes, ratios;
+    double allocations = 0;
     bool same = true;
     for (int r = 0; r < repeats; ++r) {
-      const bool rawFirst = r % 2 == 0;
-      Run a, b;
-      if (rawFirst) {
-        a = RawBox2D(layout, warmup, steps);
-        b = EngineFrames(layout, warmup, steps);
-      } else {
-        b = EngineFrames(layout, warmup, steps);
-        a = RawBox2D(layout, warmup, steps);
-      }
-      same = same && a.finalHash == b.finalHash;
-      rawTimes.push_back(a.secondsPerStep);
-      engTimes.push_back(b.secondsPerStep);
-      const double ratio = b.secondsPerStep / a.secondsPerStep;
-      ratios.push_back(ratio);
-      (rawFirst ? ratiosRawFirst : ratiosEngineFirst).push_back(ratio);
-      raw = a;
-      eng = b;
+      Pair p = RunPair(layout, warmup, steps);
+      if (!p.stepsOk) std::fprintf(stderr, "warning: %d frames did not run %d steps\n", steps, steps);
+      same = same && p.same;
+      rawTimes.push_back(p.rawSeconds);
+      engTimes.push_back(p.engineSeconds);
+      ratios.push_back(p.engineSeconds / p.rawSeconds);
+      allocations = p.allocationsPerFrame;
     }
     allSame = allSame && same;
     const double rawMedian = median(rawTimes), engMedian = median(engTimes);
     std::printf(
-        "N=%d ratio=%.3f (raw first %.3f, engine first %.3f) engine=%.4f ms/step raw=%.4f ms/step "
-        "engine_per_body=%.3f us raw_per_body=%.3f us allocs_per_frame=%.2f same_simulation=%s\n",
-        n, median(ratios), median(ratiosRawFirst), median(ratiosEngineFirst), engMedian * 1e3,
-        rawMedian * 1e3, engMedian * 1e6 / n, rawMedian * 1e6 / n, eng.allocationsPerFrame,
-        same ? "yes" : "no");
+        "N=%d ratio=%.3f (min %.3f, max %.3f) engine=%.4f ms/step raw=%.4f ms/step engine_per_body=%.3f us "
+        "raw_per_body=%.3f us allocs_per_frame=%.2f same_simulation=%s\n",
+        n, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), engMedian * 1e3, rawMedian * 1e3,
+        engMedian * 1e6 / n, rawMedian * 1e6 / n, allocations, same ? "yes" : "no");
     std::fflush(stdout);
   }
   return allSame ? 0 : 1;

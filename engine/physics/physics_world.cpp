@@ -400,25 +400,22 @@ void PhysicsWorld::WriteBack() {
   // moved body is recorded afterwards.
   moved_.paused = true;
   const size_t n = simulated_.size();
+  auto write = [this](Rigidbody2D* rb) {
+    rb->WriteTransform();
+    rb->MarkSeen();
+    if (rb->transform().childCount() > 0) carriers_.push_back(rb);
+  };
   for (size_t i = 0; i < n; ++i) {
     Rigidbody2D* rb = simulated_[i].component;
-    if (!rb) continue;
-    if (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_) {
-      rb->WriteTransform();
-      if (rb->transform().childCount() > 0) carriers_.push_back(rb);
-    }
+    if (rb && (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_)) write(rb);
   }
   // A body below another moving body was carried along by its parent's write: put it
-  // back where its own body is.
-  for (size_t i = 0; i < n; ++i) {
-    Rigidbody2D* rb = simulated_[i].component;
-    if (rb && rb->transform().version() != rb->seenVersion_) {
-      rb->WriteTransform();
-      if (rb->transform().childCount() > 0) carriers_.push_back(rb);
+  // back where its own body is. (Only a written body with children can carry one.)
+  if (!carriers_.empty())
+    for (size_t i = 0; i < n; ++i) {
+      Rigidbody2D* rb = simulated_[i].component;
+      if (rb && rb->transform().version() != rb->seenVersion_) write(rb);
     }
-  }
-  for (size_t i = 0; i < n; ++i)
-    if (Rigidbody2D* rb = simulated_[i].component) rb->MarkSeen();
   moved_.paused = false;
   for (Rigidbody2D* rb : carriers_)
     if (rb) rb->transform().RecordWatchedDescendants();

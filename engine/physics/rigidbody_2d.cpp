@@ -425,8 +425,7 @@ bool Rigidbody2D::InterpolatedPose(float alpha, Vec2& position, float& rotationD
 
 void Rigidbody2D::WriteTransform() {
   Transform& t = transform();
-  t.SetRotation(curAngle_ * kRad2Deg);
-  t.SetPosition(curPosition_);
+  t.SetPositionAndRotation(curPosition_, curAngle_ * kRad2Deg);
   writtenPosition_ = curPosition_;
   writtenAngle_ = curAngle_;
   seenVersion_ = t.version();

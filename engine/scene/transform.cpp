@@ -73,6 +73,17 @@ void Transform::SetPosition(Vec3 p) {
   SetLocalPosition({local, p.z - parent_->position().z});
 }
 
+void Transform::SetPositionAndRotation(Vec2 p, float degrees) {
+  if (parent_) {
+    SetRotation(degrees);
+    SetPosition(p);
+    return;
+  }
+  localRotation_ = degrees;
+  localPosition_ = {p, localPosition_.z};
+  Touch();
+}
+
 void Transform::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }

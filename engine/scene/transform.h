@@ -49,6 +49,8 @@ class Transform {
   void SetPosition(Vec3 p);
   void SetPosition(Vec2 p) { SetPosition(Vec3{p, position().z}); }
   void SetRotation(float degrees);
+  // Both at once (one change, as SetRotation then SetPosition); z stays.
+  void SetPositionAndRotation(Vec2 p, float degrees);
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
   void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
 

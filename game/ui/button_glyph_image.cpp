@@ -13,7 +13,7 @@ void ButtonGlyphImage::DeclareFields(engine::FieldList<ButtonGlyphImage>& f) {
   f.Field("glyph", &ButtonGlyphImage::glyph).Field("label", &ButtonGlyphImage::label);
 }
 
-void ButtonGlyphImage::Start() {
+void ButtonGlyphImage::Awake() {
   if (!built_) Build();
 }
 
@@ -42,6 +42,10 @@ void ButtonGlyphImage::Build() {
     text->wrap = false;
     labels_.emplace_back(text);
   }
+  PlaceLabels();
+}
+
+void ButtonGlyphImage::OnEnable() {
   PlaceLabels();
 }
 

@@ -3,8 +3,8 @@
 // centred in it, in `color` (times a selectable's tint, if any).
 //
 // The glyph's shapes are drawn by this graphic; its words ("A", "Esc", "OPTIONS") are UI
-// texts on child objects ("Glyph Label") made before the first frame and again by
-// SetGlyph, placed and sized from the rectangle of the last layout pass each frame.
+// texts on child objects ("Glyph Label") made at creation and again by SetGlyph, placed
+// and sized from the rectangle of the last layout pass when enabled and every frame.
 //
 // Main thread only. SetGlyph may be called from any callback except a Draw.
 #pragma once
@@ -36,7 +36,8 @@ class ButtonGlyphImage : public engine::Graphic {
   void DrawGraphic(engine::UiDrawContext& ctx, const engine::UiRect& rect) override;
 
  protected:
-  void Start() override;
+  void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:

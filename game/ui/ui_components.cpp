@@ -5,6 +5,7 @@
 #include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/key_button.h"
 #include "game/ui/modifier_button_manager.h"
 #include "game/ui/modifier_card_icon.h"
 #include "game/ui/nice_scene_transition.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
   r.Register<ModifierCardIcon>("ModifierCardIcon");
   r.Register<ModifierButtonManager>("ModifierButtonManager");
   r.Register<ControllerUIEnabler>("ControllerUIEnabler");
+  r.Register<KeyButton>("KeyButton");
   r.Register<SplashScreenListener>("SplashScreenListener");
 }
 

@@ -11,12 +11,14 @@
 #include "engine/input/input.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
-#include "support/core_fixture.h"
+#include "engine/ui/canvas.h"
 #include "game/core/game_manager.h"
 #include "game/progress/settings.h"
 #include "game/ui/button_glyph.h"
 #include "game/ui/button_glyph_art.h"
+#include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {
@@ -227,6 +229,51 @@ TEST(ButtonGlyphTest, FaceButtonsWearTheirPadsColours) {
   // A key cap grows with its name; one-letter keys are square.
   EXPECT_EQ(game::ArtFor(K::keyCap, "R").width, 1);
   EXPECT_GT(game::ArtFor(K::keyCap, "Space").width, game::ArtFor(K::keyCap, "Esc").width);
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// The menus' prompt on a canvas: the picture of the controller in use, drawn by the UI
+// glyph, whose words are UI texts.
+TEST(ControllerPromptTest, TheMenusBackPromptShowsTheBackButtonOfTheControllerInUse) {
+  engine::EngineConfig config;
+  config.assetsRoot = std::string(GRAVBALL_SOURCE_DIR) + "/assets";
+  CoreFixture f(config);
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([
+      {"name": "GameManager", "components": [{"type": "GameManager"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"template": "uiPromptBack", "name": "Back"}]}])")));
+  f.Step(1);
+  auto* gm = game::GameManager::instance.Get();
+  const struct {
+    ControllerType type;
+    const char* child;
+    game::ButtonGlyphKind glyph;
+    const char* word;
+  } cases[] = {{ControllerType::XBOX360, "Xbox 360", game::ButtonGlyphKind::xbox360B, "B"},
+               {ControllerType::PS4, "PS4", game::ButtonGlyphKind::ps4Circle, nullptr},
+               {ControllerType::Keyboard, "Keyboard", game::ButtonGlyphKind::keyCap, "Esc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.child);
+    gm->controllerTypeUsed = c.type;
+    f.Step(1);
+    engine::Canvas::ForceUpdateCanvases(f.engine);  // headless: no drawing lays the canvas out
+    f.Step(1);
+    engine::GameObject* shown = f.Find(std::string("Canvas/Back/") + c.child);
+    ASSERT_TRUE(shown->activeInHierarchy());
+    auto* image = shown->GetComponent<game::ButtonGlyphImage>();
+    EXPECT_EQ(image->glyph, c.glyph);
+    if (c.word) {
+      ASSERT_EQ(image->labels().size(), 1u);
+      EXPECT_EQ(image->labels()[0]->text, c.word);
+      EXPECT_GT(image->labels()[0]->fontSize, 10) << "sized from the glyph's rectangle";
+    } else {
+      EXPECT_TRUE(image->labels().empty());
+    }
+  }
 }
 
 }  // namespace

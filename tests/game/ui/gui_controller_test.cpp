@@ -22,12 +22,12 @@
 #include "game/ball/ball_controller.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/progress/game_save_manager.h"
 #include "game/ui/modifier_button_manager.h"
 #include "game/ui/modifier_card_icon.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace game {

@@ -10,9 +10,9 @@
 #include "engine/platform/log.h"
 #include "engine/render/screen_rect_renderer.h"
 #include "engine/scene/scene_file.h"
-#include "support/core_fixture.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/splash_screen_listener.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {
