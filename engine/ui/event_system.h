@@ -47,7 +47,9 @@ class EventSystem : public Component {
     f.Field("firstSelected", &EventSystem::firstSelected)
         .Field("repeatDelay", &EventSystem::repeatDelay)
         .Field("repeatInterval", &EventSystem::repeatInterval)
-        .Field("stickThreshold", &EventSystem::stickThreshold);
+        .Field("stickThreshold", &EventSystem::stickThreshold)
+        .Field("onControllerInput", &EventSystem::onControllerInput)
+        .Field("onPointerInput", &EventSystem::onPointerInput);
   }
 
   // Selected when the event system starts; may be empty.

@@ -25,6 +25,20 @@ namespace {
 
 using E = InputEvent;
 
+// Records the operations the widgets' file bindings call.
+class UiProbe : public Component {
+ public:
+  static void DeclareFields(FieldList<UiProbe>& f) {
+    f.Operation("Clicked", &UiProbe::Clicked)
+        .Operation("Volume", &UiProbe::Volume)
+        .Operation("On", &UiProbe::On);
+  }
+  void Clicked() { log.push_back("clicked"); }
+  void Volume(float v) { log.push_back("volume " + std::to_string(v)); }
+  void On(bool v) { log.push_back(v ? "on" : "off"); }
+  std::vector<std::string> log;
+};
+
 // A button object: a centred box of 200 x 60 at `pos` (canvas units from the centre).
 std::string ButtonJson(const std::string& name, float x, float y) {
   return R"({"name": ")" + name + R"(", "components": [
@@ -35,6 +49,7 @@ std::string ButtonJson(const std::string& name, float x, float y) {
 
 class UiTest : public ::testing::Test {
  protected:
+  UiTest() { ComponentRegistry::Get().Register<UiProbe>("UiProbe"); }
   // A canvas holding `children`, and an event system.
   bool Load(const std::string& children) {
     return f.LoadScene(gbtest::SceneFixture::Scene(R"([
@@ -211,6 +226,26 @@ TEST_F(UiTest, ButtonIsPressedByClickByEnterAndByPadA) {
   Frame({E::PointerUp(PointerButton::Left)});
   EXPECT_EQ(clicks, 6);
   EXPECT_EQ(play.state(), SelectionState::Disabled);
+}
+
+TEST_F(UiTest, FileBindingsCallOperationsWithTheNewValue) {
+  ASSERT_TRUE(Load(R"(
+    {"name": "Probe", "components": [{"type": "UiProbe"}]},
+    {"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"object": "Canvas/Probe", "operation": "Clicked"}]}]},
+    {"name": "Volume", "components": [{"type": "RectTransform"}, {"type": "Slider",
+      "onValueChanged": [{"object": "Canvas/Probe", "operation": "Volume"},
+                         {"object": "Canvas/Probe", "operation": "Clicked"}]}]},
+    {"name": "Full", "components": [{"type": "RectTransform"}, {"type": "Toggle",
+      "onValueChanged": [{"object": "Canvas/Probe", "component": "UiProbe", "operation": "On"}]}]})"));
+  Get<Button>("Canvas/Play")->Press();
+  Get<Slider>("Canvas/Volume")->SetValue(0.25f);
+  Get<Toggle>("Canvas/Full")->SetIsOn(true);
+  EXPECT_EQ(Get<UiProbe>("Canvas/Probe")->log,
+            (std::vector<std::string>{"clicked", "volume 0.250000", "clicked", "on"}));
+  // A binding to an operation nobody declares is refused with the file, object and field.
+  EXPECT_FALSE(Load(R"({"name": "Bad", "components": [{"type": "RectTransform"},
+      {"type": "Button", "onClick": [{"object": "Canvas", "operation": "Nope"}]}]})"));
 }
 
 TEST_F(UiTest, ClickRunsAtTheEndOfTheFrame) {
