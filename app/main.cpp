@@ -79,7 +79,12 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   // The game may quit before the last frame (the main menu's Quit).
-  for (int i = 0; i < o.frames && !e.application().quitRequested(); ++i) e.Frame(static_cast<float>(o.dt));
+  int ran = 0;
+  while (ran < o.frames && !e.application().quitRequested()) {
+    e.Frame(static_cast<float>(o.dt));
+    ++ran;
+  }
+  if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
   std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
               o.dt, static_cast<unsigned long long>(o.seed));

@@ -314,6 +314,53 @@ TEST_F(UiTest, DirectionsMoveToTheNearestWidgetThatWay) {
   EXPECT_EQ(selected(), "A");
 }
 
+TEST_F(UiTest, DownFromAWideWidgetGoesToTheSmallOneRightBelowNotTheWideOneFurther) {
+  // A form: a wide slider, under its left end a small toggle, and a wide button lower down.
+  ASSERT_TRUE(Load(R"(
+    {"name": "Slider", "components": [{"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [300, 34]},
+      {"type": "Slider"}]},
+    {"name": "Toggle", "components": [{"type": "RectTransform", "anchoredPosition": [-128, 40], "sizeDelta": [44, 44]},
+      {"type": "Toggle"}]},
+    {"name": "Button", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150], "sizeDelta": [300, 50]},
+      {"type": "Button"}]})"));
+  f.Step(1);
+  events().SetSelectedGameObject(f.Find("Canvas/Slider"));
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Button");
+  Frame({E::KeyDown(Key::UpArrow)});
+  Frame({E::KeyUp(Key::UpArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+}
+
+TEST_F(UiTest, APanelThatBlocksInputKeepsTheWidgetsBehindItOutOfReach) {
+  ASSERT_TRUE(Load(ButtonJson("Behind", 0, 100) + "," + ButtonJson("Aside", 500, 100) + R"(,
+    {"name": "Question", "components": [{"type": "RectTransform", "sizeDelta": [600, 400]},
+      {"type": "Image", "blocksInput": true}],
+     "children": [)" +
+                   ButtonJson("Keep", 0, -100) + "]}"));
+  int behind = 0;
+  Get<Button>("Canvas/Behind")->onClick.AddListener([&] { ++behind; });
+  f.Step(1);
+  Vec2 at = Pixels(Get<RectTransform>("Canvas/Behind")->rect().center());
+  Frame({E::PointerMove(at.x, at.y), E::PointerDown(PointerButton::Left)});
+  Frame({E::PointerUp(PointerButton::Left)});
+  EXPECT_EQ(behind, 0);
+  // Up from the question's button: the covered widget is passed over for the one aside.
+  events().SetSelectedGameObject(f.Find("Canvas/Question/Keep"));
+  Frame({E::KeyDown(Key::UpArrow)});
+  Frame({E::KeyUp(Key::UpArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Aside");
+  // The question gone, the widget is there again.
+  f.Find("Canvas/Question")->SetActive(false);
+  Frame({E::PointerMove(at.x + 1, at.y), E::PointerDown(PointerButton::Left)});
+  Frame({E::PointerUp(PointerButton::Left)});
+  EXPECT_EQ(behind, 1);
+}
+
 TEST_F(UiTest, SteeringSwitchesBetweenControllerAndPointer) {
   ASSERT_TRUE(Load(ButtonJson("Play", 0, 0)));
   std::vector<std::string> log;
