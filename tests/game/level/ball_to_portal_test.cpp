@@ -133,7 +133,9 @@ TEST_F(PortalTripTest, OnlyAnExactlyTaggedPortalTakesTheBallAndTheGuardKeepsItOu
     BallController::canNotEnterPortal = c.guard;
     EXPECT_EQ(s.StepUntilEntered(), c.enters);
     EXPECT_EQ(s.Double() != nullptr, c.enters) << "a double only for a trip";
-    if (!c.enters) EXPECT_LT(s.ball->transform().position().y, -1) << "the ball falls on through the trigger";
+    if (!c.enters) {
+      EXPECT_LT(s.ball->transform().position().y, -1) << "the ball falls on through the trigger";
+    }
   }
 }
 
@@ -163,7 +165,9 @@ TEST_F(PortalTripTest, ThroughAJarTheBallComesOutAtTheTeleportLocationAtItsOwnDe
     ++frames;
     smallest = std::min(smallest, Double()->transform().localScale().x);
     if (Double()->transform().position().y < ball->transform().position().y - 0.5f) slidTowardJar = true;
-    if (!ball->activeSelf()) EXPECT_TRUE(Double()->activeSelf()) << "the double plays until the ball is back";
+    if (!ball->activeSelf()) {
+      EXPECT_TRUE(Double()->activeSelf()) << "the double plays until the ball is back";
+    }
   }
   ASSERT_TRUE(ball->activeSelf()) << "shown again";
   EXPECT_TRUE(slidTowardJar) << "the double slides to the jar's position";
