@@ -3,6 +3,7 @@
 // (scene_file_check.cpp), built by BuildPlan; loader internals, not for game code.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ struct RefTarget {
 
 struct FieldValue {
   const FieldInfo* field = nullptr;
-  nlohmann::json value;
+  // Never null once checked. Shared, not copied, by every instance of a template: a value
+  // is never changed after checking, and copying JSON allocates for every string and list.
+  std::shared_ptr<const nlohmann::json> value;
   // Targets of the references inside `value`, in the order the codec asks for them.
   std::vector<RefTarget> refs;
 };
