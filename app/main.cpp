@@ -78,7 +78,13 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
   if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
-  for (int i = 0; i < o.frames; ++i) e.Frame(static_cast<float>(o.dt));
+  // The game may quit before the last frame (the main menu's Quit).
+  int ran = 0;
+  while (ran < o.frames && !e.application().quitRequested()) {
+    e.Frame(static_cast<float>(o.dt));
+    ++ran;
+  }
+  if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
   std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
               o.dt, static_cast<unsigned long long>(o.seed));
@@ -156,7 +162,8 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
-      quit = e.input()->quitRequested() || (o.frames > 0 && frames >= o.frames);
+      quit = e.input()->quitRequested() || e.application().quitRequested() ||
+             (o.frames > 0 && frames >= o.frames);
     }
     if (quit) break;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog

@@ -21,7 +21,8 @@ std::vector<Engine*>& LiveEngines() {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), scenes_(*this) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), application_(config_.headless), scenes_(*this) {
   LiveEngines().push_back(this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   input_ = std::make_unique<Input>();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/hook_list.h"
@@ -77,6 +78,8 @@ class Engine {
   Random& random() { return random_; }
   SceneManager& scenes() { return scenes_; }
   SequenceScheduler& sequences() { return sequences_; }
+  // Quitting and opening web pages (engine/platform/application.h).
+  Application& application() { return application_; }
 
   // Subsystems, owned by the engine alone and made with it: every mode has each one
   // (headless, the render system keeps cameras and renderers but draws only off-screen,
@@ -169,6 +172,7 @@ class Engine {
   Time time_;
   Random random_;
   SequenceScheduler sequences_;
+  Application application_;
   SceneManager scenes_;
   // The subsystems, owned here alone (null where a mode has none).
   std::unique_ptr<PhysicsWorld> physics_;

@@ -11,7 +11,7 @@ namespace engine {
 
 class BackAction : public Component {
  public:
-  static void DeclareFields(FieldList<BackAction>&) {}
+  static void DeclareFields(FieldList<BackAction>& f) { f.Field("onBack", &BackAction::onBack); }
 
   UiEvent<> onBack;
 

@@ -10,7 +10,10 @@ namespace engine {
 
 class Button : public Selectable {
  public:
-  static void DeclareFields(FieldList<Button>& f) { DeclareSelectableFields(f); }
+  static void DeclareFields(FieldList<Button>& f) {
+    DeclareSelectableFields(f);
+    f.Field("onClick", &Button::onClick).Operation("Press", &Button::Press);
+  }
 
   UiEvent<> onClick;
 

@@ -7,6 +7,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/selectable.h"
 
@@ -51,9 +52,17 @@ std::vector<Canvas*> Canvas::CanvasesOf(Engine& engine) {
 }
 
 void Canvas::LayoutChildren(GameObject& object, const UiRect& rect) {
-  if (object.activeInHierarchy())
-    for (Selectable* s : object.GetComponents<Selectable>())
-      if (s->isActiveAndEnabled()) selectables_.push_back(s);
+  if (object.activeInHierarchy()) {
+    for (const auto& c : object.components()) {
+      // A panel that blocks input hides the widgets under it (drawn before it) from the
+      // pointer and the navigation.
+      if (auto* img = dynamic_cast<Image*>(c.get()); img && img->blocksInput && img->isActiveAndEnabled())
+        std::erase_if(selectables_, [&](Selectable* s) { return rect.Contains(s->rect().center()); });
+    }
+    for (const auto& c : object.components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled())
+        selectables_.push_back(s);
+  }
   LayoutGroup* group = object.GetComponent<LayoutGroup>();
   if (group && !(group->enabled() && object.activeInHierarchy())) group = nullptr;
   if (group) group->Arrange(rect);
@@ -89,8 +98,9 @@ void Canvas::Draw(RenderContext& ctx) {
 void Canvas::DrawTree(GameObject& object, UiDrawContext& ctx, bool root) {
   if (!object.activeInHierarchy() || object.destroyed()) return;
   if (!root && object.GetComponent<Canvas>()) return;
-  for (Graphic* g : object.GetComponents<Graphic>())
-    if (g->enabled()) g->DrawGraphic(ctx, g->rect());
+  for (const auto& c : object.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+      g->DrawGraphic(ctx, g->rect());
   for (Transform* t : object.transform().children()) DrawTree(t->gameObject(), ctx, false);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -75,23 +76,31 @@ void EventSystem::SetPointerMode(bool pointer) {
 }
 
 Selectable* EventSystem::FindSelectable(const Selectable& from, Vec2 direction) const {
-  Vec2 origin = from.rect().center();
+  const UiRect cur = from.rect();
+  const bool horizontal = std::fabs(direction.x) >= std::fabs(direction.y);
+  const float sign = (horizontal ? direction.x : direction.y) >= 0 ? 1.0f : -1.0f;
+  // Along the direction: where the selected widget ends; across it: its span.
+  auto along = [&](Vec2 p) { return (horizontal ? p.x : p.y) * sign; };
+  const float curCentre = along(cur.center());
+  const float curEdge = std::max(along(cur.min), along(cur.max()));
+  const float curLo = horizontal ? cur.min.y : cur.min.x, curHi = horizontal ? cur.max().y : cur.max().x;
   const std::vector<Canvas*> canvases = Canvas::CanvasesOf(engine());
-  // First among the widgets within 45 degrees of the direction; only when there is none
-  // there, among all that lie ahead at all.
-  for (bool cone : {true, false}) {
+  // First among the widgets whose centre lies beyond the selected one's edge; only when
+  // there is none, among all whose centre lies ahead of its centre.
+  for (bool beyondEdge : {true, false}) {
     Selectable* best = nullptr;
     float bestScore = 0;
     for (Canvas* canvas : canvases) {
       for (Selectable* s : canvas->selectables()) {
         if (s == &from || !s->IsInteractable() || s->navigation == SelectableNavigation::None) continue;
-        Vec2 v = s->rect().center() - origin;
-        float along = Vec2::Dot(direction, v);
-        if (along <= 0) continue;
-        float across = std::fabs(direction.x * v.y - direction.y * v.x);
-        if (cone && across > along) continue;
-        float score = along / v.SqrLength();
-        if (score > bestScore) {
+        const UiRect r = s->rect();
+        const float centre = along(r.center());
+        if (!(centre > (beyondEdge ? curEdge : curCentre))) continue;
+        const float gapAlong = std::max(0.0f, std::min(along(r.min), along(r.max())) - curEdge);
+        const float lo = horizontal ? r.min.y : r.min.x, hi = horizontal ? r.max().y : r.max().x;
+        const float gapAcross = std::max({0.0f, lo - curHi, curLo - hi});
+        const float score = gapAlong + 2 * gapAcross;
+        if (!best || score < bestScore) {
           bestScore = score;
           best = s;
         }

@@ -6,9 +6,10 @@
 // work while the game is paused:
 //   - arrow keys, the d-pad and the left stick (past `stickThreshold`) move the selection
 //     to the nearest widget in that direction: of the interactable widgets on screen with
-//     automatic navigation whose centres lie within 45 degrees of the direction from the
-//     selected widget's centre (or, when there is none, anywhere ahead), the one with the
-//     largest cos(angle) / distance, that is the closest and most nearly in line. A
+//     automatic navigation whose centres lie beyond the selected widget's edge on that
+//     side (or, when there is none, at least ahead of its centre), the one with the
+//     smallest gap along the direction plus twice the gap across it (0 where the two
+//     overlap across it), so a widget straight ahead wins over one off to the side. A
 //     held direction repeats after `repeatDelay`, then every `repeatInterval` seconds. A
 //     selected slider takes left and right for itself. With nothing selected a direction
 //     moves nothing.
@@ -47,7 +48,9 @@ class EventSystem : public Component {
     f.Field("firstSelected", &EventSystem::firstSelected)
         .Field("repeatDelay", &EventSystem::repeatDelay)
         .Field("repeatInterval", &EventSystem::repeatInterval)
-        .Field("stickThreshold", &EventSystem::stickThreshold);
+        .Field("stickThreshold", &EventSystem::stickThreshold)
+        .Field("onControllerInput", &EventSystem::onControllerInput)
+        .Field("onPointerInput", &EventSystem::onPointerInput);
   }
 
   // Selected when the event system starts; may be empty.

@@ -33,7 +33,7 @@ void Image::DrawGraphic(UiDrawContext& ctx, const UiRect& rect) {
       break;
     case ImageShape::RoundedBox: {
       float r = std::max(0.0f, cornerRadius);
-      int seg = std::max(2, ShapeTessellator::SegmentsForRadius(r * ctx.scale) / 4);
+      int seg = std::max(4, ShapeTessellator::SegmentsForRadius(r * ctx.scale) / 4);
       ShapeTessellator::RoundedBox(mesh_, rect.size.x, rect.size.y, r, seg);
       break;
     }

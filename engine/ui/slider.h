@@ -30,7 +30,9 @@ class Slider : public Selectable {
         .Field("step", &Slider::step)
         .Field("value", &Slider::value)
         .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect);
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Operation("SetValue", &Slider::SetValue);
   }
 
   float minValue = 0;

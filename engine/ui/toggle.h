@@ -14,7 +14,10 @@ class Toggle : public Selectable {
  public:
   static void DeclareFields(FieldList<Toggle>& f) {
     DeclareSelectableFields(f);
-    f.Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic);
+    f.Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Operation("SetIsOn", &Toggle::SetIsOn);
   }
 
   bool isOn = false;

@@ -4,9 +4,11 @@
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/board_manager.h"
+#include "game/core/game_manager.h"
 #include "game/level/death_controller.h"
 #include "game/progress/settings.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/menu_controller.h"
 
 namespace game {
 
@@ -34,7 +36,8 @@ void InputController::Update() {
   if (!ballActions) return;
   if (ballActions->Start->WasPressed()) {
     engine::Log::Info("ballActions.Start.WasPressed");
-    // The pause menu's toggle goes here once the game manager has its menus.
+    if (GameManager* gm = GameManager::instance.Get())
+      if (MenuController* menus = gm->menuController.Get()) menus->PauseToggle();
   }
   if (engine().time().timeScale() == 0) return;
   BallController* ball = ballController.Get();

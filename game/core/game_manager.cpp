@@ -9,6 +9,7 @@
 #include "game/progress/game_save_manager.h"
 #include "game/progress/sfx_manager.h"
 #include "game/progress/stats.h"
+#include "game/ui/menu_controller.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void GameManager::DeclareFields(engine::FieldList<GameManager>& f) {
   f.Field("FadeImg", &GameManager::FadeImg)
       .Field("score", &GameManager::score)
       .Field("totalTime", &GameManager::totalTime)
+      .Field("menuController", &GameManager::menuController)
       .Field("sfxManager", &GameManager::sfxManager)
       .Field("debugObject", &GameManager::debugObject);
 }

@@ -37,13 +37,14 @@
 namespace game {
 
 class GameSaveManager;
+class MenuController;
 class MultiplayerController;
 class SFXManager;
 class Stats;
 
 class GameManager : public engine::Component {
  public:
-  // Authored: FadeImg, score, totalTime, sfxManager, debugObject.
+  // Authored: FadeImg, score, totalTime, menuController, sfxManager, debugObject.
   static void DeclareFields(engine::FieldList<GameManager>& f);
 
   // The run's game manager; empty until the first one is created.
@@ -63,6 +64,8 @@ class GameManager : public engine::Component {
   engine::Ref<MultiplayerController> multiplayerController;
   // The level statistics on the same object, looked up at creation; may be empty.
   engine::Ref<Stats> stats;
+  // The menus (authored); the pause button and a level opened on its own reach them here.
+  engine::Ref<MenuController> menuController;
 
   Handler OnBallDeathHandler;
   Handler OnSegmentEndHandler;

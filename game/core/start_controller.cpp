@@ -8,6 +8,7 @@
 #include "game/core/multiplayer_controller.h"
 #include "game/effects/perlin_shake.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/menu_controller.h"
 
 namespace game {
 
@@ -38,7 +39,8 @@ void StartController::Awake() {
     else
       engine::Log::Info(
           "StartController: the debug game manager has no MultiplayerController; no ball is added");
-    // The menus' jump to the gameplay state goes here once there are menus.
+    if (GameManager* gm = GameManager::instance.Get())
+      if (MenuController* menus = gm->menuController.Get()) menus->SkipToMenu("GamePlayAnimation");
   }
   if (engine::SpriteRenderer* marker = GetComponent<engine::SpriteRenderer>()) marker->SetEnabled(false);
 }

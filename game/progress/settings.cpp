@@ -1,11 +1,121 @@
 #include "game/progress/settings.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/render/render_system.h"
+#include "game/progress/save_store.h"
+
 namespace game {
 
 engine::Singleton<Settings> Settings::instance;
 
+namespace {
+constexpr const char* kMusicVolume = "musicVolume";
+constexpr const char* kSfxVolume = "sfxVolume";
+constexpr const char* kSensitivity = "sensitivity";
+constexpr const char* kFullscreen = "fullscreen";
+constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
+constexpr const char* kButtonIcons = "buttonIcons";
+}  // namespace
+
 void Settings::Awake() {
   instance.TakeNewest(this);
+  _musicVolume = kDefaultMusicVolume;
+  _sfxVolume = kDefaultSfxVolume;
+  _sensitivity = kDefaultSensitivity;
+  _fullscreen = false;
+  _horizontalRemoteOrientation = false;
+  _buttonIcons = true;
+  Load();
+}
+
+float Settings::Sanitize(float v, float lo, float hi, float fallback) {
+  if (std::isnan(v)) return fallback;
+  return std::fmin(std::fmax(v, lo), hi);
+}
+
+void Settings::LoadFloat(std::string_view key, float& field, float lo, float hi, float fallback) {
+  SaveStore& store = SaveStore::Default();
+  if (!store.Exists(key)) return;
+  LoadResult<float> r = store.Load<float>(key);
+  if (!r) {
+    engine::Log::Info("Settings: \"" + std::string(key) + "\" cannot be read as a number (" + r.error +
+                      "); the default stays");
+    return;
+  }
+  field = Sanitize(*r, lo, hi, fallback);
+  if (!(field == *r))
+    engine::Log::Info("Settings: stored \"" + std::string(key) + "\" of " + std::to_string(*r) +
+                      " is out of range; using " + std::to_string(field));
+}
+
+void Settings::LoadBool(std::string_view key, bool& field) {
+  SaveStore& store = SaveStore::Default();
+  if (!store.Exists(key)) return;
+  LoadResult<bool> r = store.Load<bool>(key);
+  if (!r) {
+    engine::Log::Info("Settings: \"" + std::string(key) + "\" cannot be read as a switch (" + r.error +
+                      "); the default stays");
+    return;
+  }
+  field = *r;
+}
+
+void Settings::Load() {
+  LoadFloat(kMusicVolume, _musicVolume, kMinVolume, kMaxVolume, kDefaultMusicVolume);
+  LoadFloat(kSfxVolume, _sfxVolume, kMinVolume, kMaxVolume, kDefaultSfxVolume);
+  LoadFloat(kSensitivity, _sensitivity, kMinSensitivity, kMaxSensitivity, kDefaultSensitivity);
+  bool hadFullscreen = SaveStore::Default().Exists(kFullscreen);
+  LoadBool(kFullscreen, _fullscreen);
+  if (hadFullscreen) ApplyFullscreen();
+  LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
+  LoadBool(kButtonIcons, _buttonIcons);
+}
+
+template <class T>
+void Settings::Store(const T& value, std::string_view key) {
+  SaveResult r = SaveStore::Default().Save(value, key);
+  if (!r)
+    engine::Log::Info("Settings: could not store \"" + std::string(key) + "\" (" + r.error +
+                      "); the value holds for this run");
+}
+
+void Settings::ApplyFullscreen() {
+  if (engine::RenderSystem* render = engine().render()) render->SetFullscreen(_fullscreen);
+}
+
+void Settings::set_musicVolume(float v) {
+  _musicVolume = v;
+  Store(v, kMusicVolume);
+}
+
+void Settings::set_sfxVolume(float v) {
+  _sfxVolume = v;
+  Store(v, kSfxVolume);
+}
+
+void Settings::set_sensitivity(float v) {
+  _sensitivity = v;
+  Store(v, kSensitivity);
+}
+
+void Settings::set_fullscreen(bool v) {
+  _fullscreen = v;
+  ApplyFullscreen();
+  Store(v, kFullscreen);
+}
+
+void Settings::set_horizontalRemoteOrientation(bool v) {
+  _horizontalRemoteOrientation = v;
+  Store(v, kHorizontalRemote);
+}
+
+void Settings::set_buttonIcons(bool v) {
+  _buttonIcons = v;
+  Store(v, kButtonIcons);
 }
 
 float Settings::CurrentSensitivity() {
@@ -14,6 +124,18 @@ float Settings::CurrentSensitivity() {
 
 bool Settings::CurrentHorizontalRemoteOrientation() {
   return instance && instance->horizontalRemoteOrientation();
+}
+
+float Settings::CurrentMusicVolume() {
+  return instance ? instance->musicVolume() : kDefaultMusicVolume;
+}
+
+float Settings::CurrentSfxVolume() {
+  return instance ? instance->sfxVolume() : kDefaultSfxVolume;
+}
+
+bool Settings::CurrentButtonIcons() {
+  return instance ? instance->buttonIcons() : true;
 }
 
 }  // namespace game

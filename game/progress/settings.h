@@ -1,14 +1,32 @@
 // The user's six settings for the whole run, read by the rest of the game through
-// `instance` (the Settings created last).
+// `instance` (the Settings created last), and stored in the key-value save store, one key
+// per setting, the moment they change.
 //
-// Each value starts at its default: musicVolume 0.9, sfxVolume 1.0, sensitivity 1.0
-// (factors), fullscreen false, horizontalRemoteOrientation false, buttonIcons true.
-// Storing them in the save store and the options screen come with the settings screen;
-// until then a run keeps the defaults. Readers with no Settings object in play use the
-// same defaults (see the static helpers), so a scene does not need one to be playable.
+//   value                         default  store key                      kind
+//   musicVolume                   0.9      "musicVolume"                  float
+//   sfxVolume                     1.0      "sfxVolume"                    float
+//   sensitivity                   1.0      "sensitivity"                  float
+//   fullscreen                    false    "fullscreen"                   bool
+//   horizontalRemoteOrientation   false    "horizontalRemoteOrientation"  bool
+//   buttonIcons                   true     "buttonIcons"                  bool
 //
-// Main thread only.
+// At creation the object becomes `instance`, takes the defaults and loads every key that
+// exists, in the order above (a stored full-screen value switches the window at once);
+// loading writes nothing back. Every write through a setter stores the value at once,
+// whether or not it changed; the full-screen setter switches the window first. A write
+// that the store refuses is logged and the value still holds for the run.
+//
+// A hand-edited or damaged store cannot make the game unusable: a stored factor outside
+// its range (the options sliders' range, below) is clamped into it when loaded (an
+// infinity to the nearer end, a value that is not a number reads as the default), and a
+// key that holds another kind of value keeps the default (both logged).
+//
+// The object must stay for the run (it sits on the persistent game manager object).
+// Readers with no Settings object in play use the defaults (see the static helpers), so a
+// scene does not need one to be playable. Main thread only.
 #pragma once
+
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -23,6 +41,9 @@ class Settings : public engine::Component {
   static constexpr float kDefaultMusicVolume = 0.9f;
   static constexpr float kDefaultSfxVolume = 1.0f;
   static constexpr float kDefaultSensitivity = 1.0f;
+  // The ranges of the factors, as the options screen's sliders offer them.
+  static constexpr float kMinVolume = 0.0f, kMaxVolume = 1.0f;
+  static constexpr float kMinSensitivity = 0.5f, kMaxSensitivity = 2.0f;
 
   float musicVolume() const { return _musicVolume; }
   float sfxVolume() const { return _sfxVolume; }
@@ -31,21 +52,36 @@ class Settings : public engine::Component {
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }
 
-  void set_musicVolume(float v) { _musicVolume = v; }
-  void set_sfxVolume(float v) { _sfxVolume = v; }
-  void set_sensitivity(float v) { _sensitivity = v; }
-  void set_fullscreen(bool v) { _fullscreen = v; }
-  void set_horizontalRemoteOrientation(bool v) { _horizontalRemoteOrientation = v; }
-  void set_buttonIcons(bool v) { _buttonIcons = v; }
+  void set_musicVolume(float v);
+  void set_sfxVolume(float v);
+  void set_sensitivity(float v);
+  void set_fullscreen(bool v);
+  void set_horizontalRemoteOrientation(bool v);
+  void set_buttonIcons(bool v);
+
+  // Reads every stored setting into its field, in key order (see above).
+  void Load();
 
   // The current instance's value, or the default when there is no Settings object.
   static float CurrentSensitivity();
   static bool CurrentHorizontalRemoteOrientation();
+  static float CurrentMusicVolume();
+  static float CurrentSfxVolume();
+  static bool CurrentButtonIcons();
+
+  // A loaded factor made usable: clamped to [lo, hi], NaN -> `fallback`.
+  static float Sanitize(float v, float lo, float hi, float fallback);
 
  protected:
   void Awake() override;
 
  private:
+  void LoadFloat(std::string_view key, float& field, float lo, float hi, float fallback);
+  void LoadBool(std::string_view key, bool& field);
+  template <class T>
+  void Store(const T& value, std::string_view key);
+  void ApplyFullscreen();
+
   float _musicVolume = kDefaultMusicVolume;
   float _sfxVolume = kDefaultSfxVolume;
   float _sensitivity = kDefaultSensitivity;

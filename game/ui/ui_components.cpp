@@ -4,11 +4,16 @@
 #include "game/ui/button_glyph.h"
 #include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
+#include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/key_button.h"
+#include "game/ui/menu_controller.h"
+#include "game/ui/menu_navigation_addition.h"
 #include "game/ui/modifier_button_manager.h"
 #include "game/ui/modifier_card_icon.h"
+#include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
+#include "game/ui/options_manager.h"
 #include "game/ui/splash_screen_listener.h"
 
 namespace game {
@@ -24,6 +29,11 @@ void RegisterUiComponents() {
   r.Register<ControllerUIEnabler>("ControllerUIEnabler");
   r.Register<KeyButton>("KeyButton");
   r.Register<SplashScreenListener>("SplashScreenListener");
+  r.Register<MenuNavigationAddition>("MenuNavigationAddition");
+  r.Register<MenuController>("MenuController");
+  r.Register<OptionsManager>("OptionsManager");
+  r.Register<DeleteSaveController>("DeleteSaveController");
+  MusicTracks::Register();
 }
 
 }  // namespace game

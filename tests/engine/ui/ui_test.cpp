@@ -25,6 +25,20 @@ namespace {
 
 using E = InputEvent;
 
+// Records the operations the widgets' file bindings call.
+class UiProbe : public Component {
+ public:
+  static void DeclareFields(FieldList<UiProbe>& f) {
+    f.Operation("Clicked", &UiProbe::Clicked)
+        .Operation("Volume", &UiProbe::Volume)
+        .Operation("On", &UiProbe::On);
+  }
+  void Clicked() { log.push_back("clicked"); }
+  void Volume(float v) { log.push_back("volume " + std::to_string(v)); }
+  void On(bool v) { log.push_back(v ? "on" : "off"); }
+  std::vector<std::string> log;
+};
+
 // A button object: a centred box of 200 x 60 at `pos` (canvas units from the centre).
 std::string ButtonJson(const std::string& name, float x, float y) {
   return R"({"name": ")" + name + R"(", "components": [
@@ -35,6 +49,7 @@ std::string ButtonJson(const std::string& name, float x, float y) {
 
 class UiTest : public ::testing::Test {
  protected:
+  UiTest() { ComponentRegistry::Get().Register<UiProbe>("UiProbe"); }
   // A canvas holding `children`, and an event system.
   bool Load(const std::string& children) {
     return f.LoadScene(gbtest::SceneFixture::Scene(R"([
@@ -213,6 +228,26 @@ TEST_F(UiTest, ButtonIsPressedByClickByEnterAndByPadA) {
   EXPECT_EQ(play.state(), SelectionState::Disabled);
 }
 
+TEST_F(UiTest, FileBindingsCallOperationsWithTheNewValue) {
+  ASSERT_TRUE(Load(R"(
+    {"name": "Probe", "components": [{"type": "UiProbe"}]},
+    {"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"object": "Canvas/Probe", "operation": "Clicked"}]}]},
+    {"name": "Volume", "components": [{"type": "RectTransform"}, {"type": "Slider",
+      "onValueChanged": [{"object": "Canvas/Probe", "operation": "Volume"},
+                         {"object": "Canvas/Probe", "operation": "Clicked"}]}]},
+    {"name": "Full", "components": [{"type": "RectTransform"}, {"type": "Toggle",
+      "onValueChanged": [{"object": "Canvas/Probe", "component": "UiProbe", "operation": "On"}]}]})"));
+  Get<Button>("Canvas/Play")->Press();
+  Get<Slider>("Canvas/Volume")->SetValue(0.25f);
+  Get<Toggle>("Canvas/Full")->SetIsOn(true);
+  EXPECT_EQ(Get<UiProbe>("Canvas/Probe")->log,
+            (std::vector<std::string>{"clicked", "volume 0.250000", "clicked", "on"}));
+  // A binding to an operation nobody declares is refused with the file, object and field.
+  EXPECT_FALSE(Load(R"({"name": "Bad", "components": [{"type": "RectTransform"},
+      {"type": "Button", "onClick": [{"object": "Canvas", "operation": "Nope"}]}]})"));
+}
+
 TEST_F(UiTest, ClickRunsAtTheEndOfTheFrame) {
   ASSERT_TRUE(Load(ButtonJson("Play", 0, 0)));
   Button& play = *Get<Button>("Canvas/Play");
@@ -277,6 +312,53 @@ TEST_F(UiTest, DirectionsMoveToTheNearestWidgetThatWay) {
   EXPECT_EQ(selected(), "E");
   f.Step(30);  // past it, and one repeat later: E -> C -> A
   EXPECT_EQ(selected(), "A");
+}
+
+TEST_F(UiTest, DownFromAWideWidgetGoesToTheSmallOneRightBelowNotTheWideOneFurther) {
+  // A form: a wide slider, under its left end a small toggle, and a wide button lower down.
+  ASSERT_TRUE(Load(R"(
+    {"name": "Slider", "components": [{"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [300, 34]},
+      {"type": "Slider"}]},
+    {"name": "Toggle", "components": [{"type": "RectTransform", "anchoredPosition": [-128, 40], "sizeDelta": [44, 44]},
+      {"type": "Toggle"}]},
+    {"name": "Button", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150], "sizeDelta": [300, 50]},
+      {"type": "Button"}]})"));
+  f.Step(1);
+  events().SetSelectedGameObject(f.Find("Canvas/Slider"));
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+  Frame({E::KeyDown(Key::DownArrow)});
+  Frame({E::KeyUp(Key::DownArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Button");
+  Frame({E::KeyDown(Key::UpArrow)});
+  Frame({E::KeyUp(Key::UpArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Toggle");
+}
+
+TEST_F(UiTest, APanelThatBlocksInputKeepsTheWidgetsBehindItOutOfReach) {
+  ASSERT_TRUE(Load(ButtonJson("Behind", 0, 100) + "," + ButtonJson("Aside", 500, 100) + R"(,
+    {"name": "Question", "components": [{"type": "RectTransform", "sizeDelta": [600, 400]},
+      {"type": "Image", "blocksInput": true}],
+     "children": [)" +
+                   ButtonJson("Keep", 0, -100) + "]}"));
+  int behind = 0;
+  Get<Button>("Canvas/Behind")->onClick.AddListener([&] { ++behind; });
+  f.Step(1);
+  Vec2 at = Pixels(Get<RectTransform>("Canvas/Behind")->rect().center());
+  Frame({E::PointerMove(at.x, at.y), E::PointerDown(PointerButton::Left)});
+  Frame({E::PointerUp(PointerButton::Left)});
+  EXPECT_EQ(behind, 0);
+  // Up from the question's button: the covered widget is passed over for the one aside.
+  events().SetSelectedGameObject(f.Find("Canvas/Question/Keep"));
+  Frame({E::KeyDown(Key::UpArrow)});
+  Frame({E::KeyUp(Key::UpArrow)});
+  EXPECT_EQ(events().currentSelectedGameObject()->name(), "Aside");
+  // The question gone, the widget is there again.
+  f.Find("Canvas/Question")->SetActive(false);
+  Frame({E::PointerMove(at.x + 1, at.y), E::PointerDown(PointerButton::Left)});
+  Frame({E::PointerUp(PointerButton::Left)});
+  EXPECT_EQ(behind, 1);
 }
 
 TEST_F(UiTest, SteeringSwitchesBetweenControllerAndPointer) {

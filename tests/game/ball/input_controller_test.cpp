@@ -9,6 +9,7 @@
 #include "support/ball_fixture.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
+#include "engine/platform/temp_data_folder.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/progress/settings.h"
@@ -95,6 +96,7 @@ TEST_F(InputControllerTest, WhilePausedOnlyStartIsReadAndTheBallGetsNoCalls) {
 
 // Which way the ball is pushed by a key, with the remote upright and held sideways.
 TEST(InputControllerRemote, SidewaysRemoteTurnsTheMoveAQuarterTurn) {
+  gbtest::TempDataFolder folder;  // the setting is stored when set
   struct Case {
     const char* name;
     bool sideways;  // the user setting
@@ -116,8 +118,9 @@ TEST(InputControllerRemote, SidewaysRemoteTurnsTheMoveAQuarterTurn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gbtest::BallFixture f;
-    ASSERT_TRUE(f.Load(R"({"name": "Settings", "components": [{"type": "Settings"}]},)" + Board(c.gravity, "[]") +
-                       "," + InputBall(), 0));
+    ASSERT_TRUE(f.Load(R"({"name": "Settings", "components": [{"type": "Settings"}]},)" +
+                           Board(c.gravity, "[]") + "," + InputBall(),
+                       0));
     ASSERT_TRUE(Settings::instance);
     Settings::instance->set_horizontalRemoteOrientation(c.sideways);
     f.engine.input()->Inject(E::KeyDown(c.key));

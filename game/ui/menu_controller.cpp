@@ -1,0 +1,204 @@
+#include "game/ui/menu_controller.h"
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preference_store.h"
+#include "game/ball/ball_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/multiplayer_controller.h"
+#include "game/level/death_controller.h"
+#include "game/progress/game_save_manager.h"
+#include "game/progress/stats.h"
+
+namespace game {
+
+namespace {
+constexpr float kStepDelay = 0.5f;  // game seconds between the steps of the sequences
+
+BallController* FirstBall() {
+  GameManager* gm = GameManager::instance.Get();
+  MultiplayerController* players = gm ? gm->multiplayerController.Get() : nullptr;
+  if (!players || players->balls.empty()) return nullptr;
+  return players->balls.front().Get();
+}
+
+GameSave* SaveRecord() {
+  GameManager* gm = GameManager::instance.Get();
+  return gm && gm->gameSaveManager ? gm->gameSaveManager->gameSave.get() : nullptr;
+}
+}  // namespace
+
+void MenuController::DeclareFields(engine::FieldList<MenuController>& f) {
+  f.Scene("firstLevel", &MenuController::firstLevel)
+      .Scene("mainMenu", &MenuController::mainMenu)
+      .Field("navigation", &MenuController::navigation)
+      .Field("firstPauseMenuButton", &MenuController::firstPauseMenuButton)
+      .Field("firstMainMenuButton", &MenuController::firstMainMenuButton)
+      .Field("firstOptionsMenuButton", &MenuController::firstOptionsMenuButton)
+      .Field("firstCreditsMenuButton", &MenuController::firstCreditsMenuButton)
+      .Field("pauseMenuBacking", &MenuController::pauseMenuBacking)
+      .Field("musicSource", &MenuController::musicSource)
+      .Field("menuClip", &MenuController::menuClip)
+      .Field("gameClip", &MenuController::gameClip)
+      .Field("storePageAddress", &MenuController::storePageAddress)
+      .Operation("StartGame", &MenuController::StartGame)
+      .Operation("MainMenu", &MenuController::MainMenu)
+      .Operation("ExitLevel", &MenuController::ExitLevel)
+      .Operation("Reset", &MenuController::Reset)
+      .Operation("ExitGame", &MenuController::ExitGame)
+      .Operation("OnSteamGreenLight", &MenuController::OnSteamGreenLight)
+      .Operation("Pause", &MenuController::Pause)
+      .Operation("Resume", &MenuController::Resume)
+      .Operation("PauseToggle", &MenuController::PauseToggle)
+      .Operation("SkipToMenu", &MenuController::SkipToMenu)
+      .Operation("OnPauseMenu", &MenuController::OnPauseMenu)
+      .Operation("OnMainMenu", &MenuController::OnMainMenu)
+      .Operation("OnOptionsMenu", &MenuController::OnOptionsMenu)
+      .Operation("OnCreditsMenu", &MenuController::OnCreditsMenu)
+      .Operation("OnGamePlay", &MenuController::OnGamePlay);
+}
+
+void MenuController::Awake() {
+  _animator = GetComponent<engine::Animator>();
+  if (engine::AudioSource* music = musicSource.Get()) {
+    music->SetClip(menuClip);
+    music->Play();
+  }
+}
+
+void MenuController::SetTrigger(const char* trigger) {
+  if (engine::Animator* a = _animator.Get()) a->SetTrigger(trigger);
+}
+
+void MenuController::SetStartingObject(const engine::Ref<engine::GameObject>& object) {
+  if (MenuNavigationAddition* nav = navigation.Get()) nav->startingObject = object;
+}
+
+void MenuController::StartGame() {
+  if (IsSequenceRunning("_StartGame")) return;
+  StartSequence(StartGameSequence(), "_StartGame");
+  if (engine::AudioSource* music = musicSource.Get()) {
+    music->SetClip(gameClip);
+    music->Play();
+  }
+}
+
+engine::Sequence MenuController::StartGameSequence() {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) co_return;
+  GameSave* save = SaveRecord();
+  std::string scene;
+  if (!save || !save->lastOverWorld || save->lastOverWorld->empty()) {
+    gm->portalBreadCrumbs.push_back(kFirstLevelPortal);
+    if (Stats* stats = gm->stats.Get()) {
+      stats->currentLevelMaxCollectables = kFirstLevelCollectables;
+      stats->OnLevelStart(kFirstLevelId);
+    }
+    if (save) save->lastOverWorld = kFirstOverWorld;
+    scene = firstLevel;
+  } else {
+    scene = *save->lastOverWorld;
+  }
+  gm->LoadLevel(scene);
+  co_await engine::WaitSeconds{kStepDelay};
+  SetTrigger("GamePlay");
+  co_await engine::WaitSeconds{kStepDelay};
+  if (GameManager* now = GameManager::instance.Get())
+    if (MultiplayerController* players = now->multiplayerController.Get()) players->AddDebugBall();
+}
+
+void MenuController::MainMenu() {
+  if (pauseMenuBacking) pauseMenuBacking->SetActive(false);
+  ableToPause = false;
+  if (BallController* ball = FirstBall()) GameManager::instance->multiplayerController->RemoveBall(ball);
+  engine().time().SetTimeScale(1);
+  StartSequence(MainMenuSequence(), "_MainMenu");
+}
+
+engine::Sequence MenuController::MainMenuSequence() {
+  if (GameManager* gm = GameManager::instance.Get()) gm->LoadLevel(mainMenu);
+  co_await engine::WaitSeconds{kStepDelay};
+  SetTrigger("MainMenu");
+}
+
+void MenuController::ExitLevel() {
+  GameSave* save = SaveRecord();
+  if (!save || !save->lastOverWorld || save->lastOverWorld->empty()) {
+    engine::Log::Info("Exit level: the save has no hub; back to the main menu");
+    MainMenu();
+    return;
+  }
+  if (BallController* ball = FirstBall()) ball->gameObject().SetActive(false);
+  GameManager::instance->LoadLevel(*save->lastOverWorld);
+}
+
+void MenuController::Reset() {
+  if (BallController* ball = FirstBall())
+    if (DeathController* death = ball->deathController.Get()) death->ExplosionDeath();
+}
+
+void MenuController::ExitGame() {
+  // A save waiting for its delayed write (tvOS) is written now.
+  GameManager* gm = GameManager::instance.Get();
+  if (gm && gm->gameSaveManager && gm->gameSaveManager->IsSequenceRunning("TVOSSaveDelay")) {
+    gm->gameSaveManager->StopSequence("TVOSSaveDelay");
+    if (engine::FileResult r = engine::PreferenceStore::Instance().Flush(); !r)
+      engine::Log::Info("Could not write the save before quitting: " + r.error);
+  }
+  engine().application().Quit();
+}
+
+void MenuController::OnSteamGreenLight() {
+  engine().application().OpenURL(storePageAddress);
+}
+
+void MenuController::Pause() {
+  if (pauseMenuBacking) pauseMenuBacking->SetActive(true);
+  engine().time().SetTimeScale(0);
+}
+
+void MenuController::Resume() {
+  if (pauseMenuBacking) pauseMenuBacking->SetActive(false);
+  engine().time().SetTimeScale(1);
+}
+
+void MenuController::PauseToggle() {
+  if (!ableToPause) return;
+  if (engine().time().timeScale() == 1.0f) {
+    Pause();
+    if (MenuNavigationAddition* nav = navigation.Get()) nav->ClearLastSelected();
+  } else {
+    Resume();
+  }
+  SetTrigger("Pause");
+}
+
+void MenuController::SkipToMenu(std::string menu) {
+  if (engine::Animator* a = _animator.Get()) a->CrossFade(menu, 0);
+}
+
+void MenuController::OnPauseMenu() {
+  ableToPause = true;
+  SetStartingObject(firstPauseMenuButton);
+}
+
+void MenuController::OnMainMenu() {
+  ableToPause = false;
+  SetStartingObject(firstMainMenuButton);
+}
+
+void MenuController::OnOptionsMenu() {
+  ableToPause = false;
+  SetStartingObject(firstOptionsMenuButton);
+}
+
+void MenuController::OnCreditsMenu() {
+  SetStartingObject(firstCreditsMenuButton);
+}
+
+void MenuController::OnGamePlay() {
+  ableToPause = true;
+  SetStartingObject(nullptr);
+}
+
+}  // namespace game

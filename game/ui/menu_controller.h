@@ -1,0 +1,101 @@
+// The menus: reacts to the menus' buttons and to the players' pause button. Starts a game
+// from the save, returns to the main menu, leaves a level, restarts the segment, quits,
+// opens the store page, pauses and resumes by the time scale, and switches the music from
+// the menu track to the game track.
+//
+// The menus are one state machine (engine::Animator) on the same object, fetched at
+// creation, with the triggers "Pause" (gameplay <-> pause menu), "GamePlay" and
+// "MainMenu" and a gameplay state named "GamePlayAnimation"; the states' clips call
+// OnMainMenu, OnOptionsMenu, OnCreditsMenu, OnPauseMenu and OnGamePlay as each menu comes
+// on screen. It sits on the persistent game manager object (the game manager's
+// `menuController`), so its start-game and main-menu sequences run on across the scene
+// loads they ask for. At creation it plays the menu music.
+//
+// Pausing sets the time scale to 0 and shows `pauseMenuBacking`; PauseToggle resumes from
+// any time scale other than exactly 1, and does nothing while `ableToPause` is false (on
+// the main and options menus, and until gameplay or the pause menu has been entered).
+//
+// Timed sequences wait on game time. Main thread only; the operations are bound to the
+// menus' buttons and animation events, and PauseToggle is called by the input reader.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+#include "engine/time/sequence.h"
+#include "game/ui/menu_navigation_addition.h"
+
+namespace game {
+
+class MenuController : public engine::Component {
+ public:
+  // Authored: firstLevel, mainMenu, navigation, the four first buttons, pauseMenuBacking,
+  // musicSource, menuClip, gameClip, storePageAddress. Operations: every public one.
+  static void DeclareFields(engine::FieldList<MenuController>& f);
+
+  // The portal id of the first level's entrance, recorded when a fresh save starts.
+  static constexpr const char* kFirstLevelPortal = "446957fb-5104-44c1-9d17-cb2648ee6fd0";
+  static constexpr const char* kFirstLevelId = "G-1";
+  static constexpr int kFirstLevelCollectables = 13;
+  static constexpr const char* kFirstOverWorld = "GreenOverWorld";
+
+  std::string firstLevel;  // scene loaded when a game starts on a save with no hub yet
+  std::string mainMenu;    // scene of the main menu
+  engine::Ref<MenuNavigationAddition> navigation;
+  engine::Ref<engine::GameObject> firstPauseMenuButton;
+  engine::Ref<engine::GameObject> firstMainMenuButton;
+  engine::Ref<engine::GameObject> firstOptionsMenuButton;
+  engine::Ref<engine::GameObject> firstCreditsMenuButton;
+  engine::Ref<engine::GameObject> pauseMenuBacking;  // active exactly while paused
+  engine::Ref<engine::AudioSource> musicSource;
+  std::shared_ptr<const engine::AudioClip> menuClip;
+  std::shared_ptr<const engine::AudioClip> gameClip;
+  // The store page OnSteamGreenLight opens (an http or https address).
+  std::string storePageAddress;
+  engine::Ref<engine::Animator> _animator;  // the menu state machine, fetched at creation
+  bool ableToPause = false;
+
+  // The start-game sequence, then the game music. While a start is already under way a
+  // second press is ignored (it would find the hub the first one recorded and load that).
+  void StartGame();
+  // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
+  // sequence.
+  void MainMenu();
+  // Deactivates the first ball and loads the save's last hub. With no hub in the save
+  // (it was deleted meanwhile) it goes to the main menu instead.
+  void ExitLevel();
+  // The first ball dies in an explosion; nothing without a ball.
+  void Reset();
+  // Flushes a save that waits for its delayed write, then quits.
+  void ExitGame();
+  // Opens storePageAddress in the browser (headless: logs it).
+  void OnSteamGreenLight();
+  void Pause();
+  void Resume();
+  void PauseToggle();
+  // Jumps the state machine to the state `menu` at once.
+  void SkipToMenu(std::string menu);
+  void OnPauseMenu();
+  void OnMainMenu();
+  void OnOptionsMenu();
+  void OnCreditsMenu();
+  void OnGamePlay();
+  // The sequences behind StartGame and MainMenu.
+  engine::Sequence StartGameSequence();
+  engine::Sequence MainMenuSequence();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void SetStartingObject(const engine::Ref<engine::GameObject>& object);
+  void SetTrigger(const char* trigger);
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// The game's two music loops, made in code with the synthesiser as the sound effects are:
+// a calm one for the menus ("menuMusic") and a livelier one for play ("gameMusic"). Each
+// is a short composed loop (a melody, a bass line and percussion) whose length is a whole
+// number of bars; every note ends inside the loop or rings on into its start, so the loop
+// plays round without a click. Deterministic: the same samples on every run.
+//
+// Register() makes both and registers them with engine::AudioClips under those names, so
+// that scene files can name them. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+
+namespace game {
+
+class MusicTracks {
+ public:
+  static constexpr const char* kMenuClip = "menuMusic";
+  static constexpr const char* kGameClip = "gameMusic";
+  // Samples per second of the loops (music needs no more).
+  static constexpr int kSampleRate = 22050;
+
+  static void Register();
+  static std::shared_ptr<const engine::AudioClip> MakeMenuMusic();
+  static std::shared_ptr<const engine::AudioClip> MakeGameMusic();
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/ui/options_manager.h"
+
+#include "game/progress/settings.h"
+
+namespace game {
+
+void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
+  f.Field("musicSlider", &OptionsManager::musicSlider)
+      .Field("sfxSlider", &OptionsManager::sfxSlider)
+      .Field("fullscreen", &OptionsManager::fullscreen)
+      .Field("remoteOrientation", &OptionsManager::remoteOrientation)
+      .Field("buttonsIcons", &OptionsManager::buttonsIcons)
+      .Field("sensitivity", &OptionsManager::sensitivity)
+      .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
+      .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
+      .Operation("SetSensitivy", &OptionsManager::SetSensitivy)
+      .Operation("SetFullscreen", &OptionsManager::SetFullscreen)
+      .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
+      .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons);
+}
+
+void OptionsManager::Start() {
+  Settings* s = Settings::instance.Get();
+  if (!s) return;
+  if (musicSlider) musicSlider->SetValue(s->musicVolume());
+  if (sfxSlider) sfxSlider->SetValue(s->sfxVolume());
+  if (fullscreen) fullscreen->SetIsOn(s->fullscreen());
+  if (remoteOrientation) remoteOrientation->SetIsOn(s->horizontalRemoteOrientation());
+  if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
+  if (sensitivity) sensitivity->SetValue(s->sensitivity());
+}
+
+void OptionsManager::SetMusicVolume(float volume) {
+  if (Settings* s = Settings::instance.Get()) s->set_musicVolume(volume);
+}
+
+void OptionsManager::SetSfxVolume(float volume) {
+  if (Settings* s = Settings::instance.Get()) s->set_sfxVolume(volume);
+}
+
+void OptionsManager::SetSensitivy(float value) {
+  if (Settings* s = Settings::instance.Get()) s->set_sensitivity(value);
+}
+
+void OptionsManager::SetFullscreen(bool on) {
+  if (Settings* s = Settings::instance.Get()) s->set_fullscreen(on);
+}
+
+void OptionsManager::SetHorizontalRemoteOrientation(bool rotate) {
+  if (Settings* s = Settings::instance.Get()) s->set_horizontalRemoteOrientation(rotate);
+}
+
+void OptionsManager::SetButtonIcons(bool icons) {
+  if (Settings* s = Settings::instance.Get()) s->set_buttonIcons(icons);
+}
+
+}  // namespace game

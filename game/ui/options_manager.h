@@ -1,0 +1,43 @@
+// Connects the options screen's sliders and toggles to the settings.
+//
+// Before the screen's first frame it puts the current settings into the widgets, in the
+// order music, effects, full screen, sideways remote, button prompts, sensitivity. A widget
+// whose value changes that way notifies like a user change, so its binding writes the
+// value back to the settings (and the store) unchanged. Each operation is bound in the
+// options screen to one widget's change notification and forwards the new value to
+// Settings::instance (nothing happens without one). Main thread only.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+
+namespace game {
+
+class OptionsManager : public engine::Component {
+ public:
+  // Authored: musicSlider, sfxSlider, fullscreen, remoteOrientation, buttonsIcons,
+  // sensitivity.
+  static void DeclareFields(engine::FieldList<OptionsManager>& f);
+
+  engine::Ref<engine::Slider> musicSlider;
+  engine::Ref<engine::Slider> sfxSlider;
+  engine::Ref<engine::Toggle> fullscreen;
+  engine::Ref<engine::Toggle> remoteOrientation;
+  engine::Ref<engine::Toggle> buttonsIcons;
+  engine::Ref<engine::Slider> sensitivity;
+
+  void SetMusicVolume(float volume);
+  void SetSfxVolume(float volume);
+  void SetSensitivy(float sensitivity);
+  void SetFullscreen(bool fullscreen);
+  void SetHorizontalRemoteOrientation(bool rotate);
+  void SetButtonIcons(bool icons);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game
