@@ -384,8 +384,12 @@ void PhysicsWorld::Step(float dt) {
 bool PhysicsWorld::NonFinite(const Rigidbody2D& rb) {
   if (!rb.body_ || !rb.body_->IsEnabled()) return false;
   const b2Body& b = *rb.body_;
-  return !(b.GetPosition().IsValid() && std::isfinite(b.GetAngle()) && b.GetLinearVelocity().IsValid() &&
-           std::isfinite(b.GetAngularVelocity()));
+  const b2Vec2 p = b.GetPosition();
+  const b2Vec2 v = b.GetLinearVelocity();
+  // One test for all six: a NaN or an infinity makes the sum non-finite, and six floats
+  // summed as doubles cannot overflow.
+  const double sum = double(p.x) + p.y + b.GetAngle() + v.x + v.y + b.GetAngularVelocity();
+  return !std::isfinite(sum);
 }
 
 void PhysicsWorld::RemoveNonFiniteBodies() {
@@ -406,8 +410,7 @@ void PhysicsWorld::FinishAndWriteBack() {
   // moved body is recorded afterwards.
   moved_.paused = true;
   auto write = [this](Rigidbody2D* rb) {
-    rb->WriteTransform();
-    rb->MarkSeen();
+    rb->WriteStepPose();
     if (rb->transform().childCount() > 0) carriers_.push_back(rb);
   };
   // One pass: a body that left the step non-finite is taken out (with every other one,
