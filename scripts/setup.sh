@@ -23,7 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# GRAVBALL_WERROR=ON (as CI sets it) fails the build on a warning in the project's code.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVBALL_WERROR="${GRAVBALL_WERROR:-OFF}"
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j "$JOBS" "${targets[@]}"

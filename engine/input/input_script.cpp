@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/platform/input_file.h"
+
 namespace engine {
 namespace {
 
@@ -378,20 +380,18 @@ InputScriptResult InputScript::Parse(std::string_view text, std::string_view sou
 }
 
 InputScriptResult InputScript::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Only a regular file of a sane size: /dev/zero, /dev/urandom or a folder is refused
+  // rather than read for ever or played as an empty script.
+  std::string text, error;
+  const InputFileStatus status = ReadInputFile(path, text, error);
+  if (status != InputFileStatus::Ok) {
     InputScriptResult r;
-    r.errors.push_back({0, path, path + ": cannot open input script"});
+    r.errors.push_back(
+        {0, path,
+         status == InputFileStatus::Missing ? path + ": cannot open input script" : "input script " + error});
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    InputScriptResult r;
-    r.errors.push_back({0, path, path + ": cannot read input script"});
-    return r;
-  }
-  return Parse(text.str(), path);
+  return Parse(text, path);
 }
 
 std::string InputScript::FormatLine(int frame, const InputEvent& e) {

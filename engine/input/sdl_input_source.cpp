@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/base/math.h"
+#include "engine/platform/input_file.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -163,8 +164,11 @@ std::unique_ptr<SdlInputSource> SdlInputSource::Create(const std::string& padMap
   std::unique_ptr<SdlInputSource> source(new SdlInputSource());
   if (!padMappingFile.empty()) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(padMappingFile, ec)) {
+    std::string why;
+    if (!std::filesystem::exists(padMappingFile, ec)) {
       Log::Debug("input: no pad mapping file at " + padMappingFile);
+    } else if (!CheckInputFile(padMappingFile, why)) {
+      Log::Warning("input: pad mapping file " + why + "; ignored");
     } else {
       int n = SDL_GameControllerAddMappingsFromFile(padMappingFile.c_str());
       if (n < 0) {

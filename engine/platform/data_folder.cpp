@@ -1,5 +1,7 @@
 #include "engine/platform/data_folder.h"
 
+#include "engine/platform/input_file.h"
+
 #include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -151,27 +153,19 @@ DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<u
     if (error) *error = err;
     return ReadStatus::Failed;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    if (error) *error = SystemError("cannot open", path, errno);
-    return ReadStatus::Failed;
-  }
-  // Read to the end rather than trusting the size reported beforehand.
-  uint8_t chunk[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      if (error) *error = SystemError("cannot read", path, errno);
-      ::close(fd);
-      bytes.clear();
+  // Only a regular file of a sane size: a folder, device or pipe under the name, or a file
+  // grown without limit, is a failure rather than something to read for ever.
+  std::string text;
+  switch (ReadInputFile(path, text, err)) {
+    case InputFileStatus::Missing:
+      return ReadStatus::Missing;
+    case InputFileStatus::Refused:
+      if (error) *error = err;
       return ReadStatus::Failed;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    case InputFileStatus::Ok:
+      break;
   }
-  ::close(fd);
+  bytes.assign(text.begin(), text.end());
   return ReadStatus::Ok;
 }
 

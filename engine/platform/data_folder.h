@@ -62,7 +62,8 @@ class DataFolder {
 
   enum class ReadStatus { Ok, Missing, Failed };
   // Reads the whole file `name`. Missing when there is no such file; Failed (with
-  // `error` set) when it exists but cannot be read.
+  // `error` set) when it exists but cannot be read, is not a regular file or is larger
+  // than kMaxInputFileBytes (engine/platform/input_file.h).
   static ReadStatus ReadFile(std::string_view name, std::vector<uint8_t>& bytes,
                              std::string* error = nullptr);
   // Replaces the contents of `name` atomically (see above), creating the folder if needed.

@@ -67,6 +67,9 @@
 
 namespace engine {
 
+struct ScenePlan;
+struct ComponentPlan;
+
 // The kind of argument a declared operation takes.
 enum class OperationArgKind { none, boolean, number, text };
 // "no argument", "a bool", "a number", "a string": for messages.
@@ -229,6 +232,19 @@ class ComponentType {
   std::vector<FieldInfo>& mutableFields() { return fields_; }
   std::vector<OperationInfo>& mutableOperations() { return operations_; }
 
+  // A rule over the whole checked file, for what no single field can judge (for example a
+  // reference that must not point back at the component's own object). Called once every
+  // value and reference of the file is in and sound, for each component of this type at
+  // plan node `node`; on false `error` says what is wrong, starting with the field it
+  // concerns ("field \"x\": ..."), and the file is refused.
+  using PlanRule = std::function<bool(const ScenePlan& plan, int node, const ComponentPlan& component,
+                                      std::string& error)>;
+  ComponentType& SetPlanRule(PlanRule rule) {
+    planRule_ = std::move(rule);
+    return *this;
+  }
+  const PlanRule& planRule() const { return planRule_; }
+
  private:
   friend void ThrowTypedNull(const ComponentType&);
   std::string name_;
@@ -237,6 +253,7 @@ class ComponentType {
   void (*throwNull_)();
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
+  PlanRule planRule_;
 };
 
 // Calls the operation `name` that the registered type of `c` declares, with `arg` (of the

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/platform/input_file.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/load_context.h"
 
@@ -408,6 +409,12 @@ bool LoadContext::CheckAssetFile(std::string_view path, std::string& error) cons
   std::filesystem::path full = assetsRoot() / std::filesystem::path(std::string(path));
   if (!std::filesystem::is_regular_file(full, ec)) {
     error = "missing asset \"" + std::string(path) + "\" (" + full.generic_string() + ")";
+    return false;
+  }
+  // The libraries that read assets read them whole: none larger than any file may be.
+  std::string why;
+  if (!CheckInputFile(full.generic_string(), why)) {
+    error = "asset \"" + std::string(path) + "\": " + why;
     return false;
   }
   return true;

@@ -97,7 +97,10 @@ class SceneFiles {
     bool missing = false;
   };
   // Reads a file or source; false when there is none. `missing` tells none from unreadable.
-  bool ReadSource(bool isTemplate, const std::string& name, std::string& text, bool& missing) const;
+  // False when the source cannot be had; `why` (when given) then says what was wrong with
+  // a file that exists.
+  bool ReadSource(bool isTemplate, const std::string& name, std::string& text, bool& missing,
+                  std::string* why = nullptr) const;
   const TemplateEntry& Template(const std::string& name);
 
   std::filesystem::path root_;

@@ -24,6 +24,11 @@ namespace {
 
 // Deeper trees than this are refused rather than walked (files are outside input).
 constexpr int kMaxDepth = 64;
+// A file whose objects, its templates' copies included, would pass this many is refused
+// before anything is built: templates that include each other several times multiply.
+constexpr size_t kMaxObjects = 20000;
+// Templates inside templates inside templates... no deeper than this.
+constexpr size_t kMaxTemplateDepth = 16;
 
 // A number as shown in a range message: short, whatever its size.
 std::string ShortNumber(double d) {
@@ -253,6 +258,18 @@ class FileChecker final : public LoadContext {
     for (const PendingComponent& p : pendingComponents_) CheckFields(p);
     for (const PendingOverrides& p : pendingOverrides_) CheckOverrides(p);
     CheckRequiredFields();
+    // Rules over the whole file need every reference found.
+    if (problems_.size() == start_) CheckPlanRules();
+  }
+
+  void CheckPlanRules() {
+    for (size_t n = 0; n < plan_->nodes.size(); ++n)
+      for (const ComponentPlan& c : plan_->nodes[n].components) {
+        if (!c.type->planRule()) continue;
+        std::string error;
+        if (!c.type->planRule()(*plan_, static_cast<int>(n), c, error))
+          Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": " + error);
+      }
   }
 
   // Once every value and override is in: required fields hold something other than null.
@@ -283,6 +300,11 @@ class FileChecker final : public LoadContext {
     if (depth >= kMaxDepth)
       return Problem(place + ": objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (j.contains("template")) return ReadInstance(j, parent, depth, place);
+    if (tooMany_) return;
+    if (plan_->nodes.size() >= kMaxObjects) {
+      tooMany_ = true;
+      return Problem(place + ": the file has more than " + std::to_string(kMaxObjects) + " objects");
+    }
 
     int node = AddNode(parent);
     ReadCommon(j, node, place);
@@ -309,12 +331,21 @@ class FileChecker final : public LoadContext {
       for (const std::string& c : chain) cycle += c + " > ";
       return Problem(label + ": template " + Quote(name) + " includes itself (" + cycle + name + ")");
     }
+    if (chain.size() >= kMaxTemplateDepth)
+      return Problem(label + ": template " + Quote(name) + " is nested more than " +
+                     std::to_string(kMaxTemplateDepth) + " templates deep");
+    if (tooMany_) return;
     const SceneFiles::TemplateEntry& e = files_.Template(name);
     if (!e.plan) {
       if (e.missing)
         return Problem(label + ": no template " + Quote(name) + " (" + files_.TemplatePath(name) + ")");
       Problem(label + ": template " + Quote(name) + " cannot be used: it has problems");
       return AddForeignProblems(e.problems);
+    }
+    if (plan_->nodes.size() + e.plan->nodes.size() > kMaxObjects) {
+      tooMany_ = true;
+      return Problem(label + ": template " + Quote(name) + " (" + std::to_string(e.plan->nodes.size()) +
+                     " objects) brings the file past " + std::to_string(kMaxObjects) + " objects");
     }
     // Copy the template's checked tree in, shifting its node numbers.
     const int base = static_cast<int>(plan_->nodes.size());
@@ -649,6 +680,7 @@ class FileChecker final : public LoadContext {
   std::vector<PendingComponent> pendingComponents_;
   std::vector<PendingOverrides> pendingOverrides_;
   std::vector<RefTarget>* recording_ = nullptr;
+  bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is read
   int currentNode_ = -1;  // the object whose field is being read
   std::optional<std::vector<std::string>> buildList_;
 };

@@ -29,8 +29,10 @@ std::string Shown(const nlohmann::json& v);
 // "templates/ball" and "ball" name the same template.
 std::string TemplateNameOf(std::string_view name);
 
-// The whole file; false when it cannot be opened or read.
-bool ReadText(const std::filesystem::path& file, std::string& text);
+// The whole file; false when it cannot be opened or read, is not a regular file or is
+// larger than kMaxInputFileBytes (engine/platform/input_file.h): then `why`, when given,
+// says which ("not a regular file", "104857600 bytes, more than the 64 MiB ...").
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string* why = nullptr);
 
 // Parses JSON (comments allowed). On failure `error` says where and what.
 bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);

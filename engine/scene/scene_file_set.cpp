@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/platform/input_file.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/scene_file.h"
@@ -29,14 +30,16 @@ std::string TemplateNameOf(std::string_view name) {
   return std::string(name);
 }
 
-bool ReadText(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  text = ss.str();
-  return true;
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string* why) {
+  const std::string path = file.string();
+  std::string error;
+  const InputFileStatus status = ReadInputFile(path, text, error);
+  if (status == InputFileStatus::Ok) return true;
+  // The message names the path itself; callers name the file their own way, and say
+  // themselves what a missing one means.
+  if (why && status == InputFileStatus::Refused)
+    *why = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+  return false;
 }
 
 bool ParseJson(const std::string& text, json& out, std::string& error) {
@@ -94,8 +97,8 @@ std::string SceneFiles::TemplatePath(const std::string& name) const {
   return (root_ / "templates" / (name + ".json")).generic_string();
 }
 
-bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::string& text,
-                            bool& missing) const {
+bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::string& text, bool& missing,
+                            std::string* why) const {
   const auto& sources = isTemplate ? templateSources_ : sceneSources_;
   missing = false;
   if (auto it = sources.find(name); it != sources.end()) {
@@ -108,7 +111,7 @@ bool SceneFiles::ReadSource(bool isTemplate, const std::string& name, std::strin
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
   missing = false;
-  return ReadText(file, text);
+  return ReadText(file, text, why);
 }
 
 bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
@@ -139,8 +142,9 @@ std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& pro
     std::string text;
     json doc;
     std::string error;
-    if (!ReadText(root_ / "scenes" / "index.json", text)) {
-      problems.push_back(file + ": cannot read the build list");
+    std::string why = "cannot read the build list";
+    if (!ReadText(root_ / "scenes" / "index.json", text, &why)) {
+      problems.push_back(file + ": " + why);
     } else if (!ParseJson(text, doc, error)) {
       problems.push_back(file + ": " + error);
     } else if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormatVersion) {
@@ -195,8 +199,9 @@ const SceneFiles::TemplateEntry& SceneFiles::Template(const std::string& name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second;
   TemplateEntry e;
   std::string text;
-  if (!ReadSource(true, name, text, e.missing)) {
-    if (!e.missing) e.problems.push_back(TemplatePath(name) + ": cannot read the file");
+  std::string why = "cannot read the file";
+  if (!ReadSource(true, name, text, e.missing, &why)) {
+    if (!e.missing) e.problems.push_back(TemplatePath(name) + ": " + why);
   } else {
     loadingTemplates_.push_back(name);
     e.plan = scene_file_internal::CheckFileText(*this, TemplatePath(name), true, text, e.problems);
@@ -214,8 +219,9 @@ std::shared_ptr<const ScenePlan> SceneFiles::CheckScene(const std::string& name,
   }
   std::string text;
   bool missing = false;
-  if (!ReadSource(false, name, text, missing)) {
-    problems.push_back(ScenePath(name) + (missing ? ": no such scene file" : ": cannot read the file"));
+  std::string why = "cannot read the file";
+  if (!ReadSource(false, name, text, missing, &why)) {
+    problems.push_back(ScenePath(name) + ": " + (missing ? std::string("no such scene file") : why));
     return nullptr;
   }
   return scene_file_internal::CheckFileText(*this, ScenePath(name), false, text, problems);

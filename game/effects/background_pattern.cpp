@@ -8,6 +8,7 @@
 
 #include "engine/base/random.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 
@@ -140,6 +141,10 @@ void BackgroundPattern::Start() {
   for (engine::Transform* child : transform().children()) targets.push_back(&child->gameObject());
   if (targets.empty()) targets.push_back(&gameObject());
   const BackgroundTheme t = ResolvedTheme();
+  // The tiles' base colour is the camera's clear colour: one clear of the frame instead
+  // of a second full-screen fill under the pattern.
+  if (style == BackgroundStyle::tile)
+    if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = BaseColor(t);
   for (engine::GameObject* target : targets) {
     if (style == BackgroundStyle::farShapes)
       BuildFar(*target, t);
@@ -179,13 +184,6 @@ void BackgroundPattern::BuildTile(engine::GameObject& target, BackgroundTheme th
   const Palette pal = PaletteOf(theme);
   const float w = tileSize.x, h = tileSize.y, hw = w / 2, hh = h / 2;
   engine::Random random(static_cast<uint64_t>(seed));
-
-  Shape base;
-  base.kind = SpriteShape::Box;
-  base.size = tileSize;
-  base.color = pal.base;
-  base.order = -1;
-  AddShape(target, {0, 0}, base);
 
   switch (theme) {
     case BackgroundTheme::blue: {
@@ -286,10 +284,11 @@ void BackgroundPattern::BuildFar(engine::GameObject& target, BackgroundTheme the
   const Palette pal = PaletteOf(theme);
   const float hw = tileSize.x / 2, hh = tileSize.y / 2;
   engine::Random random(static_cast<uint64_t>(seed));
-  const int count = std::max(1, static_cast<int>(tileSize.x * tileSize.y / 60));
+  // Few and large: faint shapes over most of the screen cost the most to draw.
+  const int count = std::max(1, static_cast<int>(tileSize.x * tileSize.y / 100));
   for (int i = 0; i < count; ++i) {
     const Vec2 at{random.Range(-hw, hw), random.Range(-hh, hh)};
-    const float r = random.Range(1.5f, 3.5f);
+    const float r = random.Range(1.2f, 3.0f);
     Shape s;
     s.color = pal.far;
     s.rotation = random.Range(0.0f, 90.0f);

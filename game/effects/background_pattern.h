@@ -7,10 +7,11 @@
 //   white   a diagonal lattice of diamonds on pale slate
 //   red     rows of chevrons on dark red
 //
-// Style `tile` fills a `tileSize` rectangle centred on each target with the theme's base
-// colour and its pattern. The pattern repeats across the rectangle's edges (shapes that
-// cross an edge are drawn again on the opposite side), so equal tiles laid edge to edge
-// join without a seam. Style `farShapes` draws large, faint, sparse shapes of the theme
+// Style `tile` fills a `tileSize` rectangle centred on each target with the theme's
+// pattern, over the theme's base colour, which it gives the main camera as its clear
+// colour (once, before the first frame). The pattern repeats across the rectangle's
+// edges (shapes that cross an edge are drawn again on the opposite side), so equal tiles
+// laid edge to edge join without a seam. Style `farShapes` draws large, faint, sparse shapes of the theme
 // over a `tileSize` area and no base: a layer in front of the tiles for parallax.
 //
 // The targets are the direct children of this object (the tiles of a BackgroundGenerator,
@@ -53,7 +54,7 @@ class BackgroundPattern : public engine::Component {
   static BackgroundTheme ThemeForScene(std::string_view sceneName);
   // The theme drawn: `theme`, or the active scene's under fromScene.
   BackgroundTheme ResolvedTheme() const;
-  // The base colour of a theme's tiles.
+  // The base colour of a theme's tiles (the camera's clear colour).
   static engine::Color BaseColor(BackgroundTheme theme);
 
   // The parts made, all targets together.

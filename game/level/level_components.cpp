@@ -35,7 +35,7 @@ void RegisterLevelComponents() {
   r.Register<LevelSettings>("LevelSettings");
   BallToPortal::RegisterPortalClips();
   r.Register<BallToPortal>("BallToPortal");
-  r.Register<MagicJar>("MagicJar");
+  r.Register<MagicJar>("MagicJar").SetPlanRule(&MagicJar::CheckPlan);
   r.Register<BallOutOfPortal>("BallOutOfPortal");
   r.Register<MovingPlatformController>("MovingPlatformController");
   r.Register<RotatingPlatformController>("RotatingPlatformController");

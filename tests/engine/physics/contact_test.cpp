@@ -109,9 +109,13 @@ TEST_P(ContactEndTest, TheObjectStillThereHearsTheExit) {
   c.act(*this);
   const std::string gone = std::string(c.survivor) == "Ball" ? "Floor" : "Ball";
   const Lines exit{std::string(c.survivor) + " CollisionExit " + gone};
-  if (c.atOnce) EXPECT_EQ(Take(), exit) << "delivered when the shape went away";
+  if (c.atOnce) {
+    EXPECT_EQ(Take(), exit) << "delivered when the shape went away";
+  }
   Steps(1);
-  if (!c.atOnce) EXPECT_EQ(Take(), exit) << "delivered with the destroy at the end of the frame";
+  if (!c.atOnce) {
+    EXPECT_EQ(Take(), exit) << "delivered with the destroy at the end of the frame";
+  }
   ContactJournal* survivorLog = std::string(c.survivor) == "Ball" ? ballLog : floorLog;
   EXPECT_EQ(survivorLog->lastOtherCollider, gone) << "the collider passed was alive to be read";
   Steps(5);

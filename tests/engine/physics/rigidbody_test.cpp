@@ -132,13 +132,25 @@ TEST_P(FreezeAxisTest, AFrozenAxisStaysPutUnderVelocityForceGravityAndContacts) 
   for (int i = 0; i < 60; ++i) {
     rb->AddForce({2, -5});
     Steps(1);
-    if (c.xFrozen) ASSERT_EQ(rb->position().x, 0) << "step " << i;
-    if (c.yFrozen) ASSERT_EQ(rb->position().y, 0) << "step " << i;
-    if (c.xFrozen) ASSERT_EQ(rb->velocity().x, 0);
-    if (c.yFrozen) ASSERT_EQ(rb->velocity().y, 0);
+    if (c.xFrozen) {
+      ASSERT_EQ(rb->position().x, 0) << "step " << i;
+    }
+    if (c.yFrozen) {
+      ASSERT_EQ(rb->position().y, 0) << "step " << i;
+    }
+    if (c.xFrozen) {
+      ASSERT_EQ(rb->velocity().x, 0);
+    }
+    if (c.yFrozen) {
+      ASSERT_EQ(rb->velocity().y, 0);
+    }
   }
-  if (!c.xFrozen) EXPECT_GT(rb->position().x, 0.5f);
-  if (!c.yFrozen) EXPECT_LT(rb->position().y, -1);
+  if (!c.xFrozen) {
+    EXPECT_GT(rb->position().x, 0.5f);
+  }
+  if (!c.yFrozen) {
+    EXPECT_LT(rb->position().y, -1);
+  }
   EXPECT_EQ(o->transform().position().xy(), rb->position());
 }
 

@@ -29,7 +29,9 @@ TEST(ApplicationTest, OpensOnlyWebAddressesAndHeadlessOnlyLogsThem) {
   for (const UrlCase& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(e.application().OpenURL(c.url), c.opened);
-    if (c.opened) EXPECT_EQ(e.application().lastOpenedURL(), c.url);
+    if (c.opened) {
+      EXPECT_EQ(e.application().lastOpenedURL(), c.url);
+    }
   }
   EXPECT_EQ(e.application().lastOpenedURL(), "http://example.org");
 }

@@ -129,7 +129,7 @@ TEST_F(RenderTest, ShapesFollowPoseAndBlendTheirAlpha) {
   ring->innerRadius = 1;
   SpriteRenderer* bar = AddSprite("bar", SpriteShape::Box, {3, 0}, {4, 0.5f}, kGreen);
   bar->transform().SetRotation(90);  // now upright
-  SpriteRenderer* glass = AddSprite("glass", SpriteShape::Box, {0, 3}, {2, 2}, Color{1, 1, 1, 0.5f});
+  AddSprite("glass", SpriteShape::Box, {0, 3}, {2, 2}, Color{1, 1, 1, 0.5f});
   SpriteRenderer* poly = AddSprite("poly", SpriteShape::Polygon, {0, -3}, {1, 1}, kRed);
   poly->points = {{-1, -1}, {1, -1}, {0, 1}};
   poly->transform().SetLocalScale({2, 1, 1});

@@ -256,8 +256,9 @@ TEST_F(SceneFileTest, ARequiredFieldMustBeSetInTheFileOrItsTemplate) {
   for (const Case& c : cases) {
     log.Clear();
     EXPECT_EQ(Load(c.objects), c.logged == nullptr) << c.objects << "\nlogged:\n" << Lines(log);
-    if (c.logged)
+    if (c.logged) {
       EXPECT_EQ(log.Count(c.logged), 1) << "expected: " << c.logged << "\nlogged:\n" << Lines(log);
+    }
   }
 }
 

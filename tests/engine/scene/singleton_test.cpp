@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/engine.h"
 
 namespace gbtest {
@@ -75,6 +77,20 @@ TEST(SingletonTest, TwoEnginesInOneProcessKeepTheirOwnInstances) {
   // A new run starts with nothing, without anyone resetting anything.
   engine::Engine three;
   EXPECT_FALSE(FirstWins::instance);
+  EXPECT_FALSE(NewestWins::instance);
+}
+
+TEST(SingletonTest, TheCurrentEngineIsTheNewestAliveWhateverOrderEnginesEndIn) {
+  // A test that replaces its run makes the new engine before the old one goes.
+  auto old = std::make_unique<engine::Engine>();
+  auto next = std::make_unique<engine::Engine>();
+  NewestWins* mine = Add<NewestWins>(*next, "Mine");
+  old.reset();
+  ASSERT_TRUE(engine::Engine::HasCurrent());
+  EXPECT_EQ(&engine::Engine::Current(), next.get());
+  EXPECT_EQ(NewestWins::instance.Get(), mine);
+  next.reset();
+  EXPECT_FALSE(engine::Engine::HasCurrent());
   EXPECT_FALSE(NewestWins::instance);
 }
 

@@ -188,6 +188,45 @@ TEST_F(TemplateTest, BadInstancesAndBrokenTemplatesAreRefused) {
   EXPECT_EQ(engine::Instantiate(bare, TemplateRef{"bullet"}, Vec3{}), nullptr);
 }
 
+// Templates that each include the next several times multiply: eleven small files that
+// include the next four times would make about 1.4 million objects. Such a file, and a
+// chain of templates nested too deep, are refused before anything is built.
+TEST_F(TemplateTest, ExpansionPastTheObjectOrDepthLimitIsRefusedNamingTheTemplate) {
+  for (int i = 0; i < 11; ++i) {
+    std::string children;
+    if (i < 10)
+      for (int k = 0; k < 4; ++k)
+        children += std::string(k ? ", " : "") + R"({"template": "fan)" + std::to_string(i + 1) + R"("})";
+    f.AddTemplate("fan" + std::to_string(i),
+                  SceneFixture::Template(R"({"name": "F", "children": [)" + children + "]}"));
+  }
+  for (int i = 0; i < 20; ++i) {
+    std::string child = i < 19 ? R"({"template": "deep)" + std::to_string(i + 1) + R"("})" : "";
+    f.AddTemplate("deep" + std::to_string(i),
+                  SceneFixture::Template(R"({"name": "D", "children": [)" + child + "]}"));
+  }
+  EXPECT_FALSE(f.LoadScene(SceneFixture::Scene(R"([{"template": "fan0", "name": "Fan"}])")));
+  // fan4 holds 1 + 4 + ... + 4^6 = 5461 objects: its fourth copy takes fan3 past the limit.
+  EXPECT_EQ(log.Count("templates/fan3.json: object \"F\": children[3] (template instance): template "
+                      "\"fan4\" (5461 objects) brings the file past 20000 objects"),
+            1)
+      << Lines(log);
+  EXPECT_EQ(f.engine.objectCount(), 0u);
+
+  log.Clear();
+  EXPECT_FALSE(f.LoadScene(SceneFixture::Scene(R"([{"template": "deep0", "name": "Deep"}])")));
+  EXPECT_GE(log.CountPrefix("templates/deep15.json: object \"D\": children[0] (template instance): template "
+                            "\"deep16\" is nested more than 16 templates deep"),
+            1)
+      << Lines(log);
+  EXPECT_EQ(f.engine.objectCount(), 0u);
+
+  // Within the limits the same shapes load: fan6 is five levels of four.
+  log.Clear();
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([{"template": "fan6", "name": "Fan"}])"))) << Lines(log);
+  EXPECT_EQ(f.engine.objectCount(), 341u);
+}
+
 TEST_F(TemplateTest, ATemplateMayReferToItselfAsAFieldValue) {
   f.AddTemplate("seed", SceneFixture::Template(
                             R"({"name": "Seed", "components": [{"type": "TestProbe", "spawn": "seed"}]})"));
@@ -203,8 +242,9 @@ namespace gbtest {
 namespace {
 
 TEST_F(TemplateTest, ACopyWithoutAPoseLandsWhereTheTemplateSaysAndAMissingOneIsRefused) {
-  f.AddTemplate("turned", SceneFixture::Template(
-                              R"({"name": "Turned", "transform": {"position": [4, -2, 1], "rotation": 30}})"));
+  f.AddTemplate(
+      "turned",
+      SceneFixture::Template(R"({"name": "Turned", "transform": {"position": [4, -2, 1], "rotation": 30}})"));
   GameObject* copy = engine::Instantiate(f.engine, TemplateRef{"turned"});
   ASSERT_NE(copy, nullptr) << Lines(log);
   EXPECT_EQ(copy->transform().position(), (Vec3{4, -2, 1}));

@@ -107,7 +107,9 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasItsMidValue) {
     EaseType parsed;
     ASSERT_TRUE(engine::ParseEase(engine::EaseName(type), parsed));
     EXPECT_EQ(parsed, type);
-    if (engine::EaseName(type).starts_with("easeInOut")) EXPECT_NEAR(engine::Ease(type, 0.5f), 0.5f, 1e-5);
+    if (engine::EaseName(type).starts_with("easeInOut")) {
+      EXPECT_NEAR(engine::Ease(type, 0.5f), 0.5f, 1e-5);
+    }
   }
   struct Mid {
     EaseType type;

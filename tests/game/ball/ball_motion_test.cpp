@@ -260,7 +260,9 @@ TEST_F(BallMotionTest, TogglesFlipWithRememberedSigns) {
     EXPECT_FLOAT_EQ(ball->lastY, s.lastY);
     EXPECT_FLOAT_EQ(ball->lastX, s.lastX);
     EXPECT_EQ(log.Count("north") + log.Count("south"), s.log ? 1 : 0);
-    if (s.log) EXPECT_EQ(log.Count(s.log), 1);
+    if (s.log) {
+      EXPECT_EQ(log.Count(s.log), 1);
+    }
   }
 }
 

@@ -167,7 +167,8 @@ TEST_F(HandlerTest, LongListsKeepOrderAndRulesAcrossRemovalsAndFreedTargets) {
   EXPECT_TRUE(h.Contains(probes[2], &Probe::Hit));
   h.Remove(probes[2], &Probe::Hit);
   EXPECT_FALSE(h.Contains(probes[2], &Probe::Hit));
-  EXPECT_FALSE(h.Contains(probes[120], &Probe::Hit));
+  // probes[100..149] are freed: asking about them would read freed memory; the raise and
+  // the size above show that they are gone from the list.
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ball_fixture.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_target.h"
@@ -20,6 +19,7 @@
 #include "game/effects/background_generator.h"
 #include "game/effects/background_pattern.h"
 #include "game/effects/parallax_controller.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {
@@ -333,12 +333,14 @@ engine::Color RenderTheme(const std::string& theme) {
       r += c.r, g += c.g, b += c.b;
       magenta += c.r > 0.95f && c.b > 0.95f && c.g < 0.05f;
     }
-  EXPECT_EQ(magenta, 0) << "the tiles cover the view, seam included";
+  EXPECT_EQ(magenta, 0) << "the camera clears to the theme's base";
+  EXPECT_EQ(engine::Camera::main()->backgroundColor,
+            game::BackgroundPattern::BaseColor(pattern->ResolvedTheme()));
   const double n = 160.0 * 90.0;
   return engine::Color{static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n), 1};
 }
 
-TEST(BackgroundPatternTest, TheFiveWorldsLookDifferentAndTheirTilesCoverTheView) {
+TEST(BackgroundPatternTest, TheFiveWorldsLookDifferentAndTheCameraClearsToTheirBase) {
   const char* themes[] = {"green", "blue", "purple", "white", "red"};
   std::vector<engine::Color> means;
   for (const char* t : themes) {
@@ -367,7 +369,6 @@ TEST(BackgroundPatternTest, ShapesCrossingATileEdgeAreDrawnAgainOnTheOppositeEdg
     int crossing = 0;
     for (const auto& part : pattern->parts()) {
       auto* sprite = part->GetComponent<engine::SpriteRenderer>();
-      if (sprite->size == Vec2{12, 9}) continue;  // the base
       const Vec2 p = part->transform().localPosition().xy();
       // Half the shape's extent along each axis, its rotation included.
       Vec2 extent = sprite->size * 0.5f;

@@ -44,15 +44,18 @@ struct StandinOptions {
 std::string StandinTemplate(const StandinOptions& s) {
   return SceneFixture::Template(R"({"name": "Standin", "components": [
       {"type": "SpriteRenderer", "shape": "Circle"},
-      {"type": "AudioSource", "clip": ")" + s.portalClip + R"(", "pitch": )" + std::to_string(s.pitch) + R"(},
+      {"type": "AudioSource", "clip": ")" +
+                                s.portalClip + R"(", "pitch": )" + std::to_string(s.pitch) + R"(},
       {"type": "BallToPortal", "spriteRenderer": "Standin", "audioSource": "Standin",
-       "enterClip": ")" + s.enterClip + R"(", "exitClip": ")" + s.exitClip + R"("}]})");
+       "enterClip": ")" + s.enterClip +
+                                R"(", "exitClip": ")" + s.exitClip + R"("}]})");
 }
 
 // A trigger under the ball, tagged `tag`, carrying `components` (JSON entries, leading comma).
 std::string PortalObject(const std::string& tag, const std::string& components = "") {
   return R"({"name": "Portal", "tag": ")" + tag + R"(", "transform": {"position": [0, -1, 0.5]},
-      "components": [{"type": "BoxCollider2D", "size": [2, 1], "isTrigger": true})" + components + "]}";
+      "components": [{"type": "BoxCollider2D", "size": [2, 1], "isTrigger": true})" +
+         components + "]}";
 }
 const char* kJar = R"(, {"type": "MagicJar", "TeleportLocation": "Exit"})";
 const char* kExit = R"({"name": "Exit", "transform": {"position": [10, 5, 3]}})";
@@ -111,7 +114,8 @@ TEST_F(PortalTripTest, EnteringHidesTheBallAndTheDoubleTakesItsPlaceAndSize) {
   EXPECT_TRUE(trip->magicJar);
   EXPECT_FALSE(trip->endController);
   EXPECT_EQ(trip->startingScale, (engine::Vec3{2, 2, 2})) << "the ball's size, grown";
-  EXPECT_LT(engine::Vec2::Distance(Double()->transform().position().xy(), ball->transform().position().xy()), 1e-4f);
+  EXPECT_LT(engine::Vec2::Distance(Double()->transform().position().xy(), ball->transform().position().xy()),
+            1e-4f);
   EXPECT_EQ(Double()->transform().localRotation(), ball->transform().localRotation());
 }
 
@@ -120,7 +124,8 @@ TEST_F(PortalTripTest, OnlyAnExactlyTaggedPortalTakesTheBallAndTheGuardKeepsItOu
     const char* tag;
     bool guard;
     bool enters;
-  } cases[] = {{"Portal", false, true}, {"portal", false, false}, {"Portal ", false, false}, {"Portal", true, false}};
+  } cases[] = {
+      {"Portal", false, true}, {"portal", false, false}, {"Portal ", false, false}, {"Portal", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("tag '") + c.tag + "', guard " + (c.guard ? "set" : "clear"));
     PortalScene s;
@@ -128,12 +133,15 @@ TEST_F(PortalTripTest, OnlyAnExactlyTaggedPortalTakesTheBallAndTheGuardKeepsItOu
     BallController::canNotEnterPortal = c.guard;
     EXPECT_EQ(s.StepUntilEntered(), c.enters);
     EXPECT_EQ(s.Double() != nullptr, c.enters) << "a double only for a trip";
-    if (!c.enters) EXPECT_LT(s.ball->transform().position().y, -1) << "the ball falls on through the trigger";
+    if (!c.enters) {
+      EXPECT_LT(s.ball->transform().position().y, -1) << "the ball falls on through the trigger";
+    }
   }
 }
 
 TEST_F(PortalTripTest, ABallWithoutADoubleTemplateDoesNotVanish) {
-  ASSERT_TRUE(f.Load(BoardObject() + ", " + PortalObject("Portal", kJar) + ", " + kExit + ", " + BallObject({.y = 1}), 0));
+  ASSERT_TRUE(f.Load(
+      BoardObject() + ", " + PortalObject("Portal", kJar) + ", " + kExit + ", " + BallObject({.y = 1}), 0));
   ball = f.Find("Ball");
   f.Step(60);
   EXPECT_TRUE(ball->activeSelf()) << "nothing could show it again";
@@ -157,7 +165,9 @@ TEST_F(PortalTripTest, ThroughAJarTheBallComesOutAtTheTeleportLocationAtItsOwnDe
     ++frames;
     smallest = std::min(smallest, Double()->transform().localScale().x);
     if (Double()->transform().position().y < ball->transform().position().y - 0.5f) slidTowardJar = true;
-    if (!ball->activeSelf()) EXPECT_TRUE(Double()->activeSelf()) << "the double plays until the ball is back";
+    if (!ball->activeSelf()) {
+      EXPECT_TRUE(Double()->activeSelf()) << "the double plays until the ball is back";
+    }
   }
   ASSERT_TRUE(ball->activeSelf()) << "shown again";
   EXPECT_TRUE(slidTowardJar) << "the double slides to the jar's position";
@@ -172,7 +182,8 @@ TEST_F(PortalTripTest, ThroughAJarTheBallComesOutAtTheTeleportLocationAtItsOwnDe
   EXPECT_FALSE(Double()->destroyed()) << "and stays in the scene";
 
   f.Step();
-  EXPECT_LT(engine::Vec2::Distance(body->position(), engine::Vec2{10, 5}), 0.2f) << "the body is where the ball is";
+  EXPECT_LT(engine::Vec2::Distance(body->position(), engine::Vec2{10, 5}), 0.2f)
+      << "the body is where the ball is";
   f.Step(20);
   EXPECT_TRUE(ball->activeSelf()) << "no second trip";
 }
@@ -195,7 +206,8 @@ TEST_F(PortalTripTest, EachJarHandOverWaitsForTheSoundToEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.enter) + " / " + c.exit + " at pitch " + std::to_string(c.pitch));
     PortalScene s;
-    s.Load(PortalObject("Portal", kJar) + ", " + kExit, {.enterClip = c.enter, .exitClip = c.exit, .pitch = c.pitch});
+    s.Load(PortalObject("Portal", kJar) + ", " + kExit,
+           {.enterClip = c.enter, .exitClip = c.exit, .pitch = c.pitch});
     ASSERT_TRUE(s.StepUntilEntered());
     uint64_t jumped = 0, shown = 0;
     for (int i = 0; i < 600 && !shown; ++i) {
@@ -207,7 +219,8 @@ TEST_F(PortalTripTest, EachJarHandOverWaitsForTheSoundToEnd) {
     // The enter sound starts one frame after entry; the exit sound one frame before the jump.
     const float enterEnds = 1 + c.enterSeconds / c.pitch / f.dt;
     const float exitEnds = jumped - 1 + c.exitSeconds / c.pitch / f.dt;
-    EXPECT_GE(jumped, std::max(phaseFrames, enterEnds)) << "out of the jar no earlier than the enter sound ends";
+    EXPECT_GE(jumped, std::max(phaseFrames, enterEnds))
+        << "out of the jar no earlier than the enter sound ends";
     EXPECT_LE(jumped, std::max(phaseFrames, enterEnds) + 5);
     EXPECT_GE(shown, std::max(jumped + phaseFrames, exitEnds)) << "shown no earlier than the exit sound ends";
     EXPECT_LE(shown, std::max(jumped + phaseFrames, exitEnds) + 5);
@@ -224,7 +237,8 @@ TEST_F(PortalTripTest, IntoAScenePortalTheDoubleHandsOverOnceTheEntrySoundHasEnd
   const std::string endController = R"(, {"type": "UniqueId", "uniqueId": "p1"},
       {"type": "EndController", "particleEffect": "Burst"})";
   const std::string burst = R"({"name": "Burst", "active": false})";
-  for (auto [clip, seconds] : {std::pair{"t_short", 0.1f}, std::pair{"t_2s", 2.0f}, std::pair{"t_3s", 3.0f}}) {
+  for (auto [clip, seconds] :
+       {std::pair{"t_short", 0.1f}, std::pair{"t_2s", 2.0f}, std::pair{"t_3s", 3.0f}}) {
     SCOPED_TRACE(clip);
     PortalScene s;
     s.Load(PortalObject("Portal", endController) + ", " + burst, {.portalClip = clip});
@@ -258,7 +272,8 @@ TEST_F(PortalTripTest, APortalWithNeitherJarNorScenePortalLeavesTheBallHidden) {
   EXPECT_FALSE(ball->activeSelf());
   EXPECT_NEAR(Double()->transform().localScale().x, 0.5f, 1e-4f);
   EXPECT_EQ(Double()->GetComponent<engine::SpriteRenderer>()->color.a, 0.0f) << "faded out";
-  EXPECT_LT(engine::Vec2::Distance(Double()->transform().position().xy(), engine::Vec2{0, -1}), 0.01f) << "at the portal";
+  EXPECT_LT(engine::Vec2::Distance(Double()->transform().position().xy(), engine::Vec2{0, -1}), 0.01f)
+      << "at the portal";
 }
 
 TEST_F(PortalTripTest, AtTimeScaleZeroTheTripStandsStillAndGoesOnAfter) {
@@ -301,6 +316,49 @@ TEST_F(PortalTripTest, AJarMustNameItsTeleportLocationAndOneWhoseLocationIsGoneL
   for (int i = 0; i < 150 && !ball->activeSelf(); ++i) f.Step();
   ASSERT_TRUE(ball->activeSelf()) << "not left hidden";
   EXPECT_LT(engine::Vec2::Distance(ball->transform().position().xy(), engine::Vec2{0, -1}), 0.05f);
+}
+
+// A jar whose way out is the jar itself, or a point inside its own trigger, would take the
+// ball in again at once and for ever: refused like a missing one. A way out beside the
+// trigger, or inside a trigger of another object, is fine.
+TEST_F(PortalTripTest, AJarWhoseWayOutTakesTheBallInAgainIsRefused) {
+  const std::string self =
+      ": object \"Portal\": component \"MagicJar\": field \"TeleportLocation\": is the jar itself, which "
+      "would take the ball in again at once";
+  const std::string inside =
+      ": object \"Portal\": component \"MagicJar\": field \"TeleportLocation\": lies inside the jar's own "
+      "trigger, which would take the ball in again at once";
+  struct Case {
+    std::string objects;  // the jar's portal (a 2 x 1 trigger at (0, -1)) and what else the scene holds
+    const std::string* problem;  // null: loads
+  } cases[] = {
+      {PortalObject("Portal", R"(, {"type": "MagicJar", "TeleportLocation": "Portal"})"), &self},
+      {PortalObject("Portal", kJar) + R"(, {"name": "Exit", "transform": {"position": [0.9, -1.4]}})",
+       &inside},
+      // A child of the jar: its position is the jar's plus its own.
+      {R"({"name": "Portal", "tag": "Portal", "transform": {"position": [3, 0], "rotation": 90},
+          "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true},
+                         {"type": "MagicJar", "TeleportLocation": "Portal/Out"}],
+          "children": [{"name": "Out", "transform": {"position": [1.5, 0]}}]})",
+       &inside},
+      {R"({"name": "Portal", "tag": "Portal", "components": [
+          {"type": "CircleCollider2D", "radius": 1, "isTrigger": true, "offset": [5, 0]},
+          {"type": "MagicJar", "TeleportLocation": "Exit"}]}, {"name": "Exit", "transform": {"position": [5.5, 0.5]}})",
+       &inside},
+      {PortalObject("Portal", kJar) + R"(, {"name": "Exit", "transform": {"position": [1.1, -1]}})", nullptr},
+      {PortalObject("Portal", kJar) + R"(, {"name": "Exit", "transform": {"position": [9, 9]},
+          "components": [{"type": "BoxCollider2D", "size": [3, 3], "isTrigger": true}]})",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    EXPECT_EQ(f.Load(BoardObject() + ", " + c.objects, 0), c.problem == nullptr) << c.objects;
+    if (!c.problem) continue;
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [&](const std::string& l) { return l.ends_with(*c.problem); }),
+              1)
+        << c.objects;
+  }
 }
 
 // --- BallOutOfPortal --------------------------------------------------------------

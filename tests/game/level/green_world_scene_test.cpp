@@ -95,7 +95,9 @@ TEST_F(GreenWorldSceneTest, TheBallWalksIntoTheFirstLevelThroughItAndBackOutOfTh
   }
   EXPECT_TRUE(burst);
   EXPECT_TRUE(flash);
-  if (flash) EXPECT_FALSE(f.Find("Segment End/Burst")->activeSelf());
+  if (flash) {
+    EXPECT_FALSE(f.Find("Segment End/Burst")->activeSelf());
+  }
   ASSERT_TRUE(StepUntilPlayingIn("G-1-2"));
 
   // The level end leads back to the hub, where the ball comes out of the entrance.

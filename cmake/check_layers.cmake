@@ -1,0 +1,18 @@
+# Fails when a file under engine/ includes a header of game/ or app/, by any path.
+# Run as: cmake -DSOURCE=<source tree> -P check_layers.cmake
+file(GLOB_RECURSE files ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${lines})
+    if(line MATCHES "[<\"/](game|app)/")
+      file(RELATIVE_PATH rel ${SOURCE} ${f})
+      string(STRIP "${line}" line)
+      list(APPEND bad "${rel}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "The engine may not include the game or the program:\n  ${shown}")
+endif()
