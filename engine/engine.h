@@ -188,7 +188,7 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::unordered_map<const void*, Ref<Object>> instances_;     // looked up only, never walked
+  std::unordered_map<const void*, Ref<Object>> instances_;            // looked up only, never walked
   std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same
   uint64_t nextSerial_ = 1;
   bool inFrame_ = false;

@@ -3,9 +3,10 @@
 // At its creation it takes the source's authored volume a (scaleVolume = 1 / a) and sets
 // the source to the setting s times a at once, so that a sound played as its object
 // appears is already at the right volume; every frame after that, when the source's
-// volume is not s × a, it sets it to s × a. So a music source authored at 0.5 plays at 0.45 with the default music
-// volume of 0.9, and a change of the setting is heard within one frame. A source authored
-// at 0 stays silent. Without a Settings object the defaults are followed. Main thread.
+// volume is not s × a, it sets it to s × a. So a music source authored at 0.5 plays at
+// 0.45 with the default music volume of 0.9, and a change of the setting is heard within
+// one frame. A source authored at 0 stays silent. Without a Settings object the defaults
+// are followed. Main thread only.
 #pragma once
 
 #include "engine/audio/audio_source.h"

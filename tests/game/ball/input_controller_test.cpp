@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ball_fixture.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/progress/settings.h"
+#include "support/ball_fixture.h"
 
 namespace game {
 namespace {
