@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
+  // Saves killed midway leave their temporary files; nothing else ever removes them.
+  if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
   const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
   if (!content.folder) {
     std::fprintf(stderr, "gravball: %s\n", content.Error().c_str());

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/base/text.h"
 #include "engine/platform/input_file.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ class Parser {
   // "<source>:<line>: <what> \"<token>\"<after>"
   void Error(const std::string& token, const std::string& what, const std::string& after = {}) {
     std::string msg = std::string(source_) + ":" + std::to_string(line_) + ": " + what;
-    if (!token.empty()) msg += " \"" + token + "\"";
+    if (!token.empty()) msg += " " + ShortQuote(token);
     msg += after;
     result_.errors.push_back({line_, token, std::move(msg)});
   }

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -206,6 +208,47 @@ FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t>
   if (!steps.SyncFolder(folder))
     return FileResult::Failure(SystemError("cannot flush folder after writing", path, errno));
   return {};
+}
+
+namespace {
+
+// "<plain name>.tmp-<pid>-<counter>", as WriteFile names its temporary files; the pid of the
+// writer, or 0 for any other name.
+long TempFileOwner(std::string_view file) {
+  const size_t mark = file.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  if (!DataFolder::IsPlainName(file.substr(0, mark))) return 0;
+  std::string_view rest = file.substr(mark + 5);
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 18 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessRunning(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int DataFolder::RemoveStaleTempFiles() {
+  const std::string folder = Path();
+  if (folder.empty()) return 0;
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const long pid = TempFileOwner(file);
+    if (pid <= 0 || pid == ::getpid() || ProcessRunning(pid)) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    if (::unlink((folder + "/" + file).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool DataFolder::Exists(std::string_view name) {

@@ -77,6 +77,12 @@ class DataFolder {
   // the Rename and SyncFolder write steps.
   static FileResult MoveAside(std::string_view name, std::string_view label, std::string* newName);
 
+  // Removes the temporary files that writes killed midway left behind: only names of the
+  // write's own pattern ("<name>.tmp-<pid>-<number>") whose process is no longer running.
+  // A file of this process or of another live one is left alone. Returns how many were
+  // removed; the app calls it once at start.
+  static int RemoveStaleTempFiles();
+
   // Replaces the write steps; nullptr returns to the real calls. The steps object is
   // not owned and must outlive its use.
   static void SetWriteStepsForTesting(FileWriteSteps* steps);

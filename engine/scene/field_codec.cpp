@@ -1,5 +1,7 @@
 #include "engine/scene/field_codec.h"
 
+#include "engine/base/text.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -76,7 +78,7 @@ bool ReadNumbers(const json& v, const char* kind, const char* const* names, size
       bool known = false;
       for (size_t i = 0; i < maxN; ++i) known |= it.key() == names[i];
       if (!known) {
-        error = std::string(kind) + ": unknown key \"" + it.key() + "\"";
+        error = std::string(kind) + ": unknown key " + ShortQuote(it.key());
         return false;
       }
     }
@@ -200,7 +202,7 @@ class ColorCodec final : public FieldCodec {
       bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
       for (size_t i = 1; ok && i < s.size(); ++i) ok = HexDigit(s[i]) >= 0;
       if (!ok) {
-        error = "expected color \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"";
+        error = "expected color \"#rrggbb\" or \"#rrggbbaa\", got " + ShortQuote(s);
         return false;
       }
       for (size_t i = 0; 1 + 2 * i < s.size(); ++i)
@@ -260,7 +262,9 @@ class EnumCodec final : public FieldCodec {
   bool Fail(const json& v, std::string& error) const {
     error = "expected one of";
     for (size_t i = 0; i < table_.size(); ++i) error += (i ? ", \"" : " \"") + table_[i].first + "\"";
-    error += ", got " + (v.is_string() || v.is_number() ? v.dump() : std::string(JsonKindName(v)));
+    error += ", got " + (v.is_string()   ? ShortQuote(v.get_ref<const std::string&>())
+                         : v.is_number() ? v.dump()
+                                         : std::string(JsonKindName(v)));
     return false;
   }
   std::vector<std::pair<std::string, int>> table_;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/text.h"
+
 namespace engine {
 
 class SceneFiles;
@@ -18,8 +20,9 @@ struct ScenePlan;
 
 namespace scene_file_internal {
 
+// In double quotes, a long one cut to a prefix with its length (engine/base/text.h).
 inline std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  return ShortQuote(s);
 }
 
 // A value as shown in a message: numbers and strings as written, anything else by its

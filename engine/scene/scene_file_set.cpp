@@ -21,7 +21,8 @@ using nlohmann::json;
 namespace scene_file_internal {
 
 std::string Shown(const json& v) {
-  return v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(JsonKindName(v));
+  if (v.is_string()) return Quote(v.get_ref<const std::string&>());
+  return v.is_number() || v.is_boolean() ? v.dump() : std::string(JsonKindName(v));
 }
 
 std::string TemplateNameOf(std::string_view name) {
@@ -61,6 +62,13 @@ bool ParseJson(const std::string& text, json& out, std::string& error) {
     std::string what = e.what();
     size_t colon = what.find(": ", what.find("column"));
     std::string detail = colon != std::string::npos ? what.substr(colon + 2) : what;
+    // The library repeats the token it stopped at, however long: keep a prefix of it.
+    const std::string lead = "last read: '";
+    if (size_t p = detail.find(lead); p != std::string::npos && detail.size() - p > kMaxQuotedBytes) {
+      std::string token = detail.substr(p + lead.size());
+      if (!token.empty() && token.back() == '\'') token.pop_back();
+      detail = detail.substr(0, p) + "last read: " + ShortQuote(token);
+    }
     error = "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/scene/load_context.h"
@@ -21,7 +22,7 @@ class TemplateRefCodec final : public FieldCodec {
       name = v.get<std::string>();
       if (name.rfind("templates/", 0) == 0) name.erase(0, 10);
       if (!name.empty() && !IsPlainContentName(name)) {
-        error = v.dump() + " is not a template name";
+        error = ShortQuote(v.get_ref<const std::string&>()) + " is not a template name";
         return false;
       }
     } else if (!v.is_null()) {

@@ -39,6 +39,9 @@ void SticktyObject::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject* other = collision.gameObject;
   if (!other || !other->CompareTag("Ball") || isStuck) return;
   BallController* ball = other->GetComponent<BallController>();
+  // The ball just let go of touches again as it leaves (the contact flickers while it
+  // slides off): it is free to go.
+  if (ball && _letGo == ball && engine().time().time() - _letGoTime < kLetGoSeconds) return;
   engine::GameObject* point = collisionPointObject.Get();
   engine::GameObject* center = collisionPointCenterObject.Get();
   if (!ball || !point || !center) return;
@@ -65,6 +68,8 @@ void SticktyObject::Unstick() {
   if (BallController* ball = ballController.Get()) {
     ball->isStuck = false;
     ball->stuckToPoint.Reset();
+    _letGo = ball;
+    _letGoTime = engine().time().time();
   }
   isStuck = false;
 }

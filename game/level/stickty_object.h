@@ -10,7 +10,9 @@
 // centre node to tell whether it may jump off.
 //
 // A scene file must name both nodes. A held ball that is destroyed is let go of (the
-// surface is free again). Main thread only; sticking runs in the contact callbacks.
+// surface is free again). A ball that has just been let go of is not taken again for
+// 0.25 s of game time: without a jump it slides off along the surface, and the contact
+// may begin anew on the way. Main thread only; sticking runs in the contact callbacks.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,10 @@ class SticktyObject : public engine::Component {
   engine::Ref<engine::GameObject> collisionPointCenterObject;
   engine::Ref<engine::AudioSource> audioSource;  // on the same object, looked up before the first frame
   std::vector<std::shared_ptr<const engine::AudioClip>> stickSFX;
+  // The ball last let go of by Unstick, and when (game seconds).
+  engine::Ref<BallController> _letGo;
+  double _letGoTime = 0;
+  static constexpr double kLetGoSeconds = 0.25;
 
   // Plays one clip of `stickSFX`, chosen at random.
   void PlayStickSFX();

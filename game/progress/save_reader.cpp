@@ -66,11 +66,55 @@ bool SaveReader::Read<bool>() {
   return ReadByte() != 0;
 }
 
+namespace {
+
+// Strict UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+bool IsUtf8(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
 template <>
 std::string SaveReader::Read<std::string>() {
   const size_t at = pos_;
   uint32_t n = ReadLength();
   if (n > remaining()) Fail(SaveErrorKind::InvalidData, at, "string longer than the data left");
+  // Every string is written as UTF-8: anything else is damage (a flipped bit), and taking it
+  // would write it back and part a level's key from its id.
+  if (!IsUtf8(data_.data() + pos_, n)) Fail(SaveErrorKind::InvalidData, at, "string is not valid UTF-8");
   std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
   pos_ += n;
   return s;

@@ -136,6 +136,14 @@ TEST(InputScriptParse, CollectsErrorsAndSurvivesGarbage) {
   InputScriptResult g = InputScript::Parse(garbage, "garbage");
   EXPECT_FALSE(g.ok());
   EXPECT_LE(g.errors.size(), 51u);  // stops reading after a bounded number of errors
+
+  // A key name of 10 MB is named by a prefix and its length, not repeated whole.
+  InputScriptResult big = InputScript::Parse("0 down " + std::string(10'000'000, 'K') + "\n", "big");
+  ASSERT_EQ(big.errors.size(), 1u);
+  EXPECT_LT(big.errors[0].message.size(), 200u);
+  EXPECT_NE(big.errors[0].message.find("\"" + std::string(40, 'K') + "...\" (10000000 bytes)"),
+            std::string::npos)
+      << big.errors[0].message.substr(0, 200);
 }
 
 TEST(InputScriptFormat, WrittenLinesReadBackExactly) {

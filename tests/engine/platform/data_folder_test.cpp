@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "engine/platform/data_folder.h"
 #include "temp_data_folder.h"
@@ -9,6 +16,36 @@ namespace engine {
 namespace {
 
 // (SDL's per-user folder, the last choice, is not asked for here: asking creates it.)
+// A write killed midway leaves "<name>.tmp-<pid>-<n>" behind. At start the files of that
+// pattern whose writer is gone are removed; live writers' files and other names stay.
+TEST(DataFolder, StaleTemporaryFilesOfDeadWritersAreRemoved) {
+  gbtest::TempDataFolder folder;
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its pid now names no running process
+  const std::string dead = std::to_string(child), me = std::to_string(::getpid());
+  const std::set<std::string> kept = {"gameSave1",
+                                      "gameSave1.tmp-" + me + "-1",
+                                      "musicVolume.tmp-1-4",
+                                      "notes.tmp-x-1",
+                                      "gameSave1.tmp-" + dead + "-2x",
+                                      "gameSave1.tmp-" + dead,
+                                      "gameSave1.unreadable-20260101T000000Z"};
+  const std::set<std::string> stale = {"gameSave1.tmp-" + dead + "-3", "sfxVolume.tmp-" + dead + "-17"};
+  for (const auto& n : kept) std::ofstream(folder.path() / n) << "x";
+  for (const auto& n : stale) std::ofstream(folder.path() / n) << "x";
+  std::filesystem::create_directory(folder.path() / ("buttonIcons.tmp-" + dead + "-1"));
+
+  EXPECT_EQ(DataFolder::RemoveStaleTempFiles(), 2);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+    left.insert(e.path().filename().string());
+  std::set<std::string> want = kept;
+  want.insert("buttonIcons.tmp-" + dead + "-1");  // a folder is not a file of the store's
+  EXPECT_EQ(left, want);
+}
+
 TEST(DataFolder, OverrideWinsOverTheEnvironment) {
   const char* old = std::getenv("GRAVBALL_DATA_DIR");
   std::string saved = old ? old : "";

@@ -229,6 +229,29 @@ TEST_F(SceneFileTest, WrongValuesAreRefusedWithFileObjectAndField) {
   EXPECT_EQ(f.engine.objectCount(), 0u);
 }
 
+// A bad token of megabytes is shown as a short prefix with its length, never whole.
+TEST_F(SceneFileTest, LongBadTokensAreCutInMessages) {
+  const std::string key(10'000'000, 'k');
+  const std::string longName(5000, 'n');
+  EXPECT_FALSE(Load("[{\"name\": \"Root\", \"" + key + "\": 1}]"));
+  EXPECT_FALSE(Load("[{\"name\": \"Root\", \"components\": [{\"type\": \"TestProbe\", \"mode\": \"" +
+                    longName + "\", \"" + key + "\": 2}]}]"));
+  EXPECT_FALSE(Load("[{\"name\": \"Root\", \"tag\": \"" + std::string(10'000'000, 'x')));  // never closed
+  ASSERT_GE(log.Lines().size(), 4u);
+  for (const std::string& l : log.Lines()) EXPECT_LT(l.size(), 300u) << l.substr(0, 300);
+  const std::string shown = "\"" + std::string(40, 'k') + "...\" (10000000 bytes)";
+  EXPECT_EQ(log.Count("scenes/Test.json: object \"Root\": unknown key " + shown), 1) << Lines(log);
+  EXPECT_EQ(log.Count("scenes/Test.json: object \"Root\": component \"TestProbe\": field " + shown +
+                      ": unknown field"),
+            1)
+      << Lines(log);
+  EXPECT_EQ(log.CountPrefix("scenes/Test.json: object \"Root\": component \"TestProbe\": field \"mode\": "
+                            "expected one of \"once\", \"loop\", got \"" +
+                            std::string(40, 'n') + "...\" (5000 bytes)"),
+            1)
+      << Lines(log);
+}
+
 TEST_F(SceneFileTest, ARequiredFieldMustBeSetInTheFileOrItsTemplate) {
   f.AddTemplate("needy", SceneFixture::Template(
                              R"({"name": "N", "children": [{"name": "Spot"}],

@@ -9,11 +9,11 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/platform/log.h"
-#include "support/ball_fixture.h"
 #include "game/level/bouncer.h"
 #include "game/level/platfrom_break.h"
 #include "game/level/stickty_object.h"
 #include "game/level/trigger_enabler.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {
@@ -183,6 +183,35 @@ TEST_F(StickyTest, AContactBesideGravityLetsGoWithoutAJump) {
   EXPECT_FALSE(f.Ball()->isStuck);
   EXPECT_EQ(log.Count("JUMP"), 0);
   EXPECT_EQ(log.Count("StuckDirection EAST"), 1);
+  // Let go, it falls along the wall and is not caught again.
+  const float y = f.Find("Ball")->transform().position().y;
+  f.Step(20);
+  EXPECT_FALSE(f.Ball()->isStuck);
+  EXPECT_LT(f.Find("Ball")->transform().position().y, y - 0.5f);
+}
+
+TEST_F(StickyTest, ABallLetGoUnderACeilingFallsAwayInsteadOfStickingAgain) {
+  // South gravity; the ball is thrown up against a sticky ceiling, sticks, and is let go.
+  ASSERT_TRUE(
+      f.Load(BoardObject("gravitySouth") + ", " +
+                 R"({"name": "Sticky", "tag": "Floor", "transform": {"position": [0, 2]}, "components": [
+        {"type": "BoxCollider2D", "size": [4, 0.6]}, {"type": "AudioSource"},
+        {"type": "SticktyObject", "collisionPointObject": "Sticky/Point",
+         "collisionPointCenterObject": "Sticky/Center", "stickSFX": ["stick"]}],
+      "children": [{"name": "Point"}, {"name": "Center"}]})" +
+                 ", " + BallObject(),
+             1));
+  f.Body()->SetVelocity({0, 12});
+  StepUntilStuck();
+  ASSERT_TRUE(f.Ball()->isStuck);
+  f.Step(40);        // held long enough for the body to fall asleep
+  f.Ball()->Jump();  // the contact is above: let go without a jump
+  EXPECT_FALSE(f.Ball()->isStuck);
+  const float y = f.Find("Ball")->transform().position().y;
+  f.Step(30);
+  EXPECT_FALSE(f.Ball()->isStuck);
+  EXPECT_FALSE(Sticky()->isStuck);
+  EXPECT_LT(f.Find("Ball")->transform().position().y, y - 1);
 }
 
 TEST_F(StickyTest, AResetOrADestroyedBallFreesTheSurface) {

@@ -112,7 +112,15 @@ TEST_F(GameSaveManagerTest, UnreadableRecordIsSetAsideAndAFreshOneUsed) {
   flipped[8] ^= 0x10;  // a bit of the kind id
   std::vector<uint8_t> truncated = gbtest::WorkedRecord();
   truncated.resize(40);
-  const std::vector<uint8_t> cases[] = {truncated, flipped, gbtest::WorkedFloat(), gbtest::Hex("42 00"), {}};
+  // Bit 7 flipped in a string, so that it is no longer UTF-8: the level's key ("G-1" at
+  // byte 18), the key and its entry's id together (bytes 18 and 23), the hub's name (45).
+  auto notUtf8 = [](std::initializer_list<size_t> at) {
+    std::vector<uint8_t> b = gbtest::WorkedRecord();
+    for (size_t i : at) b[i] ^= 0x80;
+    return b;
+  };
+  const std::vector<uint8_t> cases[] = {truncated, flipped,       gbtest::WorkedFloat(), gbtest::Hex("42 00"),
+                                        {},        notUtf8({18}), notUtf8({18, 23}),     notUtf8({45})};
   for (const auto& bytes : cases) {
     gbtest::TempDataFolder each;
     engine::PreferenceStore::Instance().Reload();

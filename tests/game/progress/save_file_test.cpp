@@ -284,6 +284,33 @@ TEST(SaveReader, HugeCountsFailWithoutAllocating) {
   }
 }
 
+TEST(SaveReader, StringsMustBeUtf8) {
+  struct Case {
+    const char* hex;  // the string's bytes
+    bool valid;
+  } cases[] = {
+      {"47 2D 31", true},  {"C3 A9", true},        {"E2 82 AC", true}, {"F0 9F 98 80", true},
+      {"C7 2D 31", false}, {"80", false},          {"C0 AF", false},   {"E0 80 AF", false},
+      {"ED A0 80", false}, {"F4 90 80 80", false}, {"E2 82", false},   {"FF", false},
+  };
+  for (const Case& c : cases) {
+    SaveWriter w;
+    std::vector<uint8_t> body = Hex(c.hex);
+    w.Write(std::string(body.begin(), body.end()));
+    SaveReader r(w.bytes());
+    if (c.valid) {
+      EXPECT_EQ(r.Read<std::string>(), std::string(body.begin(), body.end())) << c.hex;
+    } else {
+      try {
+        r.Read<std::string>();
+        ADD_FAILURE() << c.hex << " read";
+      } catch (const SaveError& e) {
+        EXPECT_NE(std::string(e.what()).find("not valid UTF-8"), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
 TEST(SaveReader, RepeatedDictionaryKeyIsInvalid) {
   GameSave s;
   s.lastOverWorld = "h";
