@@ -180,6 +180,8 @@ void Collider2D::AddShape(const b2Shape& shape) {
   def.friction = std::max(0.0f, friction_);
   def.restitution = std::max(0.0f, bounciness_);
   def.isSensor = isTrigger_;
+  def.filter.categoryBits = static_cast<uint16>(collisionCategory_ & 0xFFFF);
+  def.filter.maskBits = static_cast<uint16>(collisionMask_ & 0xFFFF);
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixtures_.push_back(body_->CreateFixture(&def));
 }
@@ -227,6 +229,16 @@ void Collider2D::SetDensity(float density) {
   density_ = density;
   for (b2Fixture* f : fixtures_) f->SetDensity(std::max(0.0f, density));
   if (host_) host_->ApplyMass();
+}
+
+void Collider2D::SetCollisionFilter(int category, int mask) {
+  collisionCategory_ = category & 0xFFFF;
+  collisionMask_ = mask & 0xFFFF;
+  b2Filter filter;
+  filter.categoryBits = static_cast<uint16>(collisionCategory_);
+  filter.maskBits = static_cast<uint16>(collisionMask_);
+  // Box2D re-judges the touching contacts at the next step.
+  for (b2Fixture* f : fixtures_) f->SetFilterData(filter);
 }
 
 Collider2D* Collider2D::ColliderOfFixture(const b2Fixture* f) {

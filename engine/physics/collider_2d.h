@@ -49,6 +49,13 @@ class Collider2D : public Component {
   void SetBounciness(float bounciness);
   float density() const { return density_; }
   void SetDensity(float density);
+  // Collision filtering, as bit sets of 16 categories: two colliders touch only when each
+  // one's mask holds a category of the other. By default every collider is in category 1
+  // and touches every category. Triggers filter the same way; ray casts and overlap
+  // queries ignore the filter.
+  int collisionCategory() const { return collisionCategory_; }
+  int collisionMask() const { return collisionMask_; }
+  void SetCollisionFilter(int category, int mask);
 
   // The Rigidbody2D this collider belongs to; null while it has a static body of its own
   // or no shape.
@@ -109,7 +116,11 @@ class Collider2D : public Component {
         .Field("friction", static_cast<float T::*>(&Collider2D::friction_))
         .Field("bounciness", static_cast<float T::*>(&Collider2D::bounciness_))
         .Field("density", static_cast<float T::*>(&Collider2D::density_))
-        .Limits(0, physics_limits::kMaxMass);
+        .Limits(0, physics_limits::kMaxMass)
+        .Field("collisionCategory", static_cast<int T::*>(&Collider2D::collisionCategory_))
+        .Limits(0, 0xFFFF)
+        .Field("collisionMask", static_cast<int T::*>(&Collider2D::collisionMask_))
+        .Limits(0, 0xFFFF);
   }
 
  private:
@@ -136,6 +147,8 @@ class Collider2D : public Component {
   float friction_ = 0.4f;
   float bounciness_ = 0;
   float density_ = 1;
+  int collisionCategory_ = 1;
+  int collisionMask_ = 0xFFFF;
 
   uint32_t id_ = 0;
   size_t worldIndex_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/level/death_animation_helper.h"
 #include "game/level/death_controller.h"
@@ -95,6 +96,34 @@ TEST(DeathObjectsTest, TheExplosionScattersItsPiecesOnceInRandomDirections) {
     differ |= engine::Vec2::Dot(directions[0], directions[i]) <
               0.9f * directions[0].Length() * directions[i].Length();
   EXPECT_TRUE(differ) << "the pieces fly in different directions";
+}
+
+// The debris of a death must not push the ball that comes back at the start: the shipped
+// pieces pass through the shipped ball (and still land on the floor).
+TEST(DeathObjectsTest, ExplosionPiecesNeverTouchABall) {
+  CoreFixture f(gbtest::ShippedContent());
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([
+      {"name": "Floor", "transform": {"position": [0, -1]}, "components": [{"type": "BoxCollider2D", "size": [40, 1]}]}])")));
+  GameObject* ball = engine::Instantiate(f.engine, TemplateRef{"ball"}, Vec3{0, 0, 0});
+  ASSERT_NE(ball, nullptr);
+  auto* ballCollider = ball->GetComponent<engine::Collider2D>();
+  ASSERT_NE(ballCollider, nullptr);
+  GameObject* o = engine::Instantiate(f.engine, TemplateRef{"ballExplosion"}, Vec3{0, 0, 0});
+  ASSERT_NE(o, nullptr);
+  auto* explosion = o->GetComponent<game::Explosion>();
+  ASSERT_NE(explosion, nullptr);
+  bool landed = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    f.Step();
+    for (const auto& p : explosion->pices) {
+      if (!p) continue;
+      for (engine::Collider2D* c : p->attachedColliders()) {
+        EXPECT_FALSE(c->IsTouching(*ballCollider)) << "frame " << frame;
+        landed |= c->IsTouching(*f.Find("Floor")->GetComponent<engine::Collider2D>());
+      }
+    }
+  }
+  EXPECT_TRUE(landed) << "the pieces are still solid to the level";
 }
 
 // One weightless piece: a push and a spin on the step after each activation, and none
