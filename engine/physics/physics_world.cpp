@@ -365,28 +365,38 @@ void PhysicsWorld::Step(float dt) {
   for (Rigidbody2D* rb : idleWork_)
     if (rb && !rb->simulated()) rb->PrepareStep(dt, g);
   idleWork_.clear();
+  // The non-finite check rides on the passes over the bodies the step makes anyway; a
+  // body found is taken out by the full check, which keeps its order and warnings.
+  bool spoiled = false;
   for (size_t i = 0; i < simulated_.size(); ++i)
-    if (Rigidbody2D* rb = simulated_[i].component) rb->PrepareStep(dt, g);
-  RemoveNonFiniteBodies();
+    if (Rigidbody2D* rb = simulated_[i].component) {
+      rb->PrepareStep(dt, g);
+      spoiled = spoiled || NonFinite(*rb);
+    }
+  if (spoiled) RemoveNonFiniteBodies();
   world_->Step(dt, velocityIterations_, positionIterations_);
-  RemoveNonFiniteBodies();
-  for (size_t i = 0; i < simulated_.size(); ++i)
-    if (Rigidbody2D* rb = simulated_[i].component) rb->FinishStep();
-  WriteBack();
+  FinishAndWriteBack();
   ++stepCount_;
   stepping_ = false;
   DeliverEvents(true);
+}
+
+bool PhysicsWorld::NonFinite(const Rigidbody2D& rb) {
+  if (!rb.body_ || !rb.body_->IsEnabled()) return false;
+  const b2Body& b = *rb.body_;
+  const b2Vec2 p = b.GetPosition();
+  const b2Vec2 v = b.GetLinearVelocity();
+  // One test for all six: a NaN or an infinity makes the sum non-finite, and six floats
+  // summed as doubles cannot overflow.
+  const double sum = double(p.x) + p.y + b.GetAngle() + v.x + v.y + b.GetAngularVelocity();
+  return !std::isfinite(sum);
 }
 
 void PhysicsWorld::RemoveNonFiniteBodies() {
   // Disabling a body leaves a hole in the simulated list, so the index loop stays valid.
   for (size_t i = 0; i < simulated_.size(); ++i) {
     Rigidbody2D* rb = simulated_[i].component;
-    if (!rb || !rb->body_ || !rb->body_->IsEnabled()) continue;
-    const b2Body& b = *rb->body_;
-    if (b.GetPosition().IsValid() && std::isfinite(b.GetAngle()) && b.GetLinearVelocity().IsValid() &&
-        std::isfinite(b.GetAngularVelocity()))
-      continue;
+    if (!rb || !NonFinite(*rb)) continue;
     Log::Warning("physics: the body of '" + rb->gameObject().name() +
                  "' has a non-finite position or velocity; it is taken out of the simulation");
     // Disabling the component ends its contacts as any disable does; its pose is no longer
@@ -395,24 +405,34 @@ void PhysicsWorld::RemoveNonFiniteBodies() {
   }
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::FinishAndWriteBack() {
   // The world's own writes are not moves to sync back; what they carry along below a
   // moved body is recorded afterwards.
   moved_.paused = true;
-  const size_t n = simulated_.size();
   auto write = [this](Rigidbody2D* rb) {
-    rb->WriteTransform();
-    rb->MarkSeen();
+    rb->WriteStepPose();
     if (rb->transform().childCount() > 0) carriers_.push_back(rb);
   };
-  for (size_t i = 0; i < n; ++i) {
+  // One pass: a body that left the step non-finite is taken out (with every other one,
+  // once) before its pose is read; the others finish the step and write their pose
+  // where it changed. Finishing reads only the body's own Box2D state, so writing one
+  // Transform before the next body finishes changes nothing.
+  bool checked = false;
+  for (size_t i = 0; i < simulated_.size(); ++i) {
     Rigidbody2D* rb = simulated_[i].component;
-    if (rb && (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_)) write(rb);
+    if (!rb) continue;
+    if (!checked && NonFinite(*rb)) {
+      checked = true;
+      RemoveNonFiniteBodies();
+      if (!(rb = simulated_[i].component)) continue;
+    }
+    rb->FinishStep();
+    if (rb->curPosition_ != rb->writtenPosition_ || rb->curAngle_ != rb->writtenAngle_) write(rb);
   }
   // A body below another moving body was carried along by its parent's write: put it
   // back where its own body is. (Only a written body with children can carry one.)
   if (!carriers_.empty())
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < simulated_.size(); ++i) {
       Rigidbody2D* rb = simulated_[i].component;
       if (rb && rb->transform().version() != rb->seenVersion_) write(rb);
     }

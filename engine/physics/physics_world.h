@@ -147,10 +147,13 @@ class PhysicsWorld {
   b2Body* GroundBody();
   void Compact();
   void SyncInternal();
-  // Takes every body whose position, angle or velocities are no longer finite out of the
-  // simulation (disables its Rigidbody2D, one warning each), before Box2D sees it.
+  // Whether an enabled body's position, angle or velocities are no longer finite.
+  static bool NonFinite(const Rigidbody2D& rb);
+  // Takes every such body out of the simulation (disables its Rigidbody2D, one warning
+  // each): before Box2D sees it, and before its pose reaches the Transform.
   void RemoveNonFiniteBodies();
-  void WriteBack();
+  // After the Box2D step: the bodies' FinishStep and the poses written to the Transforms.
+  void FinishAndWriteBack();
   // Delivers the queued events; outside a step (`all` false) the held exits stay queued.
   void DeliverEvents(bool all);
   void QueueContact(b2Contact* contact, bool begin);

@@ -74,7 +74,7 @@ bool PlanTriggerContains(const ScenePlan& plan, int node, Vec2 worldPoint) {
     std::unique_ptr<Component> c = cp.type->Create();
     for (const FieldValue& fv : cp.fields) {
       std::string error;
-      fv.field->codec->Read(fv.value, fv.field->address(*c), ctx, error);
+      fv.field->codec->Read(*fv.value, fv.field->address(*c), ctx, error);
     }
     const auto* collider = dynamic_cast<const Collider2D*>(c.get());
     if (!collider || !collider->isTrigger()) continue;

@@ -431,6 +431,11 @@ void Rigidbody2D::WriteTransform() {
   seenVersion_ = t.version();
 }
 
+void Rigidbody2D::WriteStepPose() {
+  WriteTransform();
+  for (Collider2D* c : colliders_) c->seenVersion_ = c->transform().version();
+}
+
 void Rigidbody2D::MarkSeen() {
   seenVersion_ = transform().version();
   for (Collider2D* c : colliders_) c->MarkSeen();

@@ -179,6 +179,8 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   void TeleportToTransform(bool follow = false);
   void WriteTransform();
   void MarkSeen();
+  // WriteTransform and MarkSeen in one, for the step's write-back.
+  void WriteStepPose();
   void AdoptColliders(GameObject& o);
   void Attach(Collider2D* c);
   void Detach(Collider2D* c);

@@ -105,7 +105,7 @@ std::vector<GameObject*> BuildPlan(Engine& engine, const ScenePlan& plan, const 
         for (const FieldValue& fv : plan.nodes[i].components[k].fields) {
           ctx.Use(&fv.refs);
           std::string error;
-          if (!fv.field->codec->Read(fv.value, fv.field->address(*components[i][k]), ctx, error))
+          if (!fv.field->codec->Read(*fv.value, fv.field->address(*components[i][k]), ctx, error))
             Log::Error(plan.file + ": object \"" + objects[i]->name() + "\": component \"" +
                        plan.nodes[i].components[k].type->name() + "\": field \"" + fv.field->name +
                        "\": " + error);

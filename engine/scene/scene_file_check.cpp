@@ -279,7 +279,7 @@ class FileChecker final : public LoadContext {
         for (const FieldInfo& f : c.type->fields()) {
           if (!f.required) continue;
           auto set = std::find_if(c.fields.begin(), c.fields.end(),
-                                  [&](const FieldValue& v) { return v.field == &f && !v.value.is_null(); });
+                                  [&](const FieldValue& v) { return v.field == &f && !v.value->is_null(); });
           if (set == c.fields.end())
             Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": field " +
                     Quote(f.name) + ": required, but not set");
@@ -451,14 +451,14 @@ class FileChecker final : public LoadContext {
       return Problem(Object(node) + ": field \"components\": expected a list, got " + JsonKindName(*list));
     for (size_t i = 0; i < list->size(); ++i) {
       const json& c = (*list)[i];
-      std::string where = Object(node) + ": components[" + std::to_string(i) + "]";
+      auto where = [&] { return Object(node) + ": components[" + std::to_string(i) + "]"; };
       if (!c.is_object()) {
-        Problem(where + ": expected an object, got " + JsonKindName(c));
+        Problem(where() + ": expected an object, got " + JsonKindName(c));
         continue;
       }
       auto type = c.find("type");
       if (type == c.end() || !type->is_string()) {
-        Problem(where + ": missing \"type\" (the component type name)");
+        Problem(where() + ": missing \"type\" (the component type name)");
         continue;
       }
       const ComponentType* ct = ComponentRegistry::Get().Find(type->get<std::string>());
@@ -485,9 +485,6 @@ class FileChecker final : public LoadContext {
 
   // Judges one field value and stores it (replacing an earlier value of the same field).
   void SetField(int node, int component, const FieldInfo& field, const json& value) {
-    std::string where = Object(node) + ": component " +
-                        Quote(plan_->nodes[node].components[component].type->name()) + ": field " +
-                        Quote(field.name);
     FieldValue fv;
     fv.field = &field;
     std::string error;
@@ -497,10 +494,13 @@ class FileChecker final : public LoadContext {
     currentNode_ = -1;
     recording_ = nullptr;
     if (ok && field.limited) ok = WithinLimits(value, field.min, field.max, error);
-    if (!ok) return Problem(where + ": " + error);
+    if (!ok)
+      return Problem(Object(node) + ": component " +
+                     Quote(plan_->nodes[node].components[component].type->name()) + ": field " +
+                     Quote(field.name) + ": " + error);
     // Copied only once accepted: copying JSON recurses, and a refused value may be nested
     // arbitrarily deep.
-    fv.value = value;
+    fv.value = std::make_shared<const json>(value);
     std::vector<FieldValue>& fields = plan_->nodes[node].components[component].fields;
     auto same =
         std::find_if(fields.begin(), fields.end(), [&](const FieldValue& f) { return f.field == &field; });
@@ -517,19 +517,22 @@ class FileChecker final : public LoadContext {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       const std::string& key = it.key();
       if (key == "type" && allowType) continue;
-      std::string where = Object(node) + ": component " + Quote(type.name()) + ": field " + Quote(key);
+      // Built only for a problem: most keys have none, and the path costs a string per level.
+      auto where = [&] {
+        return Object(node) + ": component " + Quote(type.name()) + ": field " + Quote(key);
+      };
       if (key == "enabled") {
         std::string error;
         bool enabled = true;
         if (CodecFor<bool>().Read(it.value(), &enabled, *this, error))
           plan_->nodes[node].components[component].enabled = enabled;
         else
-          Problem(where + ": " + error);
+          Problem(where() + ": " + error);
         continue;
       }
       const FieldInfo* field = type.FindField(key);
       if (!field) {
-        Problem(where + ": unknown field");
+        Problem(where() + ": unknown field");
         continue;
       }
       SetField(node, component, *field, it.value());
@@ -544,7 +547,7 @@ class FileChecker final : public LoadContext {
       return Problem(Object(p.root) + ": field \"overrides\": expected an object, got " + JsonKindName(o));
     for (auto it = o.begin(); it != o.end(); ++it) {
       const std::string& key = it.key();
-      std::string where = Object(p.root) + ": overrides " + Quote(key);
+      auto where = [&] { return Object(p.root) + ": overrides " + Quote(key); };
       size_t slash = key.rfind('/');
       std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
       int node = p.root;
@@ -555,7 +558,7 @@ class FileChecker final : public LoadContext {
             if (plan_->nodes[c].name == part && count++ == 0) found = c;
           if (count != 1) {
             node = -1;
-            Problem(where + ": " + (count == 0 ? "no child " : "more than one child ") + Quote(part) +
+            Problem(where() + ": " + (count == 0 ? "no child " : "more than one child ") + Quote(part) +
                     " under " + Quote(Path(p.root)));
             break;
           }
@@ -565,7 +568,7 @@ class FileChecker final : public LoadContext {
       }
       const ComponentType* type = ComponentRegistry::Get().Find(typeName);
       if (!type) {
-        Problem(where + ": unknown component type " + Quote(typeName));
+        Problem(where() + ": unknown component type " + Quote(typeName));
         continue;
       }
       int component = -1;
@@ -573,11 +576,11 @@ class FileChecker final : public LoadContext {
       for (size_t k = 0; k < comps.size() && component < 0; ++k)
         if (comps[k].type == type) component = static_cast<int>(k);
       if (component < 0) {
-        Problem(where + ": " + Object(node) + " has no component " + Quote(typeName));
+        Problem(where() + ": " + Object(node) + " has no component " + Quote(typeName));
         continue;
       }
       if (!it.value().is_object()) {
-        Problem(where + ": expected an object of field values, got " + JsonKindName(it.value()));
+        Problem(where() + ": expected an object of field values, got " + JsonKindName(it.value()));
         continue;
       }
       ReadComponentValues(node, component, it.value(), false);

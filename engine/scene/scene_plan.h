@@ -4,6 +4,7 @@
 // plans, to check rules that span scenes (game/level/content_rules.h).
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ struct RefTarget {
 
 struct FieldValue {
   const FieldInfo* field = nullptr;
-  nlohmann::json value;
+  // Never null once checked. Shared, not copied, by every instance of a template: a value
+  // is never changed after checking, and copying JSON allocates for every string and list.
+  std::shared_ptr<const nlohmann::json> value;
   // Targets of the references inside `value`, in the order the codec asks for them.
   std::vector<RefTarget> refs;
 };

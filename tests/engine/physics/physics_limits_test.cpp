@@ -110,6 +110,12 @@ TEST_F(NonFiniteBodyTest, ABodyThatStopsBeingFiniteLeavesTheSimulationWithOneWar
          b.AddForce({3e38f, 0}, ForceMode2D::Impulse);
          b.AddForce({3e38f, 0}, ForceMode2D::Impulse);
        }},
+      // Finite until the step integrates the force: found after the step, not before.
+      {"OverflowingForce",
+       [](Rigidbody2D& b) {
+         b.AddForce({3e38f, 0});
+         b.AddForce({3e38f, 0});
+       }},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -118,6 +124,9 @@ TEST_F(NonFiniteBodyTest, ABodyThatStopsBeingFiniteLeavesTheSimulationWithOneWar
     c.spoil(*Body(o));
     Steps(3);
     EXPECT_FALSE(Body(o)->simulated()) << c.name;
+    // Its last finite pose stays on the Transform.
+    EXPECT_TRUE(std::isfinite(o->transform().position().x) && std::isfinite(o->transform().rotation()))
+        << c.name;
     EXPECT_EQ(log.Count(std::string("physics: the body of '") + c.name +
                         "' has a non-finite position or velocity; it is taken out of the simulation"),
               1)
