@@ -65,22 +65,22 @@ const engine::FieldValue* FindField(const engine::ComponentPlan* c, const std::s
 
 std::string StringField(const engine::ComponentPlan* c, const std::string& field) {
   const engine::FieldValue* f = FindField(c, field);
-  return f && f->value.is_string() ? f->value.get<std::string>() : std::string();
+  return f && (f->value && f->value->is_string()) ? f->value->get<std::string>() : std::string();
 }
 
 int IntField(const engine::ComponentPlan* c, const std::string& field) {
   const engine::FieldValue* f = FindField(c, field);
-  return f && f->value.is_number() ? f->value.get<int>() : 0;
+  return f && (f->value && f->value->is_number()) ? f->value->get<int>() : 0;
 }
 
 // The enum is written by name or by value; "segment" when not written.
 std::string PortalTypeField(const engine::ComponentPlan* c) {
   const engine::FieldValue* f = FindField(c, "portalType");
   if (!f) return "segment";
-  if (f->value.is_string()) return f->value.get<std::string>();
-  if (f->value.is_number()) {
+  if (f->value && f->value->is_string()) return f->value->get<std::string>();
+  if (f->value && f->value->is_number()) {
     static const char* const kNames[] = {"segment", "levelBegin", "levelEnd"};
-    int v = f->value.get<int>();
+    int v = f->value->get<int>();
     if (v >= 0 && v < 3) return kNames[v];
   }
   return "segment";
@@ -99,7 +99,7 @@ SceneInfo ReadScene(const engine::ScenePlan& plan) {
     if (const engine::ComponentPlan* settings = FindComponent(node, "LevelSettings")) {
       info.hasSettings = true;
       const engine::FieldValue* f = FindField(settings, "isOverworld");
-      info.isOverworld = f && f->value.is_boolean() && f->value.get<bool>();
+      info.isOverworld = f && (f->value && f->value->is_boolean()) && f->value->get<bool>();
     }
     const engine::ComponentPlan* unique = FindComponent(node, "UniqueId");
     if (FindComponent(node, "CollectableController"))
