@@ -45,8 +45,8 @@ std::vector<std::string> DescribeDynamicBodies(const Engine& engine) {
   if (!engine.physics()) return out;
   char line[512];
   for (const BodyReport& b : engine.physics()->DynamicBodies()) {
-    std::snprintf(line, sizeof line, "%s position (%.4f, %.4f) velocity (%.4f, %.4f)", b.name.c_str(), b.position.x,
-                  b.position.y, b.velocity.x, b.velocity.y);
+    std::snprintf(line, sizeof line, "%s position (%.4f, %.4f) velocity (%.4f, %.4f)", b.name.c_str(),
+                  b.position.x, b.position.y, b.velocity.x, b.velocity.y);
     out.emplace_back(line);
   }
   return out;

@@ -18,7 +18,9 @@ uint32_t Random::NextU32() {
   return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+  return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

@@ -46,8 +46,8 @@ bool LaserBeam::Live(const Listener& l) const {
 }
 
 size_t LaserBeam::hitListenerCount() const {
-  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                           [this](const Listener& l) { return Live(l); }));
+  return static_cast<size_t>(
+      std::count_if(listeners_.begin(), listeners_.end(), [this](const Listener& l) { return Live(l); }));
 }
 
 void LaserBeam::Update() {
@@ -91,7 +91,8 @@ void LaserBeam::Cast() {
   start_ = origin;
 
   std::optional<RaycastHit2D> hit;
-  if (PhysicsWorld* world = engine().physics(); world && reach > 0) hit = world->Raycast(origin, dir, reach, hitTriggers);
+  if (PhysicsWorld* world = engine().physics(); world && reach > 0)
+    hit = world->Raycast(origin, dir, reach, hitTriggers);
 
   if (!hit || !hit->collider) {
     end_ = origin + dir * reach;

@@ -32,19 +32,29 @@ const Permutation& Perm() {
 float Grad(uint8_t hash, float x, float y) {
   constexpr float d = 0.70710678f;
   switch (hash & 7) {
-    case 0: return x;
-    case 1: return -x;
-    case 2: return y;
-    case 3: return -y;
-    case 4: return d * (x + y);
-    case 5: return d * (x - y);
-    case 6: return d * (-x + y);
-    default: return d * (-x - y);
+    case 0:
+      return x;
+    case 1:
+      return -x;
+    case 2:
+      return y;
+    case 3:
+      return -y;
+    case 4:
+      return d * (x + y);
+    case 5:
+      return d * (x - y);
+    case 6:
+      return d * (-x + y);
+    default:
+      return d * (-x - y);
   }
 }
 
 // 6t^5 - 15t^4 + 10t^3: zero first and second derivatives at the cell edges.
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 

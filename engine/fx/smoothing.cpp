@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 
 // exp(-x) by its Padé-like approximation, accurate enough for the spring and cheap.
-float Decay(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
+float Decay(float x) {
+  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
 
 }  // namespace
 

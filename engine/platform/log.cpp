@@ -17,10 +17,14 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -35,8 +39,12 @@ void Log::Write(LogLevel level, std::string_view line) {
   for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].second(level, line);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleMuted(bool muted) { State().muted = muted; }
+void Log::SetConsoleLevel(LogLevel level) {
+  State().consoleLevel = level;
+}
+void Log::SetConsoleMuted(bool muted) {
+  State().muted = muted;
+}
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();
@@ -58,7 +66,9 @@ void Log::RemoveSink(int id) {
 LogCapture::LogCapture() {
   id_ = Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(id_);
+}
 
 int LogCapture::Count(std::string_view line) const {
   int n = 0;

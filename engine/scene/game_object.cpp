@@ -9,7 +9,9 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsGone(const Component& c) { return c.destroyed_ || c.destroyPending_; }
+bool GameObject::IsGone(const Component& c) {
+  return c.destroyed_ || c.destroyPending_;
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
   Component* raw = c.get();

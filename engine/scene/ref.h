@@ -32,8 +32,7 @@ class Ref {
     if (target) life_ = static_cast<const Object*>(target)->LifeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   // The target, or nullptr once it has been destroyed (or if never set).
   T* Get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }

@@ -15,8 +15,9 @@ int SceneLoadedEvent::Subscribe(const Object* owner, Fn fn) {
 }
 
 void SceneLoadedEvent::Unsubscribe(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+      listeners_.end());
 }
 
 void SceneLoadedEvent::Raise(const SceneInfo& scene) {

@@ -18,8 +18,8 @@ void SequenceScheduler::Park(Entry& e, double gameTime, uint64_t frame) {
   e.deadline = p.wait == WaitKind::Seconds ? gameTime + p.seconds : 0;
 }
 
-SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence, std::string name, double gameTime,
-                                        uint64_t frame) {
+SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence, std::string name,
+                                        double gameTime, uint64_t frame) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
   uint64_t id = nextId_++;
@@ -94,7 +94,8 @@ void SequenceScheduler::ResumeDue(double gameTime, uint64_t frame) {
     Entry& e = entries_[i];
     if (e.stopped || e.running || e.yieldFrame >= frame) continue;
     WaitKind w = e.h.promise().wait;
-    bool due = (w == WaitKind::NextFrame) || (w == WaitKind::Seconds && gameTime + kWaitTolerance >= e.deadline);
+    bool due =
+        (w == WaitKind::NextFrame) || (w == WaitKind::Seconds && gameTime + kWaitTolerance >= e.deadline);
     if (due) Resume(i, gameTime, frame);
   }
   if (depth_ == 0) Compact();
@@ -111,8 +112,9 @@ void SequenceScheduler::ResumeEndOfFrame(double gameTime, uint64_t frame) {
 }
 
 void SequenceScheduler::Compact() {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped && !e.h; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped && !e.h; }),
+      entries_.end());
 }
 
 }  // namespace engine

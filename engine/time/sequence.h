@@ -36,7 +36,9 @@ class Sequence {
   struct promise_type {
     WaitKind wait = WaitKind::None;
     float seconds = 0;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -99,7 +101,8 @@ class SequenceScheduler {
   ~SequenceScheduler();
 
   // `gameTime` and `frame` are the current frame's values, used to place deadlines.
-  SequenceHandle Start(Component* owner, Sequence sequence, std::string name, double gameTime, uint64_t frame);
+  SequenceHandle Start(Component* owner, Sequence sequence, std::string name, double gameTime,
+                       uint64_t frame);
   void Stop(SequenceHandle h);
   void Stop(const Component* owner, std::string_view name);
   void StopAll(const Component* owner);

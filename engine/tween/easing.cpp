@@ -12,17 +12,12 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kEaseTypeCount> kNames = {
-    "linear",
-    "easeInSine",    "easeOutSine",    "easeInOutSine",
-    "easeInQuad",    "easeOutQuad",    "easeInOutQuad",
-    "easeInCubic",   "easeOutCubic",   "easeInOutCubic",
-    "easeInQuart",   "easeOutQuart",   "easeInOutQuart",
-    "easeInQuint",   "easeOutQuint",   "easeInOutQuint",
-    "easeInExpo",    "easeOutExpo",    "easeInOutExpo",
-    "easeInCirc",    "easeOutCirc",    "easeInOutCirc",
-    "easeInBack",    "easeOutBack",    "easeInOutBack",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic",
-    "easeInBounce",  "easeOutBounce",  "easeInOutBounce",
+    "linear",          "easeInSine",    "easeOutSine",    "easeInOutSine",    "easeInQuad",   "easeOutQuad",
+    "easeInOutQuad",   "easeInCubic",   "easeOutCubic",   "easeInOutCubic",   "easeInQuart",  "easeOutQuart",
+    "easeInOutQuart",  "easeInQuint",   "easeOutQuint",   "easeInOutQuint",   "easeInExpo",   "easeOutExpo",
+    "easeInOutExpo",   "easeInCirc",    "easeOutCirc",    "easeInOutCirc",    "easeInBack",   "easeOutBack",
+    "easeInOutBack",   "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce", "easeOutBounce",
+    "easeInOutBounce",
 };
 
 // The "in" form of each family; out and in-out are built from it.
@@ -31,11 +26,19 @@ float InPower(float t, int n) {
   for (int i = 0; i < n; ++i) v *= t;
   return v;
 }
-float InSine(float t) { return 1 - std::cos(t * kPi / 2); }
-float InExpo(float t) { return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10); }
-float InCirc(float t) { return 1 - std::sqrt(std::max(0.0f, 1 - t * t)); }
+float InSine(float t) {
+  return 1 - std::cos(t * kPi / 2);
+}
+float InExpo(float t) {
+  return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+}
+float InCirc(float t) {
+  return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
+}
 constexpr float kBack = 1.70158f;
-float InBack(float t) { return (kBack + 1) * t * t * t - kBack * t * t; }
+float InBack(float t) {
+  return (kBack + 1) * t * t * t - kBack * t * t;
+}
 float InElastic(float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
@@ -55,20 +58,32 @@ float OutBounce(float t) {
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
-float InBounce(float t) { return 1 - OutBounce(1 - t); }
+float InBounce(float t) {
+  return 1 - OutBounce(1 - t);
+}
 
 float In(int family, float t) {
   switch (family) {
-    case 0: return InSine(t);
-    case 1: return InPower(t, 2);
-    case 2: return InPower(t, 3);
-    case 3: return InPower(t, 4);
-    case 4: return InPower(t, 5);
-    case 5: return InExpo(t);
-    case 6: return InCirc(t);
-    case 7: return InBack(t);
-    case 8: return InElastic(t);
-    default: return InBounce(t);
+    case 0:
+      return InSine(t);
+    case 1:
+      return InPower(t, 2);
+    case 2:
+      return InPower(t, 3);
+    case 3:
+      return InPower(t, 4);
+    case 4:
+      return InPower(t, 5);
+    case 5:
+      return InExpo(t);
+    case 6:
+      return InCirc(t);
+    case 7:
+      return InBack(t);
+    case 8:
+      return InElastic(t);
+    default:
+      return InBounce(t);
   }
 }
 
@@ -83,9 +98,12 @@ float Ease(EaseType type, float t) {
   if (t >= 1) return 1;
   const int family = (index - 1) / 3;
   switch ((index - 1) % 3) {
-    case 0: return In(family, t);
-    case 1: return 1 - In(family, 1 - t);
-    default: return t < 0.5f ? In(family, 2 * t) / 2 : 1 - In(family, 2 - 2 * t) / 2;
+    case 0:
+      return In(family, t);
+    case 1:
+      return 1 - In(family, 1 - t);
+    default:
+      return t < 0.5f ? In(family, 2 * t) / 2 : 1 - In(family, 2 - 2 * t) / 2;
   }
 }
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-TweenSystem::TweenSystem(Engine& engine) : engine_(engine) { tweens_.reserve(16); }
+TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
+  tweens_.reserve(16);
+}
 TweenSystem::~TweenSystem() = default;
 
 TweenId TweenSystem::Add(Tween t, TweenParams& params) {

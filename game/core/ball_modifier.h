@@ -16,11 +16,13 @@ enum class ballModifier : int {
 };
 
 // Name table for scene files ("gravityNorth", ...), in value order.
-#define GRAVBALL_BALL_MODIFIER_NAMES                                                                      \
-  {"jump", ::game::ballModifier::jump}, {"sizeUp", ::game::ballModifier::sizeUp},                      \
+#define GRAVBALL_BALL_MODIFIER_NAMES                                                                    \
+  {"jump", ::game::ballModifier::jump}, {"sizeUp", ::game::ballModifier::sizeUp},                       \
       {"sizeDown", ::game::ballModifier::sizeDown}, {"gravityWest", ::game::ballModifier::gravityWest}, \
       {"gravityNorth", ::game::ballModifier::gravityNorth},                                             \
       {"gravityEast", ::game::ballModifier::gravityEast},                                               \
-      {"gravitySouth", ::game::ballModifier::gravitySouth}, { "none", ::game::ballModifier::none }
+      {"gravitySouth", ::game::ballModifier::gravitySouth}, {                                           \
+    "none", ::game::ballModifier::none                                                                  \
+  }
 
 }  // namespace game

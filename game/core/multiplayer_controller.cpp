@@ -77,13 +77,15 @@ BallController* MultiplayerController::AddDebugBall() {
     start->StartSequence(start->AddBallSequence(engine::Ref<engine::GameObject>(&ball->gameObject())));
   else
     engine::Log::Info("MultiplayerController: no start point in this scene; the ball stays hidden");
-  if (InputController* input = ball->inputController.Get()) input->ballActions = BallActions::CreateWithDebugBindings();
+  if (InputController* input = ball->inputController.Get())
+    input->ballActions = BallActions::CreateWithDebugBindings();
   balls.emplace_back(ball);
   return ball;
 }
 
 void MultiplayerController::RemoveBall(BallController* ball) {
-  auto it = std::find_if(balls.begin(), balls.end(), [&](const engine::Ref<BallController>& b) { return b == ball; });
+  auto it = std::find_if(balls.begin(), balls.end(),
+                         [&](const engine::Ref<BallController>& b) { return b == ball; });
   if (!ball || it == balls.end()) return;
   balls.erase(it);
   engine().Destroy(&ball->gameObject());

@@ -8,7 +8,9 @@ namespace game {
 using engine::Key;
 using engine::PadButton;
 
-void DemoPusher::Awake() { body_ = GetComponent<engine::Rigidbody2D>(); }
+void DemoPusher::Awake() {
+  body_ = GetComponent<engine::Rigidbody2D>();
+}
 
 void DemoPusher::Update() {
   const engine::Input* in = engine().input();

@@ -13,8 +13,8 @@ class RandomScatter : public engine::Component {
   static void DeclareFields(engine::FieldList<RandomScatter>& f) {
     f.Field("radius", &RandomScatter::radius).Field("maxTurn", &RandomScatter::maxTurn);
   }
-  float radius = 0.5f;   // world units
-  float maxTurn = 0;     // degrees either way
+  float radius = 0.5f;  // world units
+  float maxTurn = 0;    // degrees either way
 
  protected:
   void Awake() override;

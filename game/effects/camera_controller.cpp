@@ -5,10 +5,13 @@ namespace game {
 engine::Singleton<CameraController> CameraController::instance;
 
 void CameraController::DeclareFields(engine::FieldList<CameraController>& f) {
-  f.Field("mainCamera", &CameraController::mainCamera).Field("backgroundCamera", &CameraController::backgroundCamera);
+  f.Field("mainCamera", &CameraController::mainCamera)
+      .Field("backgroundCamera", &CameraController::backgroundCamera);
 }
 
-void CameraController::Start() { instance.TakeNewest(this); }
+void CameraController::Start() {
+  instance.TakeNewest(this);
+}
 
 engine::Camera* CameraController::GameCamera() {
   if (CameraController* holder = instance.Get(); holder && !holder->destroyed())

@@ -125,11 +125,14 @@ void ParticleEffect::MoveToPlayer() {
     engine::Transform& t = p->transform();
     t.SetLocalScale({fadeValue, fadeValue, 1});
     t.SetLocalPosition(Slerp(t.localPosition(), {0, 0, 0}, 0.1f));
-    if (goal && engine::Vec2::Distance(t.position().xy(), goal->transform().position().xy()) <= kArriveDistance)
+    if (goal &&
+        engine::Vec2::Distance(t.position().xy(), goal->transform().position().xy()) <= kArriveDistance)
       p->SetActive(false);
     if (!p->activeInHierarchy()) ++inactiveCount;
   }
-  if (goal) transform().SetPosition(Slerp(transform().position(), goal->transform().position(), std::min(time, 1.0f)));
+  if (goal)
+    transform().SetPosition(
+        Slerp(transform().position(), goal->transform().position(), std::min(time, 1.0f)));
   if (inactiveCount < static_cast<int>(particles.size())) return;
   if (engine::GameObject* boom = explosion.Get(); boom && !boom->activeInHierarchy()) {
     if (goal) boom->transform().SetPosition(goal->transform().position());

@@ -48,7 +48,9 @@ void PerlinShake::PlayShake(float duration_, float speed_, float magnitude_) {
   StartSequence(Shake(), "Shake");
 }
 
-void PerlinShake::CommonShake() { PlayShake(commonDuration, commonSpeed, commonMagnitude); }
+void PerlinShake::CommonShake() {
+  PlayShake(commonDuration, commonSpeed, commonMagnitude);
+}
 
 engine::Sequence PerlinShake::Shake() {
   float elapsed = 0;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ShakeStuff::Start() { originalPosition = transform().position().xy(); }
+void ShakeStuff::Start() {
+  originalPosition = transform().position().xy();
+}
 
 void ShakeStuff::Update() {
   time += engine().time().deltaTime();

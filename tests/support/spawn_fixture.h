@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "support/core_fixture.h"
 #include "engine/scene/game_object.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/core/start_controller.h"
+#include "support/core_fixture.h"
 
 namespace gbtest {
 
@@ -21,7 +21,8 @@ inline constexpr int kRespawnFrames = 12;
 // objects are the fixture's "testExplosion", "testBorder" and "testLaser".
 inline std::string TestBallTemplate(const std::string& name = "Ball", float x = 50, float y = 50) {
   return SceneFixture::Template(R"({"name": ")" + name + R"(", "tag": "Ball",
-     "transform": {"position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]},
+     "transform": {"position": [)" +
+                                std::to_string(x) + ", " + std::to_string(y) + R"(]},
      "components": [
        {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0},
        {"type": "CircleCollider2D", "radius": 0.5},
@@ -30,7 +31,8 @@ inline std::string TestBallTemplate(const std::string& name = "Ball", float x = 
        {"type": "DeathController", "ballExplosion": "testExplosion", "ballBorder": "testBorder",
         "ballLaser": "testLaser"},
        {"type": "InputController"},
-       {"type": "BallController", "audioSource": ")" + name + R"(", "bounceSounds": ["bounce_mid"]}]})");
+       {"type": "BallController", "audioSource": ")" +
+                                name + R"(", "bounceSounds": ["bounce_mid"]}]})");
 }
 
 // A board whose starting modifier is `starting`.
@@ -50,7 +52,8 @@ inline std::string TestStart(float x, float y, const std::string& name = "Start"
 // The game manager object as a scene snippet (the same as the debug template).
 inline std::string TestGameManagerObject(const std::string& name = "GameManager") {
   return R"({"name": ")" + name + R"(",
-     "components": [{"type": "GameManager", "FadeImg": ")" + name + R"(/Fade"},
+     "components": [{"type": "GameManager", "FadeImg": ")" +
+         name + R"(/Fade"},
        {"type": "MultiplayerController", "ballTemplates": ["testBall", "testBall2"]}],
      "children": [{"name": "Fade", "components": [{"type": "ScreenRectRenderer"}]}]})";
 }

@@ -13,20 +13,18 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
 #include "game/ui/gui_controller.h"
+#include "support/core_fixture.h"
 
 namespace gbtest {
 
 class StatsFixture : public ::testing::Test {
  protected:
   // `assetsRoot`: the content folder for templates (none: in-memory sources only).
-  explicit StatsFixture(std::string assetsRoot = "") : assetsRoot_(std::move(assetsRoot)) {
-    NewRun();
-  }
+  explicit StatsFixture(std::string assetsRoot = "") : assetsRoot_(std::move(assetsRoot)) { NewRun(); }
   ~StatsFixture() override { f.reset(); }
 
   // A new run on the same data folder: the save record is loaded again.

@@ -108,7 +108,7 @@ TEST_F(LaserBeamTest, ReachesNoFartherThanItsLength) {
 }
 
 TEST_F(LaserBeamTest, ShapesAroundTheOriginAndTriggersAreSeenThrough) {
-  Box("Housing", {0, 0}, {1, 1});                  // the laser sits inside it
+  Box("Housing", {0, 0}, {1, 1});                        // the laser sits inside it
   GameObject* zone = Box("Zone", {3, 0}, {1, 4}, true);  // a trigger area on the way
   Box("Wall", {6, 0}, {1, 4});
   LaserBeam* b = Beam({0, 0});

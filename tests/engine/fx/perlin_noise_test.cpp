@@ -37,7 +37,8 @@ TEST(PerlinNoise, IsSmoothAndVariesAlongBothAxes) {
   for (float t = -600.5f; t < -590.5f; t += h) {
     largestStep = std::max(largestStep, std::fabs(engine::PerlinNoise(t + h, 0) - engine::PerlinNoise(t, 0)));
     largestStep = std::max(largestStep, std::fabs(engine::PerlinNoise(0, t + h) - engine::PerlinNoise(0, t)));
-    largestStep = std::max(largestStep, std::fabs(engine::PerlinNoise(t + h, 2.3f) - engine::PerlinNoise(t, 2.3f)));
+    largestStep =
+        std::max(largestStep, std::fabs(engine::PerlinNoise(t + h, 2.3f) - engine::PerlinNoise(t, 2.3f)));
     spreadX = std::max(spreadX, std::fabs(engine::PerlinNoise(t, 0) - 0.5f));
     spreadY = std::max(spreadY, std::fabs(engine::PerlinNoise(0, t) - 0.5f));
   }

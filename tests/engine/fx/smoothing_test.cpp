@@ -10,9 +10,7 @@ namespace {
 
 TEST(SmoothDamp, ConvergesWithoutOvershootFromBothSides) {
   // From rest, and thrown hard toward the target (the step would carry it past).
-  const struct {
-    float start, velocity;
-  } cases[] = {{-10, 0}, {10, 0}, {-10, 400}, {10, -400}};
+  const struct { float start, velocity; } cases[] = {{-10, 0}, {10, 0}, {-10, 400}, {10, -400}};
   for (const auto& c : cases) {
     const float start = c.start;
     float x = start, v = c.velocity;
@@ -62,7 +60,7 @@ TEST(SmoothDamp, Vec2ConvergesAlongTheLineWithoutOvershoot) {
   for (int i = 0; i < 300; ++i) {
     p = engine::SmoothDamp(p, target, v, 0.25f, INFINITY, 1 / 60.0f);
     ASSERT_LE(engine::Vec2::Dot(target - engine::Vec2{0, 0}, p - target), 1e-5f);  // never past the target
-    ASSERT_NEAR(p.y, p.x * -4 / 3, 1e-3);                                         // on the straight line
+    ASSERT_NEAR(p.y, p.x * -4 / 3, 1e-3);                                          // on the straight line
   }
   EXPECT_NEAR(engine::Vec2::Distance(p, target), 0, 1e-3);
   engine::Vec2 capped{0, 0}, cv{};

@@ -30,8 +30,10 @@ TEST(Analytics, EventsAreAppendedAsJsonLinesAndReadBackInOrder) {
 
   const std::vector<uint8_t> bytes = folder.Read(std::string(Analytics::kFileName));
   const std::string text(bytes.begin(), bytes.end());
-  EXPECT_EQ(text.substr(0, text.find('\n')), R"({"event":"death","values":{"scene":"Practice","type":"explosion"}})");
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "one line per event, even with a line break in a value";
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            R"({"event":"death","values":{"scene":"Practice","type":"explosion"}})");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3)
+      << "one line per event, even with a line break in a value";
 
   const std::vector<AnalyticsEvent> events = Analytics::ReadFile();
   ASSERT_EQ(events.size(), 3u);

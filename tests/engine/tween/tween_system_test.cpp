@@ -79,9 +79,9 @@ TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenItEnds) {
   tweens.MoveTo(*o, Vec2{10, 0}, p);
   Frames(4);
   EXPECT_EQ(X(), 0);
-  EXPECT_TRUE(tweens.HasTween(*o));  // a waiting tween counts as on the object
+  EXPECT_TRUE(tweens.HasTween(*o));        // a waiting tween counts as on the object
   o->transform().SetPosition(Vec2{2, 0});  // moved during the delay: the tween starts here
-  Frames(6);                                // 0.5 s into the move (0.1 s of delay left, then 0.5 s)
+  Frames(6);                               // 0.5 s into the move (0.1 s of delay left, then 0.5 s)
   EXPECT_NEAR(X(), 6, 1e-3);
   Frames(5);
   EXPECT_FLOAT_EQ(X(), 10);
@@ -116,12 +116,18 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasItsMidValue) {
     float t, value;
   };
   const Mid mids[] = {
-      {EaseType::linear, 0.3f, 0.3f},          {EaseType::easeInQuad, 0.5f, 0.25f},
-      {EaseType::easeOutQuad, 0.5f, 0.75f},    {EaseType::easeInCubic, 0.5f, 0.125f},
-      {EaseType::easeOutQuint, 0.5f, 1 - 1 / 32.0f}, {EaseType::easeInSine, 0.5f, 1 - std::sqrt(0.5f)},
-      {EaseType::easeOutExpo, 0.5f, 1 - 1 / 32.0f},  {EaseType::easeInExpo, 0.5f, 1 / 32.0f},
-      {EaseType::easeOutCirc, 0.5f, std::sqrt(0.75f)}, {EaseType::easeOutBounce, 0.5f, 0.765625f},
-      {EaseType::easeInBounce, 0.5f, 1 - 0.765625f},   {EaseType::easeInOutQuad, 0.25f, 0.125f},
+      {EaseType::linear, 0.3f, 0.3f},
+      {EaseType::easeInQuad, 0.5f, 0.25f},
+      {EaseType::easeOutQuad, 0.5f, 0.75f},
+      {EaseType::easeInCubic, 0.5f, 0.125f},
+      {EaseType::easeOutQuint, 0.5f, 1 - 1 / 32.0f},
+      {EaseType::easeInSine, 0.5f, 1 - std::sqrt(0.5f)},
+      {EaseType::easeOutExpo, 0.5f, 1 - 1 / 32.0f},
+      {EaseType::easeInExpo, 0.5f, 1 / 32.0f},
+      {EaseType::easeOutCirc, 0.5f, std::sqrt(0.75f)},
+      {EaseType::easeOutBounce, 0.5f, 0.765625f},
+      {EaseType::easeInBounce, 0.5f, 1 - 0.765625f},
+      {EaseType::easeInOutQuad, 0.25f, 0.125f},
   };
   for (const Mid& m : mids) EXPECT_NEAR(engine::Ease(m.type, m.t), m.value, 1e-5) << engine::EaseName(m.type);
   // Back and elastic overshoot on the way.

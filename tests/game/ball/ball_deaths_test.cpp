@@ -107,10 +107,12 @@ class BallPortalTest : public ::testing::Test {
   static bool ActiveAfterFallingInto(const std::string& tag, bool portalsClosed = false) {
     BallFixture f;
     BallController::canNotEnterPortal = portalsClosed;
-    f.AddTemplate("standin", SceneFixture::Template(R"({"name": "Standin", "components": [{"type": "BallToPortal"}]})"));
+    f.AddTemplate("standin",
+                  SceneFixture::Template(R"({"name": "Standin", "components": [{"type": "BallToPortal"}]})"));
     const std::string zone = R"({"name": "Zone", "tag": ")" + tag + R"(", "transform": {"position": [0, -2]},
         "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})";
-    EXPECT_TRUE(f.Load(BoardObject() + ", " + zone + ", " + BallObject({.controllerFields = R"("ballStandin": "standin")"})));
+    EXPECT_TRUE(f.Load(BoardObject() + ", " + zone + ", " +
+                       BallObject({.controllerFields = R"("ballStandin": "standin")"})));
     f.Step(100);
     engine::GameObject* ball = f.Find("Ball");
     EXPECT_TRUE(ball);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/ball_fixture.h"
 #include "engine/physics/relative_joint_2d.h"
 #include "engine/platform/log.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "support/ball_fixture.h"
 #include "engine/audio/audio_clips.h"
 #include "game/core/game_manager.h"
 #include "game/progress/sfx_manager.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/ball_fixture.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

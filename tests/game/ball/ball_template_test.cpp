@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "support/ball_fixture.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/ball/input_controller.h"
+#include "support/ball_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {

@@ -1,11 +1,11 @@
 // The touch-screen controls and the scene-file form of the input reader.
 #include <gtest/gtest.h>
 
-#include "support/ball_fixture.h"
 #include "engine/input/input.h"
 #include "game/ball/input_controller.h"
 #include "game/ball/mobile_controls.h"
 #include "game/core/board_manager.h"
+#include "support/ball_fixture.h"
 
 namespace game {
 namespace {

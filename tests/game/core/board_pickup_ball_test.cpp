@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "support/core_fixture.h"
 #include "engine/input/input.h"
 #include "game/ball/ball_controller.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/core/modifier_controller.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {

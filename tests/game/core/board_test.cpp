@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/core_fixture.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -14,6 +13,7 @@
 #include "game/core/board_manager.h"
 #include "game/core/modifier_controller.h"
 #include "game/core/modifier_icon.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/core_fixture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {

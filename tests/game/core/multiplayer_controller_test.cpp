@@ -75,7 +75,8 @@ TEST(MultiplayerControllerTest, TheStackHandsOutTemplatesInOrderAndARemovedBalls
 
 TEST(MultiplayerControllerTest, ResetGivesEveryBallTheStartingModifierAndRespawnsIt) {
   SpawnFixture f;
-  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityWest") + ", " + TestStart(1, 2) + "]"), "R"));
+  ASSERT_TRUE(
+      f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityWest") + ", " + TestStart(1, 2) + "]"), "R"));
   f.Step();
   MultiplayerController* players = f.Players();
   players->AddDebugBall();
@@ -165,7 +166,8 @@ TEST_F(DeviceKindTest, APadPressedAfterAKeyWinsAndATouchWinsOverBoth) {
   EXPECT_EQ(Frame({}), ControllerType::XBOX360);
 
   players->devices = {{1, "PS3 Controller", true}};
-  EXPECT_EQ(Frame({InputEvent::KeyDown(Key::Space), InputEvent::TouchBegin(1, 10, 10)}), ControllerType::OnScreen);
+  EXPECT_EQ(Frame({InputEvent::KeyDown(Key::Space), InputEvent::TouchBegin(1, 10, 10)}),
+            ControllerType::OnScreen);
   players->devices.clear();
 }
 
@@ -194,7 +196,8 @@ TEST(DeviceKindPadTest, TheEnginesPadListIsReadWithItsNames) {
 TEST(PerDevicePlayersTest, StartAddsAndRemovesAPadsBallAndReturnTheKeyboardBall) {
   SpawnFixture f;
   ASSERT_TRUE(f.LoadScene(
-      SceneFixture::Scene("[" + TestGameManagerObject() + ", " + TestBoard() + ", " + TestStart(2, 3) + "]"), "P"));
+      SceneFixture::Scene("[" + TestGameManagerObject() + ", " + TestBoard() + ", " + TestStart(2, 3) + "]"),
+      "P"));
   // The game manager's object holds the plain player list; use a fake one on its own.
   engine::GameObject* o = f.engine.CreateObject("Fake");
   FakeDevicePlayers* players = o->AddComponent<FakeDevicePlayers>();

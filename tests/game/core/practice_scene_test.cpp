@@ -8,11 +8,10 @@
 #include <set>
 #include <string>
 
-#include "support/core_fixture.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/temp_data_folder.h"
-#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_rect_renderer.h"
 #include "game/ball/ball_controller.h"
@@ -24,6 +23,7 @@
 #include "game/core/start_controller.h"
 #include "game/effects/perlin_shake.h"
 #include "game/progress/sfx_manager.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace game {
@@ -137,7 +137,7 @@ TEST_F(PracticeSceneTest, TheBorderStripLeavingTheViewAndTheRestartKeyBringTheBa
     if (name == "border strip") {
       body->SetPosition(engine::Vec2{8.5f, -5});  // drops onto the red strip
     } else if (name == "out of the view") {
-      body->SetPosition(engine::Vec2{-3, -30});   // below the room, under south gravity
+      body->SetPosition(engine::Vec2{-3, -30});  // below the room, under south gravity
     } else {
       f.engine.input()->Inject(InputEvent::KeyDown(Key::R));
       f.Step();
@@ -170,7 +170,10 @@ TEST_F(PracticeSceneTest, TheBallRollsBrakesAndSpendsTheBoardOneByOne) {
   // The board's list is spent in order, one press each, while the ball is on the ground.
   for (size_t i = 0; i < board->modifierList.size(); ++i) {
     for (int wait = 0; wait < 200 && !ball->IsOnGroundOrStuck(); ++wait) f.Step();
-    ASSERT_TRUE(ball->IsOnGroundOrStuck()) << i << " at " << Position().x << "," << Position().y << " g " << ball->gravityVector.x << "," << ball->gravityVector.y << " scale " << ball->transform().localScale().x << " v " << ball->GetComponent<engine::Rigidbody2D>()->velocity().y;
+    ASSERT_TRUE(ball->IsOnGroundOrStuck())
+        << i << " at " << Position().x << "," << Position().y << " g " << ball->gravityVector.x << ","
+        << ball->gravityVector.y << " scale " << ball->transform().localScale().x << " v "
+        << ball->GetComponent<engine::Rigidbody2D>()->velocity().y;
     Hold(Key::Space, 1);
     EXPECT_EQ(reader->modifierIndex, static_cast<int>(i + 1)) << i;
     f.Step(60);
@@ -196,7 +199,8 @@ TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
     ball->RunModifier(c.gravity, false);
     f.Step(70);  // past the grace period that keeps it grounded after lift-off
     for (int wait = 0; wait < 300 && !ball->IsOnGroundOrStuck(); ++wait) f.Step();
-    ASSERT_TRUE(ball->IsOnGroundOrStuck()) << static_cast<int>(c.gravity) << " at " << Position().x << "," << Position().y;
+    ASSERT_TRUE(ball->IsOnGroundOrStuck())
+        << static_cast<int>(c.gravity) << " at " << Position().x << "," << Position().y;
     engine::Vec2 before = Position();
     Hold(c.roll, 30);
     EXPECT_GT(engine::Vec2::Dot(Position() - before, c.along), 0.5f) << static_cast<int>(c.gravity);

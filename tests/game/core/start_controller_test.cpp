@@ -79,8 +79,8 @@ TEST(StartControllerTest, EverySceneLoadRespawnsTheBallAtTheNewStartAndAMovedSpa
 
   // The next scene's board says north: the ball takes it at the reset, and is shown at the
   // new start 0.2 s after the load although it never died.
-  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(-4, 1) + "]"),
-                          "Second"));
+  ASSERT_TRUE(f.LoadScene(
+      SceneFixture::Scene("[" + TestBoard("gravityNorth") + ", " + TestStart(-4, 1) + "]"), "Second"));
   EXPECT_EQ(f.FirstBall(), ball) << "the ball is carried over";
   EXPECT_GT(ball->gravityVector.y, 0);
   EXPECT_EQ(f.Count("Debug GameManager"), 1);

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "support/ball_fixture.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
 #include "game/effects/perlin_shake.h"
+#include "support/ball_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {
@@ -21,7 +21,8 @@ using game::ControllerType;
 std::string CameraObject(const std::string& name, const std::string& fixerFields, float y = 2) {
   return R"({"name": ")" + name + R"(", "transform": {"position": [1, )" + std::to_string(y) +
          R"(, -10]}, "components": [{"type": "Camera", "orthographicSize": 5},
-          {"type": "CameraSizeFixer")" + fixerFields + "}]}";
+          {"type": "CameraSizeFixer")" +
+         fixerFields + "}]}";
 }
 
 struct FramingScene {
@@ -34,7 +35,8 @@ struct FramingScene {
     std::string objects =
         CameraObject("GameCamera", R"(, "isGameCamera": true, "onScreenControlOrthoOffset": 2,
                                      "onScreenControlYOffset": 1.5)") +
-        ", " + CameraObject("OtherCamera", R"(, "onScreenControlOrthoOffset": 2, "onScreenControlYOffset": 1.5)");
+        ", " +
+        CameraObject("OtherCamera", R"(, "onScreenControlOrthoOffset": 2, "onScreenControlYOffset": 1.5)");
     if (withManager) objects += R"(, {"name": "GameManager", "components": [{"type": "GameManager"}]})";
     ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + objects + "]")));
     game = f.Find("GameCamera")->GetComponent<engine::Camera>();
@@ -119,8 +121,8 @@ TEST(CameraControllerTest, TheBallLooksThroughTheHoldersMainCamera) {
   for (bool withHolder : {false, true}) {
     SCOPED_TRACE(withHolder ? "with holder" : "without holder");
     BallFixture f;
-    std::string objects = kMainCamera + ", " + BoardObject("gravitySouth") + ", " +
-                          BallObject({.bodyType = "kinematic"});
+    std::string objects =
+        kMainCamera + ", " + BoardObject("gravitySouth") + ", " + BallObject({.bodyType = "kinematic"});
     if (withHolder) objects += ", " + kHolder;
     ASSERT_TRUE(f.Load(objects, 1));
     f.Ball()->SouthGravity();
@@ -187,7 +189,8 @@ TEST(PracticeCameraTest, ThePracticeSceneShakesItsRigAndLooksThroughItsCamera) {
   EXPECT_LE(std::fabs(drift.x), 0.3f);
   EXPECT_LE(std::fabs(drift.y), 0.3f);
   EXPECT_EQ(drift.z, 0);
-  EXPECT_EQ(game::CameraController::GameCamera(), f.Find("Camera Rig/Main Camera")->GetComponent<engine::Camera>());
+  EXPECT_EQ(game::CameraController::GameCamera(),
+            f.Find("Camera Rig/Main Camera")->GetComponent<engine::Camera>());
   EXPECT_EQ(game::CameraController::GameCamera(), engine::Camera::main());
 }
 

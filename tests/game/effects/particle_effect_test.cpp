@@ -15,7 +15,8 @@ namespace game {
 namespace {
 
 std::string Particle(const std::string& name, float x, float y) {
-  return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+  return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + ", " +
+         std::to_string(y) +
          R"(, 0], "rotation": 30, "scale": 0.4},
     "components": [{"type": "Rigidbody2D", "gravityScale": 0, "mass": 1},
                    {"type": "CircleCollider2D", "radius": 0.1}]})";
@@ -26,10 +27,12 @@ std::string Particle(const std::string& name, float x, float y) {
 std::string EffectScene(const std::string& children, const std::string& paths, bool explosionActive = false) {
   return gbtest::SceneFixture::Scene(R"([
     {"name": "Target", "transform": {"position": [4, 0, 0]}},
-    {"name": "Explosion", "active": )" + std::string(explosionActive ? "true" : "false") + R"(,
+    {"name": "Explosion", "active": )" +
+                                     std::string(explosionActive ? "true" : "false") + R"(,
      "transform": {"position": [-9, -9, 0]}},
     {"name": "Effect", "active": false,
-     "components": [{"type": "ParticleEffect", "particles": )" + paths + R"(, "target": "Target",
+     "components": [{"type": "ParticleEffect", "particles": )" +
+                                     paths + R"(, "target": "Target",
                      "explosion": "Explosion"}],
      "children": [)" + children + R"(]}])");
 }
@@ -70,9 +73,9 @@ TEST_F(ParticleEffectTest, AnExplosionStillShowingIsNeitherMovedNorRestartedButT
 }
 
 TEST_F(ParticleEffectTest, ParticlesBurstGatherAtTheTargetAndAReplayStartsFromTheAuthoredLayout) {
-  ASSERT_TRUE(f.LoadScene(EffectScene(Particle("P1", 0.3f, 0) + ", " + Particle("P2", -0.2f, 0.1f) + ", " +
-                                          Particle("P3", 0, -0.3f),
-                                      R"(["Effect/P1", "Effect/P2", "Effect/P3"])")));
+  ASSERT_TRUE(f.LoadScene(EffectScene(
+      Particle("P1", 0.3f, 0) + ", " + Particle("P2", -0.2f, 0.1f) + ", " + Particle("P3", 0, -0.3f),
+      R"(["Effect/P1", "Effect/P2", "Effect/P3"])")));
   engine::GameObject* p1 = f.Find("Effect/P1");
   f.Find("Effect")->SetActive(true);
   ParticleEffect* e = effect();
@@ -91,7 +94,8 @@ TEST_F(ParticleEffectTest, ParticlesBurstGatherAtTheTargetAndAReplayStartsFromTh
   f.Step(8);  // the first gathering frame: particles stopped, shrinking together
   EXPECT_EQ(p1->GetComponent<engine::Rigidbody2D>()->velocity(), (engine::Vec2{0, 0}));
   EXPECT_LT(e->fadeValue, 0.5f);
-  EXPECT_FLOAT_EQ(p1->transform().localScale().x, e->fadeValue + 0.2f * f.dt);  // P1 shrinks first in the frame
+  EXPECT_FLOAT_EQ(p1->transform().localScale().x,
+                  e->fadeValue + 0.2f * f.dt);  // P1 shrinks first in the frame
 
   int frames = RunUntilOff();
   ASSERT_GT(frames, 0) << "the particles never reached the target";
@@ -139,7 +143,7 @@ TEST(ParticleEffectSlerp, TurnsTheDirectionAndMovesTheLengthLinearly) {
   };
   const float h = std::sqrt(0.5f);
   for (const Case& c : {
-           Case{{2, 0, 0}, {0, 0, 0}, 0.1f, {1.8f, 0, 0}},  // toward the centre: a tenth shorter
+           Case{{2, 0, 0}, {0, 0, 0}, 0.1f, {1.8f, 0, 0}},       // toward the centre: a tenth shorter
            Case{{1, 0, 0}, {0, 3, 0}, 0.5f, {2 * h, 2 * h, 0}},  // half the angle, half way in length
            Case{{1, 0, 0}, {0, 1, 0}, 2.0f, {0, 1, 0}},          // factor limited to 1
            Case{{1, 0, 0}, {0, 1, 0}, -1.0f, {1, 0, 0}},         // and to 0

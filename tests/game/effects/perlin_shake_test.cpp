@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "support/ball_fixture.h"
 #include "engine/fx/perlin_noise.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

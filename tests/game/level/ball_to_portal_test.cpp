@@ -15,11 +15,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "support/ball_fixture.h"
 #include "game/ball/input_controller.h"
 #include "game/level/ball_out_of_portal.h"
 #include "game/level/end_controller.h"
 #include "game/level/magic_jar.h"
+#include "support/ball_fixture.h"
 #include "support/shipped_content.h"
 
 namespace gbtest {

@@ -7,8 +7,8 @@
 
 #include "engine/physics/physics_world.h"
 #include "game/level/collectable_controller.h"
-#include "support/stats_fixture.h"
 #include "support/shipped_content.h"
+#include "support/stats_fixture.h"
 
 namespace game {
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_system.h"
-#include "support/spawn_fixture.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/death_controller.h"
+#include "support/spawn_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "game/ball/ball_controller.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/start_controller.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {
@@ -47,7 +47,6 @@ class Recorder : public engine::Component {
 
 class EndControllerTest : public ::testing::Test {
  protected:
-
   // "Start" with the game manager, then `objects` as scene "Level"; "Next" holds a marker.
   void LoadWithManager(const std::string& objects) {
     ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(std::string("[") + kManager + "]"), "Start"));

@@ -9,7 +9,6 @@
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/ball/ball_controller.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/level/collectable_controller.h"
@@ -17,6 +16,7 @@
 #include "game/progress/save_store.h"
 #include "game/progress/stats.h"
 #include "game/ui/gui_controller.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace game {
@@ -43,7 +43,8 @@ class GreenWorldProgressTest : public ::testing::Test {
   bool StepUntilPlayingIn(const std::string& scene, int limit = 600) {
     for (int i = 0; i < limit; ++i) {
       f->Step();
-      if (Active() == scene && Ball() && Ball()->gameObject().activeSelf() && !GameManager::instance->fadeToClear)
+      if (Active() == scene && Ball() && Ball()->gameObject().activeSelf() &&
+          !GameManager::instance->fadeToClear)
         return true;
     }
     return false;
@@ -57,7 +58,9 @@ class GreenWorldProgressTest : public ::testing::Test {
     }
     PutBallAt(f->Find(portal)->transform().position().xy());
   }
-  std::string Text(const std::string& path) { return f->Find(path)->GetComponent<engine::TextRenderer>()->text; }
+  std::string Text(const std::string& path) {
+    return f->Find(path)->GetComponent<engine::TextRenderer>()->text;
+  }
   bool Shown(const std::string& path) { return f->Find(path)->activeSelf(); }
 
   gbtest::TempDataFolder folder;

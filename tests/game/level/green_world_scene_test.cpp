@@ -10,13 +10,13 @@
 #include "engine/platform/log.h"
 #include "engine/platform/temp_data_folder.h"
 #include "game/ball/ball_controller.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/core/start_controller.h"
 #include "game/core/unique_id.h"
 #include "game/level/end_controller.h"
 #include "game/progress/game_save_manager.h"
+#include "support/core_fixture.h"
 #include "support/shipped_content.h"
 
 namespace game {
@@ -51,7 +51,8 @@ class GreenWorldSceneTest : public ::testing::Test {
   bool StepUntilPlayingIn(const std::string& scene, int limit = 600) {
     for (int i = 0; i < limit; ++i) {
       f.Step();
-      if (Active() == scene && Ball() && Ball()->gameObject().activeSelf() && !GameManager::instance->fadeToClear)
+      if (Active() == scene && Ball() && Ball()->gameObject().activeSelf() &&
+          !GameManager::instance->fadeToClear)
         return true;
     }
     return false;

@@ -137,9 +137,10 @@ TEST_F(LaserControllerTest, ZeroTimes) {
 
   // A never-pulsing laser stays as authored, switched off included.
   BallFixture g;
-  ASSERT_TRUE(g.Load(BoardObject() + R"(, {"name": "Laser", "components": [{"type": "LaserBeam", "enabled": false},
+  ASSERT_TRUE(
+      g.Load(BoardObject() + R"(, {"name": "Laser", "components": [{"type": "LaserBeam", "enabled": false},
                                         {"type": "LaserController"}]})",
-                     30));
+             30));
   EXPECT_FALSE(g.Find("Laser")->GetComponent<engine::LaserBeam>()->enabled());
 }
 

@@ -8,10 +8,10 @@
 
 #include "engine/platform/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
-#include "support/core_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
+#include "support/core_fixture.h"
 
 namespace game {
 namespace {
@@ -33,8 +33,9 @@ class LevelSettingsTest : public ::testing::Test {
     }
     ASSERT_TRUE(engine::RegisterSceneSource(
         f.engine, name,
-        gbtest::SceneFixture::Scene(std::string(R"([{"name": "Settings", "components": [{"type": "LevelSettings", "isOverworld": )") +
-                                    (isOverworld ? "true" : "false") + "}]}]")));
+        gbtest::SceneFixture::Scene(
+            std::string(R"([{"name": "Settings", "components": [{"type": "LevelSettings", "isOverworld": )") +
+            (isOverworld ? "true" : "false") + "}]}]")));
     ASSERT_TRUE(f.engine.scenes().LoadScene(name));
     f.Step(2);
     ASSERT_EQ(f.engine.scenes().activeScene().name, name);

@@ -9,9 +9,9 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween_system.h"
-#include "support/ball_fixture.h"
 #include "game/level/moving_platform_controller.h"
 #include "game/level/rotating_platform_controller.h"
+#include "support/ball_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -204,8 +204,9 @@ TEST_F(StatsTest, AnItemFoundInAnEarlierRunShowsItsInactiveLookAndStaysOut) {
   Load();
   PutLevel("L", 30, {"L-a"});
   stats()->OnLevelStart("L");
-  ASSERT_TRUE(f->LoadScene(gbtest::SceneFixture::Scene(
-      "[" + Hud() + "," + BallObject() + "," + Collectable("A", "L-a", 0) + "," + Collectable("B", "L-b", 5) + "]")));
+  ASSERT_TRUE(f->LoadScene(gbtest::SceneFixture::Scene("[" + Hud() + "," + BallObject() + "," +
+                                                       Collectable("A", "L-a", 0) + "," +
+                                                       Collectable("B", "L-b", 5) + "]")));
   f->Step();
 
   auto* a = Find("A")->GetComponent<CollectableController>();
