@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/platform/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -58,6 +59,9 @@ class ControllerUIEnablerTest : public ::testing::Test {
     f.Step(1);
   }
 
+  // The settings read and write the preference store: a folder of this test's own, so
+  // that tests running at the same time in other processes never see its writes.
+  TempDataFolder folder;
   CoreFixture f;
   game::GameManager* gm = nullptr;
   game::Settings* settings = nullptr;
