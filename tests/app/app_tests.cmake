@@ -49,7 +49,3 @@ add_test(NAME app.world_gate_run_replays
                  -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# World 5: its entrances open late in the game, so its replays start from a seeded save.
-add_executable(seed_save ${CMAKE_CURRENT_SOURCE_DIR}/app/seed_save.cpp)
-target_link_libraries(seed_save PRIVATE gb_game)
-target_compile_options(seed_save PRIVATE ${GRAVBALL_WARNINGS})

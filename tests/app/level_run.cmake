@@ -5,9 +5,6 @@
 # in HUB with the ball inside END_X_MIN..END_X_MAX, END_Y_MIN..END_Y_MAX (on the entrance
 # it went in by).
 # PREFIX_SCRIPT, if given, is played first (SCRIPT then goes on from its last frame).
-# SEED_SAVE and SEED_COLLECTABLES, if given, start each run from a save that already holds
-# that many collectables of another level (written by the seed_save program), for the
-# entrances of a hub that open only late in the game.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED PREFIX_SCRIPT)
@@ -19,14 +16,6 @@ endif()
 
 function(level_run name hash_out)
   set(data ${WORK}/${name})
-  if(DEFINED SEED_SAVE)
-    file(MAKE_DIRECTORY ${data})
-    execute_process(COMMAND ${SEED_SAVE} ${data} ${SEED_COLLECTABLES} ${HUB} RESULT_VARIABLE seed_rc
-                    ERROR_VARIABLE seed_err)
-    if(NOT seed_rc EQUAL 0)
-      message(FATAL_ERROR "${name}: seed_save exited ${seed_rc}: ${seed_err}")
-    endif()
-  endif()
   execute_process(COMMAND ${GRAVBALL} --headless --scene ${HUB} --frames ${FRAMES} --input ${SCRIPT}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
