@@ -5,6 +5,8 @@
 # in HUB with the ball inside END_X_MIN..END_X_MAX, END_Y_MIN..END_Y_MAX (on the entrance
 # it went in by).
 # PREFIX_SCRIPT, if given, is played first (SCRIPT then goes on from its last frame).
+# SAVE, if given, is a save record ("gameSave1", made by scripts/make-save.py) that each
+# run starts from instead of a fresh game, for entrances that need collectables.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED PREFIX_SCRIPT)
@@ -16,6 +18,10 @@ endif()
 
 function(level_run name hash_out)
   set(data ${WORK}/${name})
+  if(DEFINED SAVE)
+    file(MAKE_DIRECTORY ${data})
+    configure_file(${SAVE} ${data}/gameSave1 COPYONLY)
+  endif()
   execute_process(COMMAND ${GRAVBALL} --headless --scene ${HUB} --frames ${FRAMES} --input ${SCRIPT}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
