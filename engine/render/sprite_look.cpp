@@ -134,7 +134,7 @@ void SpriteLook::BuildOutlinedSurface(const Mesh2D& fill, float shorter, Color b
   for (int i : fill.indices) body_mesh_.indices.push_back(static_cast<int>(at) + i);
   AddGradient(at, Darker(body, 0.18f), Lighter(body, 0.12f));
   at = body_mesh_.points.size();
-  ShapeTessellator::ClosedPolyline(body_mesh_, outline_, 2 * ow, 0);
+  ShapeTessellator::ClosedPolyline(body_mesh_, outline_, 1.5f * ow, 0);
   AddColoured(at, Darker(body, 0.55f));
 }
 
@@ -175,7 +175,7 @@ void SpriteLook::Rebuild(SpriteRenderer& s, RenderContext& ctx, const Mesh2D& fi
       body_mesh_.points = fill.points;
       body_mesh_.indices = fill.indices;
       body_mesh_.colors.assign(fill.points.size(), body);
-      ShapeTessellator::ClosedPolyline(halo_, outline_, 2 * OutlineFor(shorter), 0);
+      ShapeTessellator::ClosedPolyline(halo_, outline_, OutlineFor(shorter), 0);
       ShapeTessellator::Ellipse(spot_, 1, 1, 16);
       break;
     case SpriteStyle::Auto:
@@ -216,7 +216,7 @@ void SpriteLook::Draw(SpriteRenderer& s, RenderContext& ctx, const Affine2& toSc
     }
     case SpriteStyle::Orb: {
       // Shade each rim point by how much it faces the light on screen; the centre is lit.
-      const Color dark = Darker(body, 0.3f), bright = Lighter(body, 0.1f);
+      const Color dark = Darker(body, 0.24f), bright = Lighter(body, 0.1f);
       const size_t n = body_mesh_.points.size();
       for (size_t i = 0; i < n; ++i) {
         Vec2 d = toScreen.ApplyLinear(body_mesh_.points[i]);

@@ -38,11 +38,16 @@ Color SpriteRenderer::BodyColor(const SurfaceTheme& theme) const {
   return color;
 }
 
-Affine2 SpriteRenderer::MotionAt(double t) const {
-  if (motion == IdleMotion::None || motion == IdleMotion::Shimmer) return {};
+double SpriteRenderer::MotionPhase() const {
+  if (motionPhase >= 0) return std::fmod(motionPhase, 1.0f);
   // A phase from where the object stands, the same every run.
   const Vec3 p = transform().position();
-  const double phase = std::fmod(std::abs(0.173 * p.x + 0.311 * p.y), 1.0);
+  return std::fmod(std::abs(0.173 * p.x + 0.311 * p.y), 1.0);
+}
+
+Affine2 SpriteRenderer::MotionAt(double t) const {
+  if (motion == IdleMotion::None || motion == IdleMotion::Shimmer) return {};
+  const double phase = MotionPhase();
   const float wave = static_cast<float>(std::sin(2 * kPi * (motionSpeed * t + phase)));
   switch (motion) {
     case IdleMotion::Bob:
@@ -115,8 +120,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
   }
   Color body = BodyColor(theme);
   if (motion == IdleMotion::Shimmer) {
-    const Vec3 p = transform().position();
-    const double phase = std::fmod(std::abs(0.173 * p.x + 0.311 * p.y), 1.0);
+    const double phase = MotionPhase();
     const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(2 * kPi * (motionSpeed * ctx.time + phase)));
     body = Lighter(body, motionAmount * wave);
   }

@@ -29,8 +29,8 @@
 // bevel 0.1, at most a fifth of the shape's shorter side.
 //
 // Idle motion (`motion`) moves only what is drawn, never the Transform, so colliders and
-// the world hash stay as they are. The phase comes from the object's position, so that
-// equal objects side by side do not move in step:
+// the world hash stay as they are. The phase (`motionPhase`, or else one from the object's
+// position, so that equal objects side by side do not move in step):
 //   Bob      up and down by `motionAmount` local units, `motionSpeed` times a second
 //   Spin     turns `motionSpeed` times a second (negative: clockwise)
 //   Pulse    grows and shrinks by the fraction `motionAmount`
@@ -92,7 +92,8 @@ class SpriteRenderer : public Renderer {
                {"Sway", IdleMotion::Sway},
                {"Shimmer", IdleMotion::Shimmer}})
         .Field("motionSpeed", &SpriteRenderer::motionSpeed)
-        .Field("motionAmount", &SpriteRenderer::motionAmount);
+        .Field("motionAmount", &SpriteRenderer::motionAmount)
+        .Field("motionPhase", &SpriteRenderer::motionPhase);
   }
   SpriteRenderer();
   ~SpriteRenderer() override;
@@ -113,6 +114,7 @@ class SpriteRenderer : public Renderer {
   IdleMotion motion = IdleMotion::None;
   float motionSpeed = 0.5f;  // cycles (Spin: turns) per second
   float motionAmount = 0.1f;
+  float motionPhase = -1;  // 0..1 of a cycle; below 0: from the object's position
 
   // The look drawn: `style`, with Auto decided from the object (once, at its first draw).
   SpriteStyle ResolvedStyle();
@@ -122,6 +124,8 @@ class SpriteRenderer : public Renderer {
   Color BodyColor(const SurfaceTheme& theme) const;
   // The extra local map idle motion adds at clock time `t` (identity without motion).
   Affine2 MotionAt(double t) const;
+  // The phase of the motion, 0..1 of a cycle.
+  double MotionPhase() const;
 
   // The mesh last drawn (local units), for tests and tools.
   const Mesh2D& mesh() const { return mesh_; }
