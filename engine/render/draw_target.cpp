@@ -150,8 +150,8 @@ void DrawTarget::DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const A
       for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     if (!indices_.empty())
-      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
+      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
   }
 }
 

@@ -18,8 +18,8 @@
 #include "engine/base/math.h"
 #include "engine/render/affine2.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/text_layout.h"
 #include "engine/render/shape_tessellator.h"
+#include "engine/render/text_layout.h"
 
 namespace engine {
 

@@ -20,10 +20,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 struct AtlasGlyph {
-  int page = -1;       // -1: nothing to draw (a space, or a glyph the font lacks)
-  SDL_Rect source{};   // in the page texture
-  int offsetX = 0;     // from the pen origin to the box's left edge
-  int offsetY = 0;     // from the line's top to the box's top edge
+  int page = -1;      // -1: nothing to draw (a space, or a glyph the font lacks)
+  SDL_Rect source{};  // in the page texture
+  int offsetX = 0;    // from the pen origin to the box's left edge
+  int offsetY = 0;    // from the line's top to the box's top edge
 };
 
 class GlyphAtlas {

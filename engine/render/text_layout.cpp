@@ -95,7 +95,9 @@ void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Ali
   height_ = lines_.empty() ? 0 : skip * (static_cast<int>(lines_.size()) - 1) + fontHeight;
   int top = 0;
   for (const Line& line : lines_) {
-    int x = align == Align::Left ? 0 : align == Align::Right ? width_ - line.width : (width_ - line.width) / 2;
+    int x = align == Align::Left    ? 0
+            : align == Align::Right ? width_ - line.width
+                                    : (width_ - line.width) / 2;
     char32_t prev = 0;
     for (size_t k = line.begin; k < line.end; ++k) {
       const char32_t c = codepoints_[k];

@@ -28,7 +28,7 @@ class TextTest : public ::testing::Test {
       {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
         {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
           {"type": "Text", "text": "A", "wrap": false, "fontSize": )" +
-                                                    std::to_string(fontSize) + "}]}]}]"));
+                                                   std::to_string(fontSize) + "}]}]}]"));
   }
   Text& label() { return *f.Find("Canvas/Label")->GetComponent<Text>(); }
   TTF_Font* font(int px) { return f.engine.render()->fonts().Get(px); }
@@ -67,7 +67,7 @@ TEST_F(TextTest, AKeepsItsCrossbarAndBothLegsAtEveryWindowSize) {
     float fontSize;
   };
   // From the smallest supported window to 4K, with the HUD's smallest text and a big one.
-  const Case cases[] = {{1280, 720, 22}, {800, 450, 22}, {640, 360, 22}, {640, 360, 30},
+  const Case cases[] = {{1280, 720, 22}, {800, 450, 22},   {640, 360, 22},   {640, 360, 30},
                         {1024, 768, 22}, {2560, 1080, 22}, {3840, 2160, 22}, {3840, 2160, 60}};
   for (const Case& c : cases) {
     ASSERT_TRUE(Load(c.fontSize));
@@ -101,8 +101,7 @@ TEST_F(TextTest, AKeepsItsCrossbarAndBothLegsAtEveryWindowSize) {
     bool legsBelow = false;
     for (int y = crossbar + 1; y <= y1; ++y) legsBelow |= Runs(*frame, y, x0, x1) == 2;
     EXPECT_TRUE(legsBelow) << where;
-    EXPECT_EQ(label().rasterPixelSize(), static_cast<int>(std::lround(px)))
-        << where;
+    EXPECT_EQ(label().rasterPixelSize(), static_cast<int>(std::lround(px))) << where;
   }
 }
 
@@ -164,8 +163,8 @@ TEST_F(TextTest, LayoutBreaksAtSpacesAndLinesUpEachLine) {
                            {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
                            {"\xE2\x86\x92", U"\u2192"},
                            {"\xF0\x9F\x8E\xB1", U"\U0001F3B1"},
-                           {"a\xC3", U"a\uFFFD"},         // cut short
-                           {"\xFFx", U"\uFFFDx"},         // not a lead byte
+                           {"a\xC3", U"a\uFFFD"},                     // cut short
+                           {"\xFFx", U"\uFFFDx"},                     // not a lead byte
                            {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}};  // a surrogate
   for (const auto& c : utf8) {
     std::vector<char32_t> out;
