@@ -5,6 +5,11 @@
 # in HUB with the ball inside END_X_MIN..END_X_MAX, END_Y_MIN..END_Y_MAX (on the entrance
 # it went in by).
 # PREFIX_SCRIPT, if given, is played first (SCRIPT then goes on from its last frame).
+# PREP_RUNS, if given, is a list of earlier playthroughs, each "SCENE|SCRIPT|FRAMES", run
+# one after the other in the same data folder before the level's own run, so that it
+# starts from their save: that is how a level whose entrance needs collectables is
+# replayed (for example "GreenOverWorld|green_run.txt|1380" for G-1's 13). Each must end
+# without a problem; their scene loads and deaths are not checked here.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED PREFIX_SCRIPT)
@@ -16,6 +21,22 @@ endif()
 
 function(level_run name hash_out)
   set(data ${WORK}/${name})
+  foreach(prep IN LISTS PREP_RUNS)
+    string(REPLACE "|" ";" prep_parts "${prep}")
+    list(LENGTH prep_parts prep_count)
+    if(NOT prep_count EQUAL 3)
+      message(FATAL_ERROR "PREP_RUNS entry '${prep}' is not SCENE|SCRIPT|FRAMES")
+    endif()
+    list(GET prep_parts 0 prep_scene)
+    list(GET prep_parts 1 prep_script)
+    list(GET prep_parts 2 prep_frames)
+    execute_process(COMMAND ${GRAVBALL} --headless --scene ${prep_scene} --frames ${prep_frames}
+                            --input ${prep_script} --data-dir ${data}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${name}: the earlier run ${prep_script} exited ${rc}\n${out}\n${err}")
+    endif()
+  endforeach()
   execute_process(COMMAND ${GRAVBALL} --headless --scene ${HUB} --frames ${FRAMES} --input ${SCRIPT}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
