@@ -1,4 +1,10 @@
 # Tests of the gravball program itself: headless runs, replays, the content check.
+
+# Writes a save with a given number of collectables, so that a level's playthrough can start
+# at an entrance that asks for collectables of other levels (level_run.cmake's SEED_COLLECTABLES).
+add_executable(seed_save ${CMAKE_CURRENT_SOURCE_DIR}/app/seed_save.cpp)
+target_link_libraries(seed_save PRIVATE gb_game)
+target_compile_options(seed_save PRIVATE ${GRAVBALL_WARNINGS})
 add_test(NAME app.headless_demo_is_repeatable
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_repeat
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/headless_repeat.cmake)

@@ -5,11 +5,10 @@
 # in HUB with the ball inside END_X_MIN..END_X_MAX, END_Y_MIN..END_Y_MAX (on the entrance
 # it went in by).
 # PREFIX_SCRIPT, if given, is played first (SCRIPT then goes on from its last frame).
-# PREP_RUNS, if given, is a list of earlier playthroughs, each "SCENE|SCRIPT|FRAMES", run
-# one after the other in the same data folder before the level's own run, so that it
-# starts from their save: that is how a level whose entrance needs collectables is
-# replayed (for example "GreenOverWorld|green_run.txt|1380" for G-1's 13). Each must end
-# without a problem; their scene loads and deaths are not checked here.
+# SEED_COLLECTABLES, if given, starts each run from a save that already holds that many
+# collectables of no level (written by SEED_SAVE, the seed_save program), so that an entrance
+# asking for collectables gathered elsewhere in the game is open. Pass both:
+#   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED PREFIX_SCRIPT)
@@ -21,22 +20,13 @@ endif()
 
 function(level_run name hash_out)
   set(data ${WORK}/${name})
-  foreach(prep IN LISTS PREP_RUNS)
-    string(REPLACE "|" ";" prep_parts "${prep}")
-    list(LENGTH prep_parts prep_count)
-    if(NOT prep_count EQUAL 3)
-      message(FATAL_ERROR "PREP_RUNS entry '${prep}' is not SCENE|SCRIPT|FRAMES")
+  if(DEFINED SEED_COLLECTABLES)
+    execute_process(COMMAND ${SEED_SAVE} ${data} ${SEED_COLLECTABLES} ${HUB} RESULT_VARIABLE seed_rc
+                    ERROR_VARIABLE seed_err)
+    if(NOT seed_rc EQUAL 0)
+      message(FATAL_ERROR "${name}: could not seed the save with ${SEED_COLLECTABLES} collectables: ${seed_err}")
     endif()
-    list(GET prep_parts 0 prep_scene)
-    list(GET prep_parts 1 prep_script)
-    list(GET prep_parts 2 prep_frames)
-    execute_process(COMMAND ${GRAVBALL} --headless --scene ${prep_scene} --frames ${prep_frames}
-                            --input ${prep_script} --data-dir ${data}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${name}: the earlier run ${prep_script} exited ${rc}\n${out}\n${err}")
-    endif()
-  endforeach()
+  endif()
   execute_process(COMMAND ${GRAVBALL} --headless --scene ${HUB} --frames ${FRAMES} --input ${SCRIPT}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
