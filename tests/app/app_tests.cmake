@@ -55,3 +55,13 @@ add_test(NAME app.world_gate_run_replays
                  -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# The blue world's levels and G-4, each from its hub's entrance to the level end and back,
+# from a save seeded with the collectables its entrance asks for.
+add_test(NAME app.b2_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b2_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b2_run.txt -DHUB=BlueOverWorld -DFRAMES=1560
+                 "-DLOADS=B-2;B-2-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-2-gem-[0-9]+" -DGEMS=6
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=10
+                 -DEND_X_MIN=-5.0 -DEND_X_MAX=-4.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
