@@ -81,3 +81,11 @@ add_test(NAME app.b4_run_replays
                  -DEND_X_MIN=2.0 -DEND_X_MAX=3.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.b4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.g4_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g4_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g4_run.txt -DHUB=GreenOverWorld -DFRAMES=1360
+                 "-DLOADS=G-4;G-4-2;GreenOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=G-4-gem-[0-9]+" -DGEMS=9
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=3
+                 -DEND_X_MIN=0.5 -DEND_X_MAX=1.5 -DEND_Y_MIN=-3.4 -DEND_Y_MAX=-2.7
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
