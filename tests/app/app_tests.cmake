@@ -72,3 +72,4 @@ endfunction()
 #                level frames loads                           arrivals gems                    seed  end x        end y
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
+purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
