@@ -73,3 +73,15 @@ endfunction()
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+# World 4: the white hub's levels, each from its entrance to its end and back, from a save
+# that holds enough collectables of the earlier worlds to open the hub's entrances.
+foreach(level IN ITEMS w1)
+  set(white_${level}_args -DGRAVBALL=$<TARGET_FILE:gravball> -DSEED_SAVE=$<TARGET_FILE:seed_save>
+      -DSEED_COLLECTABLES=46 -DHUB=WhiteOverWorld -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_white_${level}_run
+      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0)
+endforeach()
+add_test(NAME app.w1_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1300 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-5.5 -DEND_X_MAX=-4.5
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
