@@ -23,6 +23,14 @@ add_test(NAME app.g3_run_replays
                  "-DLOADS=G-3;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g3-gem-[a-z]+" -DGEMS=4
                  -DEND_X_MIN=-3.7 -DEND_X_MAX=-2.7 -DEND_Y_MIN=-3.3 -DEND_Y_MAX=-2.7
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+# G-2's entrance asks for 8 collectables: the replay starts from a save that holds them.
+add_test(NAME app.g2_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g2_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g2_run.txt -DHUB=GreenOverWorld -DFRAMES=900
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=8
+                 "-DLOADS=G-2;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g2-gem-[a-z0-9-]+" -DGEMS=5
+                 -DEND_X_MIN=-10.5 -DEND_X_MAX=-9.5 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 add_test(NAME app.menu_flow
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_menu_flow
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/menu_flow.cmake)
@@ -34,7 +42,7 @@ add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
                  -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
 set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays app.menu_flow
-                     app.g3_run_replays
+                     app.g2_run_replays app.g3_run_replays
                      app.help_version_and_usage app.installed_program_runs
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # Each level's keyboard playthrough, from its hub's entrance to the level end and back.
