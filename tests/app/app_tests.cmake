@@ -81,6 +81,40 @@ endfunction()
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+# The blue world's levels and G-4, each from its hub's entrance to the level end and back,
+# from a save seeded with the collectables its entrance asks for.
+add_test(NAME app.b2_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b2_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b2_run.txt -DHUB=BlueOverWorld -DFRAMES=1560
+                 "-DLOADS=B-2;B-2-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-2-gem-[0-9]+" -DGEMS=6
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=10
+                 -DEND_X_MIN=-5.0 -DEND_X_MAX=-4.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.b3_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b3_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1420
+                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=8
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=13
+                 -DEND_X_MIN=-1.5 -DEND_X_MAX=-0.5 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b3_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.b4_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b4_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b4_run.txt -DHUB=BlueOverWorld -DFRAMES=1920
+                 "-DLOADS=B-4;B-4-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-4-gem-[0-9]+" -DGEMS=10
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=16
+                 -DEND_X_MIN=2.0 -DEND_X_MAX=3.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.g4_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g4_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g4_run.txt -DHUB=GreenOverWorld -DFRAMES=1360
+                 "-DLOADS=G-4;G-4-2;GreenOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=G-4-gem-[0-9]+" -DGEMS=9
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=3
+                 -DEND_X_MIN=0.5 -DEND_X_MAX=1.5 -DEND_Y_MIN=-3.4 -DEND_Y_MAX=-2.7
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # World 4: the white hub's levels, each from its entrance to its end and back, from a save
 # that holds enough collectables of the earlier worlds to open the hub's entrances.
 foreach(level IN ITEMS w1)
