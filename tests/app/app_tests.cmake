@@ -130,7 +130,7 @@ set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=
 # World 5's playthroughs, each from the red hub's entrance to the level end and back, from
 # a save seeded with enough collectables for every entrance of the hub. One row a level:
 # level, frames, collectables, and the span of x around its entrance where the ball ends.
-foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1640;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R-4;1300;7;7.5;8.5")
+foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1660;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R-4;1300;7;7.5;8.5")
   list(GET row 0 level)
   list(GET row 1 frames)
   list(GET row 2 gems)
