@@ -128,3 +128,13 @@ add_test(NAME app.w1_run_replays
                  "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-5.5 -DEND_X_MAX=-4.5
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# The way into World 3 and home: the blue hub's gate opens at 24 and leads to the purple hub,
+# whose portal home puts the ball back out of that gate.
+add_test(NAME app.purple_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_purple_gate_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/purple_gate_run.txt -DHUB=BlueOverWorld -DFRAMES=700
+                 "-DLOADS=PurpleOverWorld;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=P-[0-9]-gem-[0-9]+" -DGEMS=0
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.purple_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
