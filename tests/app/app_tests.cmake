@@ -77,10 +77,11 @@ function(purple_level_run level frames loads arrivals gem_pattern gems seed x_mi
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
   set_tests_properties(app.${short}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
-#                level frames loads                           arrivals gems                    seed  end x        end y
+#                level frames loads                      arrivals gem ids         gems     seed  end x      end y
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
 # The blue world's levels and G-4, each from its hub's entrance to the level end and back,
 # from a save seeded with the collectables its entrance asks for.
 add_test(NAME app.b2_run_replays
@@ -93,8 +94,8 @@ add_test(NAME app.b2_run_replays
 set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 add_test(NAME app.b3_run_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b3_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1420
-                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=8
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1600
+                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=9
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=13
                  -DEND_X_MIN=-1.5 -DEND_X_MAX=-0.5 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
