@@ -118,13 +118,26 @@ add_test(NAME app.g4_run_replays
 set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # World 4: the white hub's levels, each from its entrance to its end and back, from a save
 # that holds enough collectables of the earlier worlds to open the hub's entrances.
-foreach(level IN ITEMS w1)
+foreach(level IN ITEMS w1 w2 w3 w4)
   set(white_${level}_args -DGRAVBALL=$<TARGET_FILE:gravball> -DSEED_SAVE=$<TARGET_FILE:seed_save>
       -DSEED_COLLECTABLES=46 -DHUB=WhiteOverWorld -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_white_${level}_run
-      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0)
+      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt)
 endforeach()
 add_test(NAME app.w1_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1300 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-5.5 -DEND_X_MAX=-4.5
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1000 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-4.5 -DEND_X_MAX=-3.5 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w2_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w2_args} -DFRAMES=1000 "-DLOADS=W-2;W-2-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-2-gem-[0-9]+" -DGEMS=6 -DEND_X_MIN=1.0 -DEND_X_MAX=2.0 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w3_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w3_args} -DFRAMES=1250 "-DLOADS=W-3;W-3-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-3-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-8.2 -DEND_X_MAX=-7.2 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w4_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w4_args} -DFRAMES=1700 "-DLOADS=W-4;W-4-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-4-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=5.5 -DEND_X_MAX=6.5 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.w1_run_replays app.w2_run_replays app.w3_run_replays app.w4_run_replays
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
