@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input_source.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/input/window_replay_source.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -85,6 +88,11 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   // The game may quit before the last frame (the main menu's Quit).
   int ran = 0;
+  // Every later scene load, with the first frame of the new scene (a load asked for in a
+  // frame happens at its end): scripts/compose-route.py lines scripts up with the loads.
+  e.scenes().sceneLoaded.Subscribe(nullptr, [&ran](const engine::SceneInfo& scene) {
+    std::printf("loaded %s at frame %d\n", scene.name.c_str(), ran + 1);
+  });
   while (ran < o.frames && !e.application().quitRequested()) {
     e.Frame(static_cast<float>(o.dt));
     ++ran;
@@ -146,7 +154,22 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     return 1;
   }
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
-  if (!e.input()->UseSdlEvents(o.padMappings)) return 1;
+  if (o.inputFile.empty()) {
+    if (!e.input()->UseSdlEvents(o.padMappings)) return 1;
+  } else {
+    // A replay in the window: the script plays the frames at the real frame rate with the
+    // same fixed frame time as headless, so it reaches the same world; the window's own
+    // keys and pads are ignored, and closing the window still quits.
+    std::vector<engine::InputScriptError> errors;
+    auto script = engine::ScriptInputSource::FromFile(o.inputFile, errors);
+    if (!script) {
+      for (const auto& err : errors) std::fprintf(stderr, "%s\n", err.message.c_str());
+      return 1;
+    }
+    auto window = engine::SdlInputSource::Create(o.padMappings);
+    if (!window) return 1;
+    e.input()->SetSource(std::make_unique<engine::WindowReplaySource>(std::move(script), std::move(window)));
+  }
   if (!o.recordFile.empty() && !e.input()->StartRecording(o.recordFile)) return 1;
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
@@ -173,6 +196,11 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     if (quit) break;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
     if (ran == 0) SDL_Delay(1);
+  }
+  if (!o.inputFile.empty()) {
+    std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
+                e.scenes().activeScene().name.c_str(),
+                static_cast<unsigned long long>(engine::WorldStateHash(e)));
   }
   if (!o.recordFile.empty()) {
     e.input()->StopRecording();
