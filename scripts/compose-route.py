@@ -86,13 +86,13 @@ ROUTE = [
     Walk("PurpleOverWorld: P-4 to P-3"),
     Level("P-3", "p3_run.txt", "PurpleOverWorld", 27),
     Walk("PurpleOverWorld: P-3 to the World 4 gate"),
-    Walk("WhiteOverWorld: start to W-3"),
-    Level("W-3", "w3_run.txt", "WhiteOverWorld", 46),
-    Walk("WhiteOverWorld: W-3 to W-1"),
-    Level("W-1", "w1_run.txt", "WhiteOverWorld", 46),
-    Walk("WhiteOverWorld: W-1 to W-2"),
+    Walk("WhiteOverWorld: start to W-2"),
     Level("W-2", "w2_run.txt", "WhiteOverWorld", 46),
-    Walk("WhiteOverWorld: W-2 to W-4"),
+    Walk("WhiteOverWorld: W-2 to W-1"),
+    Level("W-1", "w1_run.txt", "WhiteOverWorld", 46),
+    Walk("WhiteOverWorld: W-1 to W-3"),
+    Level("W-3", "w3_run.txt", "WhiteOverWorld", 46),
+    Walk("WhiteOverWorld: W-3 to W-4"),
     Level("W-4", "w4_run.txt", "WhiteOverWorld", 46),
     Walk("WhiteOverWorld: W-4 to the World 5 gate"),
     Walk("RedOverWorld: start to R-1"),
@@ -216,6 +216,53 @@ def read_walks():
     return walks
 
 
+NUDGES = (0, 1, -1, 2, -2)
+
+
+def play_level(level, route, load, events, start, back, inside, nudge, only_route=False):
+    """Appends the level part to the route, `nudge` frames off its load (plus the level's
+    delay), and plays it. Returns (route, frame the hub is back, shift of the level's
+    frames), or a string saying what went wrong."""
+    anchor = load + level.delay + nudge
+    shift = anchor - start
+    # The walk's keys let go at the load; the keys that the level's own run held when it
+    # loaded are pressed when its part begins.
+    held = held_before(route, load)
+    route = [(f, t) for f, t in route if f < load]
+    # A level held back waits with the ball already in it: keys that its own run held
+    # through the trip in (when no ball was there to feel them) are not pressed then.
+    want = set() if level.delay else held_before(events, start)
+    for key in sorted(held - want):
+        route.append((load, "up " + key))
+    for key in sorted(want - held):
+        route.append((anchor, "down " + key))
+    for f, t in events:
+        if start <= f < back:
+            route.append((f + shift, t))
+    if only_route:
+        return route
+    loads, placings, save = run("MainMenu", route, anchor + (back - start) + 600)
+    after = [(name, f - anchor) for name, f in loads if f > load]
+    # One placing of the ball per scene arrival (the first one in G-1 too): any more is a death.
+    if placings != len(loads):
+        return f"the ball died: {placings} placings for {len(loads)} scene arrivals; loads after it {after}"
+    missing = [g for g in level_gems(level.name) if g not in save]
+    if missing:
+        return f"misses the collectables {missing}; loads after it {after}"
+    home = next(((n, f) for n, f in after if n == level.hub), None)
+    if home is None:
+        return f"does not come back to {level.hub}: {after} (frames from the level's load)"
+    got = [(name, f) for name, f in after if f < home[1]]
+    if got != inside[1:]:
+        print(f"  {level.name}: its scenes load at {got} in the route, {inside[1:]} in its own run (frames "
+              f"from the level's part)")
+    base = home[1] + anchor
+    route = [(f, t) for f, t in route if f < base]
+    for key in sorted(held_before(route, base)):
+        route.append((base, "up " + key))
+    return route, base, shift
+
+
 def main():
     args = sys.argv[1:]
     check = "--check" in args
@@ -228,6 +275,11 @@ def main():
     scene = "MainMenu"  # that scene
     summary = []
     own_cache = {}
+
+    def own(level):
+        if level.script not in own_cache:
+            own_cache[level.script] = own_run(level)
+        return own_cache[level.script]
     for step in ROUTE:
         if isinstance(step, Walk):
             hub = step.name.split(":")[0]
@@ -252,70 +304,58 @@ def main():
                     return
                 fail(f"no walk '{step.name}' in {WALKS}")
             sections.append((base, f"walk: {step.name}"))
+            walk = []  # frames from the walk's start
             for frame, text in walks[step.name]:
                 if frame == "from":
                     # The hub part of a level's own script: its events before the level loads.
                     level = next(s for s in ROUTE if isinstance(s, Level) and s.script == text)
-                    events, start, _, _ = own_cache.setdefault(text, own_run(level))
-                    for f, t in events:
-                        if f < start:
-                            route.append((base + f, t))
-                    for key in held_before(events, start):
-                        route.append((base + start, "up " + key))
+                    events, start, _, _ = own(level)
+                    walk += [(f, t) for f, t in events if f < start]
+                    walk += [(start, "up " + key) for key in sorted(held_before(events, start))]
                 else:
-                    route.append((base + frame, text))
+                    walk.append((frame, text))
+            before_walk = (route, base)
+            route = route + [(base + f, t) for f, t in walk]
             continue
 
         level = step
-        events, start, back, inside = own_cache.setdefault(level.script, own_run(level))
-        loads, _, _ = run("MainMenu", route, base + 4000)
-        load = next((f for name, f in loads if name == level.name and f > base), None)
-        if load is None:
-            fail(f"the route does not reach {level.name} within 4000 frames of frame {base}; loads: {loads}")
-        anchor = load + level.delay
-        shift = anchor - start
-        # The walk's keys let go at the load; the keys that the level's own run held when it
-        # loaded are pressed when its part begins.
-        held = held_before(route, load)
-        route = [(f, t) for f, t in route if f < load]
-        # A level held back waits with the ball already in it: keys that its own run held
-        # through the trip in (when no ball was there to feel them) are not pressed then.
-        want = set() if level.delay else held_before(events, start)
-        for key in sorted(held - want):
-            route.append((load, "up " + key))
-        for key in sorted(want - held):
-            route.append((anchor, "down " + key))
+        events, start, back, inside = own(level)
+        # The physics steps (0.02 s) fall on the frames (1/60 s) in a pattern that repeats
+        # every 6 frames, and a level plays as in its own run only if it loads at the same
+        # point of that pattern; a tight level needs it. If the walk to it as written does
+        # not give that, the walk waits a few frames before it starts. The engine's timed
+        # waits can also come a frame off late in a long run, so the level part is tried a
+        # frame or two later or earlier too.
+        problems = []
+        first_load = None
+        for wait in range(12):
+            if wait and first_load is not None and (first_load + wait - start) % 6 and wait < 6:
+                continue  # the pattern's right point first; the others after
+            route_w = before_walk[0] + [(before_walk[1] + wait + f, t) for f, t in walk]
+            loads, _, _ = run("MainMenu", route_w, base + wait + 4000)
+            load = next((f for name, f in loads if name == level.name and f > base), None)
+            if load is None:
+                problems.append(f"waiting {wait}: the route does not reach {level.name}; loads {loads[-4:]}")
+                continue
+            first_load = load if first_load is None else first_load
+            for nudge in NUDGES:
+                played = play_level(level, route_w, load, events, start, back, inside, nudge)
+                if isinstance(played, str):
+                    problems.append(f"waiting {wait}, moved {nudge:+d}: {played}")
+                    continue
+                break
+            else:
+                continue
+            break
+        else:
+            if partial:
+                write_script(partial, route)
+            fail(f"{level.name} does not play through in the route:\n  " + "\n  ".join(problems))
+        route, base, shift = played
+        if wait:
+            sections.append((before_walk[1], f"(the walk waits {wait} frames at its start)"))
+        scene = level.hub
         sections.append((load, f"{level.name}: {level.script}'s frames {start}-{back - 1}, moved by {shift:+d}"))
-        for f, t in events:
-            if start <= f < back:
-                route.append((f + shift, t))
-        # Every scene of the level loads when it did in its own run, and the hub after it.
-        loads, placings, save = run("MainMenu", route, anchor + (back - start) + 600)
-        # One placing of the ball per scene arrival (the first one in G-1 too): any more is a death.
-        if placings != len(loads):
-            if partial:
-                write_script(partial, route)
-            fail(f"the ball died on the way to or through {level.name}: {placings} placings for {len(loads)} "
-                 f"scene arrivals: {loads}")
-        after = [(name, f - anchor) for name, f in loads if f > load]
-        got = [(name, f) for name, f in after if f < back - start + 10]
-        if got[:-1] != inside[1:]:
-            print(f"  {level.name}: its scenes load at {got} in the route, {inside[1:]} in its own run (frames "
-                  f"from the level's load, {level.delay} later in the route)")
-        missing = [g for g in level_gems(level.name) if g not in save]
-        if missing:
-            if partial:
-                write_script(partial, route)
-            fail(f"{level.name}'s run in the route misses the collectables {missing}; loads {got}")
-        home = next(((n, f) for n, f in after if n == level.hub), None)
-        if home is None:
-            if partial:
-                write_script(partial, route)
-            fail(f"{level.name} does not come back to {level.hub}: {after} (frames from the level's load)")
-        base, scene = home[1] + anchor, level.hub
-        route = [(f, t) for f, t in route if f < base]
-        for key in sorted(held_before(route, base)):
-            route.append((base, "up " + key))
         gems = len(level_gems(level.name))
         summary.append((level.name, load, base, gems))
         print(f"{level.name}: loads at {load}, back in {level.hub} at {base}: {(base - load) / FPS:.1f} s, "

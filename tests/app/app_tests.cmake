@@ -180,3 +180,19 @@ add_test(NAME app.red_gate_run_replays
                  -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.red_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# The whole game from the main menu on a fresh save, every level of every world with all of
+# its collectables, through each gate to the red hub, replayed twice (tests/app/game_route.txt,
+# composed by scripts/compose-route.py from the playthroughs above and the hub walks).
+set(game_route_loads
+    G-1 G-1-2 GreenOverWorld G-2 GreenOverWorld G-3 GreenOverWorld G-4 G-4-2 GreenOverWorld
+    BlueOverWorld B-1 BlueOverWorld B-2 B-2-2 BlueOverWorld B-3 B-3-2 BlueOverWorld B-4 B-4-2 BlueOverWorld
+    PurpleOverWorld P-1 P-1-2 PurpleOverWorld P-2 P-2-2 PurpleOverWorld P-4 P-4-2 PurpleOverWorld P-3
+    PurpleOverWorld
+    WhiteOverWorld W-2 W-2-2 WhiteOverWorld W-1 W-1-2 WhiteOverWorld W-3 W-3-2 WhiteOverWorld W-4 W-4-2
+    WhiteOverWorld
+    RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 RedOverWorld)
+add_test(NAME app.game_route_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_game_route
+                 -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/game_route.cmake)
+set_tests_properties(app.game_route_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
