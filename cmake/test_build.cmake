@@ -1,0 +1,24 @@
+# How the test programs are compiled, for every target tests/ defines.
+#
+# A test file's own code is small, but each one parses GoogleTest and the engine's
+# headers again: precompiling those once per test program roughly halves the time to
+# build a test file. GRAVBALL_PCH=OFF builds without (to check that every test file
+# includes what it uses).
+option(GRAVBALL_PCH "Precompile the headers the test files share" ON)
+
+get_property(gravball_test_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+foreach(target ${gravball_test_targets})
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+    continue()
+  endif()
+  if(GRAVBALL_PCH AND type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <filesystem> <functional> <map> <memory>
+                              <string> <vector> <gtest/gtest.h> [["engine/engine.h"]])
+  endif()
+  if(GRAVBALL_SANITIZE)
+    # Instrumented still, but not optimised: the code under test (the engine and the
+    # game) is, and that is where a test spends its time.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endforeach()
