@@ -24,6 +24,7 @@ DrawTarget::DrawTarget(SDL_Renderer* renderer, int width, int height)
 }
 
 DrawTarget::~DrawTarget() {
+  atlases_.clear();
   for (auto& [owner, e] : textures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
@@ -94,6 +95,64 @@ SDL_Texture* DrawTarget::TextureFor(const void* owner, uint64_t version, SDL_Sur
   }
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   return e.texture;
+}
+
+GlyphAtlas* DrawTarget::Glyphs(TTF_Font* font, int pixelSize) {
+  if (!font || !renderer_) return nullptr;
+  ++atlasUses_;
+  for (auto& [key, atlas] : atlases_)
+    if (key.font == font && key.pixelSize == pixelSize) {
+      atlas->lastUse = atlasUses_;
+      return atlas.get();
+    }
+  if (atlases_.size() >= kMaxGlyphAtlases) {
+    auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](const auto& a, const auto& b) {
+      return a.second->lastUse < b.second->lastUse;
+    });
+    atlases_.erase(oldest);
+  }
+  atlases_.emplace_back(AtlasKey{font, pixelSize}, std::make_unique<GlyphAtlas>(renderer_, font, pixelSize));
+  atlases_.back().second->lastUse = atlasUses_;
+  return atlases_.back().second.get();
+}
+
+void DrawTarget::DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const Affine2& rasterToScreen,
+                            Color color) {
+  if (layout.glyphs().empty() || color.a <= 0) return;
+  Affine2 m = rasterToScreen;
+  if (m.b == 0 && m.c == 0 && std::abs(m.a - 1) < 0.05f && std::abs(m.d - 1) < 0.05f)
+    m = Affine2{1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
+  // Every glyph is first rendered (a new one may open a page), then drawn page by page.
+  for (const PlacedGlyph& pg : layout.glyphs()) atlas.Get(pg.codepoint);
+  const SDL_Color c = ToSdl(color);
+  for (size_t page = 0; page < atlas.pageCount(); ++page) {
+    SDL_Texture* tex = atlas.page(static_cast<int>(page));
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    const float iw = 1.0f / static_cast<float>(w), ih = 1.0f / static_cast<float>(h);
+    vertices_.clear();
+    indices_.clear();
+    for (const PlacedGlyph& pg : layout.glyphs()) {
+      const AtlasGlyph& g = atlas.Get(pg.codepoint);
+      if (g.page != static_cast<int>(page)) continue;
+      const float x0 = static_cast<float>(pg.x + g.offsetX), y0 = static_cast<float>(pg.y + g.offsetY);
+      const float x1 = x0 + static_cast<float>(g.source.w), y1 = y0 + static_cast<float>(g.source.h);
+      const float u0 = static_cast<float>(g.source.x) * iw, v0 = static_cast<float>(g.source.y) * ih;
+      const float u1 = static_cast<float>(g.source.x + g.source.w) * iw;
+      const float v1 = static_cast<float>(g.source.y + g.source.h) * ih;
+      const int base = static_cast<int>(vertices_.size());
+      const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+      for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.Apply(corners[i]);
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, uvs[i]});
+      }
+      for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    }
+    if (!indices_.empty())
+      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+  }
 }
 
 void DrawTarget::Forget(const void* owner) {

@@ -2,11 +2,14 @@
 // renderer. Renderers submit filled meshes and textured quads here; everything goes
 // through SDL_RenderGeometry with alpha blending and no antialiasing.
 //
-// A target keeps the textures it made from surfaces (images, rendered text) until their
-// owner forgets them or the target ends. The SDL renderer itself is not owned.
+// A target keeps the textures it made from surfaces (images) until their owner forgets
+// them or the target ends, and the glyph atlases of the font sizes texts are drawn at
+// (the least recently used go when there are more than kMaxGlyphAtlases). The SDL
+// renderer itself is not owned.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +17,9 @@
 
 #include "engine/base/math.h"
 #include "engine/render/affine2.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/shape_tessellator.h"
+#include "engine/render/text_layout.h"
 
 namespace engine {
 
@@ -50,6 +55,15 @@ class DrawTarget {
   void Forget(const void* owner);
   size_t textureCount() const { return textures_.size(); }
 
+  // The glyphs of `font` (opened at `pixelSize`) in this target; null without a font.
+  GlyphAtlas* Glyphs(TTF_Font* font, int pixelSize);
+  static constexpr size_t kMaxGlyphAtlases = 24;
+  size_t glyphAtlasCount() const { return atlases_.size(); }
+  // Draws the glyphs of `layout` from `atlas`, raster pixels (block top left, y down)
+  // carried to target pixels by `rasterToScreen`, tinted by `color`. A map that is a shift
+  // at one texel per pixel (within 5%) is drawn at whole pixels, texel for pixel.
+  void DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const Affine2& rasterToScreen, Color color);
+
   static SDL_Color ToSdl(Color c);
 
  private:
@@ -61,6 +75,13 @@ class DrawTarget {
   int width_, height_;
   uint64_t id_;
   std::vector<SDL_Vertex> vertices_;  // scratch, reused every call
+  std::vector<int> indices_;          // scratch, reused every call
+  struct AtlasKey {
+    TTF_Font* font;
+    int pixelSize;
+  };
+  std::vector<std::pair<AtlasKey, std::unique_ptr<GlyphAtlas>>> atlases_;
+  uint64_t atlasUses_ = 0;
   // Looked up by owner only, never walked in an order that matters.
   std::unordered_map<const void*, Entry> textures_;
 };

@@ -1,11 +1,13 @@
 // Text drawn in the world with SDL2_ttf, at its object's pose.
 //
 // `fontSize` is the height of one em in world units before the object's scale; the text
-// is rasterised at about the pixel size it has on screen (sizes above 48 px go in steps of
-// 8 px, at most 512 px), then drawn as a textured quad. Lines break at '\n'; `alignment`
-// places the block's left edge, centre or right edge at the object's position, and lines
-// line up the same way; the block is centred vertically. The raster is kept while the
-// text, alignment and pixel size stay the same; `color` tints it without redoing it.
+// is drawn from the glyphs of the font at the pixel size it has on screen (every size up
+// to 256 px, then steps of 16 px up to 512 px), one glyph texel to one pixel and at whole
+// pixels when the text is not rotated, so that it stays sharp at any window size. Lines
+// break at '\n'; `alignment` places the block's left edge, centre or right edge at the
+// object's position, and lines line up the same way; the block is centred vertically.
+// The layout is kept while the text, alignment and pixel size stay the same; a changed
+// text renders only glyphs not drawn before at that size, and `color` is free to change.
 // Without a font (logged once by the font cache) nothing is drawn.
 #pragma once
 
@@ -14,8 +16,7 @@
 
 #include "engine/base/math.h"
 #include "engine/render/renderer.h"
-
-struct SDL_Surface;
+#include "engine/render/text_layout.h"
 
 namespace engine {
 
@@ -33,28 +34,27 @@ class TextRenderer : public Renderer {
                {"Center", TextAlignment::Center},
                {"Right", TextAlignment::Right}});
   }
-  ~TextRenderer() override;
 
   std::string text;
   float fontSize = 0.5f;
   Color color = Color::White();
   TextAlignment alignment = TextAlignment::Center;
 
-  // Pixel size the raster was last made at (0 before the first draw), and how many
+  // Pixel size the layout was last made at (0 before the first draw), and how many
   // times it has been made, for tests.
   int rasterPixelSize() const { return rasterPx_; }
   int rasterBuilds() const { return rasterBuilds_; }
-  // Size of the last raster's block in local units (before scale).
+  // Size of the last layout's block in local units (before scale).
   Vec2 localSize() const { return localSize_; }
 
+  // The font pixel size a text of `pixels` on screen is drawn at; 0 for nothing.
   static int QuantizePixelSize(float pixels);
 
  protected:
   void Draw(RenderContext& ctx) override;
 
  private:
-  SDL_Surface* surface_ = nullptr;
-  uint64_t version_ = 0;
+  TextLayout layout_;
   std::string rasterText_;
   TextAlignment rasterAlign_ = TextAlignment::Center;
   int rasterPx_ = 0;

@@ -26,12 +26,9 @@ bool LayoutGroup::Places(const GameObject& child) const {
 
 void LayoutGroup::Arrange(const UiRect& rect) {
   const bool h = horizontal();
-  struct Item {
-    RectTransform* rt;
-    Vec2 preferred;
-    float flexMain;
-  };
-  std::vector<Item> items;
+  // Kept between passes: a layout pass every frame allocates nothing.
+  std::vector<Item>& items = items_;
+  items.clear();
   for (Transform* t : transform().children()) {
     GameObject& child = t->gameObject();
     if (!Places(child)) continue;
@@ -43,7 +40,7 @@ void LayoutGroup::Arrange(const UiRect& rect) {
     float flex = h ? (childForceExpandWidth ? 1.0f : 0.0f) : (childForceExpandHeight ? 1.0f : 0.0f);
     if (e && h && e->flexibleWidth >= 0) flex = e->flexibleWidth;
     if (e && !h && e->flexibleHeight >= 0) flex = e->flexibleHeight;
-    items.push_back({rt, pref, flex});
+    items.push_back({rt, pref, flex, 0});
   }
   if (items.empty()) return;
 
@@ -55,18 +52,17 @@ void LayoutGroup::Arrange(const UiRect& rect) {
   const bool controlCross = h ? childControlHeight : childControlWidth;
   const bool expandCross = h ? childForceExpandHeight : childForceExpandWidth;
 
-  std::vector<float> mainSize(items.size());
   float total = spacing * static_cast<float>(items.size() - 1);
   float flexSum = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    mainSize[i] = h ? items[i].preferred.x : items[i].preferred.y;
-    total += mainSize[i];
+    items[i].mainSize = h ? items[i].preferred.x : items[i].preferred.y;
+    total += items[i].mainSize;
     if (controlMain) flexSum += std::max(0.0f, items[i].flexMain);
   }
   float leftover = mainAvail - total;
   if (controlMain && leftover > 0 && flexSum > 0) {
     for (size_t i = 0; i < items.size(); ++i)
-      mainSize[i] += leftover * std::max(0.0f, items[i].flexMain) / flexSum;
+      items[i].mainSize += leftover * std::max(0.0f, items[i].flexMain) / flexSum;
     total = mainAvail;
     leftover = 0;
   }
@@ -80,16 +76,16 @@ void LayoutGroup::Arrange(const UiRect& rect) {
     float crossOffset = crossFree * (h ? AlignYFromTop(childAlignment) : AlignX(childAlignment));
     UiRect r;
     if (h) {
-      r.size = {mainSize[i], cross};
+      r.size = {items[i].mainSize, cross};
       r.min.x = rect.min.x + paddingLeft + along;
       r.min.y = rect.max().y - paddingTop - crossOffset - cross;
     } else {
-      r.size = {cross, mainSize[i]};
+      r.size = {cross, items[i].mainSize};
       r.min.x = rect.min.x + paddingLeft + crossOffset;
-      r.min.y = rect.max().y - paddingTop - along - mainSize[i];
+      r.min.y = rect.max().y - paddingTop - along - items[i].mainSize;
     }
     items[i].rt->SetRect(r);
-    along += mainSize[i] + spacing;
+    along += items[i].mainSize + spacing;
   }
 }
 

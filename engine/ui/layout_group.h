@@ -66,13 +66,25 @@ class LayoutGroup : public Component {
   bool childForceExpandWidth = false;
   bool childForceExpandHeight = false;
 
-  // Sets the rectangle of every child it places, given the group's own rectangle.
-  void Arrange(const UiRect& rect);
+  virtual ~LayoutGroup() = default;
+  // Sets the rectangle of every child it places, given the group's own rectangle. A
+  // group of another kind may instead set the anchors of children it does not place,
+  // which the layout pass then reads.
+  virtual void Arrange(const UiRect& rect);
   // Whether `child` is one of the children it places.
-  bool Places(const GameObject& child) const;
+  virtual bool Places(const GameObject& child) const;
 
  protected:
   virtual bool horizontal() const = 0;
+
+ private:
+  struct Item {
+    RectTransform* rt;
+    Vec2 preferred;
+    float flexMain;
+    float mainSize;
+  };
+  std::vector<Item> items_;
 };
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 // A UI text in the engine's font (see FontCache), inside its rectangle.
 //
-// `fontSize` is the height of one em in canvas units; the text is rasterised at the pixel
-// size it has on screen (TextRenderer's steps) and kept while the text, size, alignment and
-// wrap width stay the same; a colour change reuses the raster. Lines break at '\n' and,
-// with `wrap`, where a line would pass the rectangle's width. The block is placed in the
-// rectangle by `alignment` (horizontal) and `verticalAlignment`; lines line up by
-// `alignment`. Without a font nothing is drawn.
+// `fontSize` is the height of one em in canvas units; the text is drawn from the glyphs of
+// the font at the pixel size it has on screen (TextRenderer's sizes), one glyph texel to
+// one pixel at whole pixels, so that it is sharp at every window size. The layout is kept
+// while the text, size, alignment and wrap width stay the same; a changed text renders
+// only glyphs not drawn before at that size (no new texture), and a colour change is
+// free. Lines break at '\n' and, with `wrap`, at the last space before a line would pass
+// the rectangle's width. The block is placed in the rectangle by `alignment` (horizontal)
+// and `verticalAlignment`; lines line up by `alignment`. Without a font nothing is drawn.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/render/text_layout.h"
 #include "engine/ui/graphic.h"
-
-struct SDL_Surface;
 
 namespace engine {
 
@@ -32,7 +33,6 @@ class Text : public Graphic {
               {{"Top", TextAnchorY::Top}, {"Middle", TextAnchorY::Middle}, {"Bottom", TextAnchorY::Bottom}})
         .Field("wrap", &Text::wrap);
   }
-  ~Text() override;
 
   std::string text;
   float fontSize = 28;  // canvas units
@@ -40,21 +40,21 @@ class Text : public Graphic {
   TextAnchorY verticalAlignment = TextAnchorY::Middle;
   bool wrap = true;
 
-  // The last raster's pixel size (0 before the first draw), for tests.
+  // The last layout's pixel size (0 before the first draw), for tests.
   int rasterPixelSize() const { return rasterPx_; }
+  // The block the text took in the last draw, canvas units (empty before it).
+  const UiRect& drawnRect() const { return drawnRect_; }
 
   void DrawGraphic(UiDrawContext& ctx, const UiRect& rect) override;
 
- protected:
-  void OnDestroy() override;
-
  private:
-  SDL_Surface* surface_ = nullptr;
-  uint64_t version_ = 0;
+  TextLayout layout_;
+  bool laidOut_ = false;
   std::string rasterText_;
   TextAnchorX rasterAlign_ = TextAnchorX::Center;
   int rasterPx_ = 0;
   int rasterWrapPx_ = 0;
+  UiRect drawnRect_;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace game {
 
 void LevelSettings::DeclareFields(engine::FieldList<LevelSettings>& f) {
-  f.Field("isOverworld", &LevelSettings::isOverworld);
+  f.Field("isOverworld", &LevelSettings::isOverworld).Field("levelName", &LevelSettings::levelName);
 }
 
 void LevelSettings::Start() {

@@ -6,7 +6,9 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/hud_layout.h"
 #include "game/ui/key_button.h"
+#include "game/ui/level_moments.h"
 #include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/modifier_button_manager.h"
@@ -21,6 +23,8 @@ namespace game {
 void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
+  r.Register<HudLayout>("HudLayout");
+  r.Register<LevelMoments>("LevelMoments");
   r.Register<NiceSceneTransition>("NiceSceneTransition");
   r.Register<ButtonGlyph>("ButtonGlyph");
   r.Register<ButtonGlyphImage>("ButtonGlyphImage");

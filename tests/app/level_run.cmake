@@ -5,6 +5,10 @@
 # in HUB with the ball inside END_X_MIN..END_X_MAX, END_Y_MIN..END_Y_MAX (on the entrance
 # it went in by).
 # PREFIX_SCRIPT, if given, is played first (SCRIPT then goes on from its last frame).
+# SEED_COLLECTABLES, if given, starts each run from a save that already holds that many
+# collectables of no level (written by SEED_SAVE, the seed_save program), so that an entrance
+# asking for collectables gathered elsewhere in the game is open. Pass both:
+#   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(DEFINED PREFIX_SCRIPT)
@@ -16,6 +20,13 @@ endif()
 
 function(level_run name hash_out)
   set(data ${WORK}/${name})
+  if(DEFINED SEED_COLLECTABLES)
+    execute_process(COMMAND ${SEED_SAVE} ${data} ${SEED_COLLECTABLES} ${HUB} RESULT_VARIABLE seed_rc
+                    ERROR_VARIABLE seed_err)
+    if(NOT seed_rc EQUAL 0)
+      message(FATAL_ERROR "${name}: could not seed the save with ${SEED_COLLECTABLES} collectables: ${seed_err}")
+    endif()
+  endif()
   execute_process(COMMAND ${GRAVBALL} --headless --scene ${HUB} --frames ${FRAMES} --input ${SCRIPT}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

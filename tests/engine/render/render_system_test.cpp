@@ -395,11 +395,12 @@ TEST_F(RenderTest, TextIsDrawnAndItsRasterKeptWhileUnchanged) {
   Vec2 size = text->localSize();
   EXPECT_GT(size.x, 4);  // four wide glyphs of about 0.75 em
   EXPECT_LT(size.x, 8);
-  // Centred on the object: lit just inside both ends of the block, dark just outside.
+  // Centred on the object: lit just inside both ends of the block (past the H's side
+  // bearing of 0.1 em, 0.2 units here), dark just outside.
   EXPECT_TRUE(Near(At(*frame, *cam, {-size.x / 2 - 0.1f, 0}), Color::Black()));
   EXPECT_TRUE(Near(At(*frame, *cam, {size.x / 2 + 0.1f, 0}), Color::Black()));
-  EXPECT_TRUE(Near(At(*frame, *cam, {-size.x / 2 + 0.2f, 0}), kRed, 0.1f)) << size.x;
-  EXPECT_TRUE(Near(At(*frame, *cam, {size.x / 2 - 0.2f, 0}), kRed, 0.1f)) << size.x;
+  EXPECT_TRUE(Near(At(*frame, *cam, {-size.x / 2 + 0.3f, 0}), kRed, 0.1f)) << size.x;
+  EXPECT_TRUE(Near(At(*frame, *cam, {size.x / 2 - 0.3f, 0}), kRed, 0.1f)) << size.x;
 
   // Colour and position changes reuse the raster; new text or a zoom redo it.
   text->color = kGreen;

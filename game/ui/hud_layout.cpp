@@ -1,0 +1,96 @@
+#include "game/ui/hud_layout.h"
+
+#include <algorithm>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ui/gui_controller.h"
+
+namespace game {
+namespace {
+
+using engine::RectTransform;
+using engine::Vec2;
+
+RectTransform* RectOf(engine::Text* text) {
+  return text ? text->GetComponent<RectTransform>() : nullptr;
+}
+
+// Anchors and pivot at one corner point of the parent, moved by `at`.
+void PinTo(RectTransform& rt, Vec2 corner, Vec2 at) {
+  rt.anchorMin = rt.anchorMax = rt.pivot = corner;
+  rt.anchoredPosition = at;
+}
+
+// A plate as wide as its text and its padding, and at least `least`.
+float PlateWidth(const engine::Text* text, const RectTransform& rt, float padding, float least) {
+  const float drawn = text ? text->drawnRect().size.x : 0;
+  if (drawn <= 0) return std::max(rt.sizeDelta.x, least);
+  return std::max(least, drawn + 2 * padding);
+}
+
+}  // namespace
+
+void HudLayout::DeclareFields(engine::FieldList<HudLayout>& f) {
+  f.Field("margin", &HudLayout::margin)
+      .Field("gap", &HudLayout::gap)
+      .Field("platePadding", &HudLayout::platePadding);
+}
+
+float HudLayout::InsetFor(Vec2 size) const {
+  return margin + 0.02f * std::min(size.x, size.y);
+}
+
+void HudLayout::Arrange(const engine::UiRect& rect) {
+  const GUIController* hud = GetComponent<GUIController>();
+  if (!hud) return;
+  const float inset = InsetFor(rect.size);
+  const float width = rect.size.x;
+
+  float left = inset;  // where the next widget of the left group starts
+  float rowHeight = 0;
+  engine::Text* time = hud->timeText.Get();
+  if (RectTransform* rt = RectOf(time); rt && time->gameObject().activeSelf()) {
+    PinTo(*rt, {0, 1}, {left, -inset});
+    left += rt->sizeDelta.x + gap;
+    rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+  }
+  engine::Text* level = hud->levelText.Get();
+  if (RectTransform* rt = RectOf(level); rt && level->gameObject().activeSelf()) {
+    rt->sizeDelta.x = PlateWidth(level, *rt, platePadding, rt->sizeDelta.y);
+    PinTo(*rt, {0, 1}, {left, -inset});
+    left += rt->sizeDelta.x;
+    rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+  }
+  float right = width - inset;  // where the right group ends
+  engine::Text* count = hud->collectablesText.Get();
+  if (RectTransform* rt = RectOf(count); rt && count->gameObject().activeSelf()) {
+    rt->sizeDelta.x = PlateWidth(count, *rt, platePadding, 2 * rt->sizeDelta.y);
+    PinTo(*rt, {1, 1}, {-inset, -inset});
+    right -= rt->sizeDelta.x;
+    rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+  }
+
+  engine::GameObject* panel = hud->infoPanel.Get();
+  RectTransform* cards = panel ? panel->GetComponent<RectTransform>() : nullptr;
+  if (!cards) return;
+  // The strip's width from its cards: their widths and the panel's spacing.
+  float strip = 0;
+  int shown = 0;
+  for (const auto& card : hud->mods)
+    if (const engine::GameObject* o = card.Get())
+      if (const auto* crt = o->GetComponent<RectTransform>(); crt && o->activeSelf()) {
+        strip += crt->sizeDelta.x;
+        ++shown;
+      }
+  if (const auto* group = panel->GetComponent<engine::LayoutGroup>(); group && shown > 1)
+    strip += group->spacing * static_cast<float>(shown - 1);
+  cards->sizeDelta.x = std::min(std::max(strip, cards->sizeDelta.y), width - 2 * inset);
+  const float half = cards->sizeDelta.x * 0.5f;
+  cardsOnOwnRow_ = width * 0.5f - half < left + gap || width * 0.5f + half > right - gap;
+  const float below = cardsOnOwnRow_ ? std::max(rowHeight, cards->sizeDelta.y) + gap : 0;
+  PinTo(*cards, {0.5f, 1}, {0, -inset - below});
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// Keeps the HUD inside a safe area of the window, whole and readable in any shape from
+// 4:3 to 21:9 and in portrait. It sits on the HUD's canvas object beside the GUIController
+// and places that controller's widgets in the canvas's layout pass (canvas units):
+//   - the level time at the top left, the level text right of it (at the corner when the
+//     time is hidden, in a hub), the collectables at the top right, each on its own plate
+//     sized to its text, so that nothing of the world (the ball passing under the timer)
+//     can make them unreadable;
+//   - the modifier cards centred on that row when they fit between the texts, else on a
+//     row of their own below them (narrow and portrait windows).
+// The safe area is `margin` plus 2% of the window's shorter side in from every edge (TV
+// overscan, rounded corners). Widgets it does not know keep their own anchors.
+//
+// Runs inside Canvas::Layout; reads only rectangles and text sizes of earlier passes.
+// Main thread only.
+#pragma once
+
+#include "engine/scene/component_registry.h"
+#include "engine/ui/layout_group.h"
+
+namespace game {
+
+class HudLayout : public engine::LayoutGroup {
+ public:
+  // Authored: margin, gap, platePadding.
+  static void DeclareFields(engine::FieldList<HudLayout>& f);
+
+  float margin = 12;        // canvas units, before the 2% of the shorter side
+  float gap = 12;           // between widgets, canvas units
+  float platePadding = 14;  // a plate's room either side of its text, canvas units
+
+  // The safe area's inset for a canvas of `size` (canvas units).
+  float InsetFor(engine::Vec2 size) const;
+  // Whether the last pass put the cards on a row of their own.
+  bool cardsOnOwnRow() const { return cardsOnOwnRow_; }
+
+  void Arrange(const engine::UiRect& rect) override;
+  bool Places(const engine::GameObject&) const override { return false; }
+
+ protected:
+  bool horizontal() const override { return true; }
+
+ private:
+  bool cardsOnOwnRow_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/ui/level_moments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "game/core/game_manager.h"
+#include "game/level/level_settings.h"
+#include "game/progress/stats.h"
+#include "game/progress/time_text.h"
+#include "game/ui/gui_controller.h"
+
+namespace game {
+namespace {
+
+// Collects every picture and text under `o` with its authored alpha.
+void Collect(engine::GameObject& o, std::vector<std::pair<engine::Ref<engine::Graphic>, float>>& out) {
+  for (engine::Graphic* g : o.GetComponents<engine::Graphic>()) out.emplace_back(g, g->color.a);
+  for (engine::Transform* child : o.transform().children()) Collect(child->gameObject(), out);
+}
+
+Stats* RunStats() {
+  GameManager* gm = GameManager::instance.Get();
+  return gm ? gm->stats.Get() : nullptr;
+}
+
+// Pulses between `base` and gold three times a second for 1.5 s.
+engine::Color PulseOf(engine::Color base, float age) {
+  const float t = 0.5f - 0.5f * std::cos(age * 6.2831853f * 3.0f);
+  const engine::Color g = LevelMoments::kPulse;
+  return {base.r + (g.r - base.r) * t, base.g + (g.g - base.g) * t, base.b + (g.b - base.b) * t, base.a};
+}
+
+constexpr float kPulseTime = 1.5f;
+
+}  // namespace
+
+void LevelMoments::DeclareFields(engine::FieldList<LevelMoments>& f) {
+  f.Field("titleCard", &LevelMoments::titleCard)
+      .Field("titleNumber", &LevelMoments::titleNumber)
+      .Field("titleName", &LevelMoments::titleName)
+      .Field("completeCard", &LevelMoments::completeCard)
+      .Field("completeTime", &LevelMoments::completeTime)
+      .Field("completeBest", &LevelMoments::completeBest)
+      .Field("completeCount", &LevelMoments::completeCount)
+      .Field("newBest", &LevelMoments::newBest)
+      .Field("titleHold", &LevelMoments::titleHold)
+      .Field("titleFade", &LevelMoments::titleFade)
+      .Field("completeHold", &LevelMoments::completeHold)
+      .Field("completeFade", &LevelMoments::completeFade);
+}
+
+void LevelMoments::Awake() {
+  title_.card = titleCard;
+  complete_.card = completeCard;
+  for (Fader* f : {&title_, &complete_})
+    if (engine::GameObject* card = f->card.Get()) card->SetActive(false);
+  if (engine::GameObject* flash = newBest.Get()) flash->SetActive(false);
+  if (engine::Text* t = completeTime.Get()) cardTimeColor_ = t->color;
+  engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
+}
+
+void LevelMoments::Start() {
+  if (GameManager* gm = GameManager::instance.Get()) {
+    gm->OnLevelEndHandler.Add(this, &LevelMoments::OnLevelEnd);
+    subscribed_ = true;
+  }
+  // A level opened on its own: its scene loaded before this HUD was made.
+  const engine::SceneInfo& active = engine().scenes().activeScene();
+  if (!active.name.empty() && !title_.running) OnSceneLoaded(active);
+}
+
+void LevelMoments::OnDestroy() {
+  if (!subscribed_) return;
+  if (GameManager* gm = GameManager::instance.Get())
+    gm->OnLevelEndHandler.Remove(this, &LevelMoments::OnLevelEnd);
+  subscribed_ = false;
+}
+
+void LevelMoments::OnSceneLoaded(const engine::SceneInfo& scene) {
+  const LevelSettings* settings = engine().FindComponent<LevelSettings>(true);
+  if (!settings || settings->isOverworld) return;
+  Stats* stats = RunStats();
+  const std::shared_ptr<LevelStats> copy = stats ? stats->currentLevelStats : nullptr;
+  if (titledAny_ && copy == titledLevel_) return;  // the same level: a later segment
+  titledAny_ = true;
+  titledLevel_ = copy;
+  previousTime_ = copy ? copy->bestTime : 0;
+  ShowTitle(GUIController::convertLevelText(scene.name),
+            settings->levelName.empty() ? scene.name : settings->levelName);
+}
+
+void LevelMoments::ShowTitle(const std::string& number, const std::string& name) {
+  if (engine::Text* t = titleNumber.Get()) t->text = number;
+  if (engine::Text* t = titleName.Get()) t->text = name;
+  Begin(title_, titleHold, titleFade);
+}
+
+void LevelMoments::OnLevelEnd() {
+  ShowComplete();
+}
+
+void LevelMoments::ShowComplete() {
+  Stats* stats = RunStats();
+  if (!stats || !stats->currentLevelStats) return;
+  const float run = stats->time;
+  // The level's own collectables and this segment's, whether or not the statistics have
+  // folded the segment in yet (an id is in one or the other).
+  const size_t found =
+      stats->currentLevelStats->levelCollectables.Count() + stats->_segmentCollectables.Count();
+  lastRunTime_ = run;
+  lastNewBest_ = previousTime_ > 0 && run < previousTime_;
+  lastBestTime_ = previousTime_ > 0 ? std::min(run, previousTime_) : run;
+  if (engine::Text* t = completeTime.Get()) t->text = "Time  " + TimeText(run);
+  if (engine::Text* t = completeBest.Get()) t->text = "Best  " + TimeText(lastBestTime_);
+  if (engine::Text* t = completeCount.Get())
+    t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
+  if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
+  if (lastNewBest_) {
+    if (GUIController* hud = GUIController::instance.Get())
+      if (engine::Text* t = hud->timeText.Get()) {
+        if (pulseAge_ < 0) timeColor_ = t->color;
+      }
+    pulseAge_ = 0;
+  }
+  // The time the next level end compares with is this run's, as the save now holds.
+  previousTime_ = run;
+  Begin(complete_, completeHold, completeFade);
+}
+
+void LevelMoments::Begin(Fader& fader, float hold, float fade) {
+  engine::GameObject* card = fader.card.Get();
+  if (!card) return;
+  card->SetActive(true);
+  if (!fader.running) {
+    fader.graphics.clear();
+    Collect(*card, fader.graphics);
+  }
+  for (auto& [g, alpha] : fader.graphics)
+    if (engine::Graphic* graphic = g.Get()) graphic->color.a = alpha;
+  fader.age = 0;
+  fader.hold = std::max(0.0f, hold);
+  fader.fade = std::max(0.0f, fade);
+  fader.running = true;
+}
+
+void LevelMoments::Advance(Fader& fader, float dt) {
+  if (!fader.running) return;
+  fader.age += dt;
+  engine::GameObject* card = fader.card.Get();
+  const float past = fader.age - fader.hold;
+  const float strength = past <= 0 ? 1 : fader.fade > 0 ? 1 - past / fader.fade : 0;
+  if (strength <= 0 || !card) {
+    fader.running = false;
+    for (auto& [g, alpha] : fader.graphics)  // back as authored for the next time
+      if (engine::Graphic* graphic = g.Get()) graphic->color.a = alpha;
+    if (card) card->SetActive(false);
+    return;
+  }
+  for (auto& [g, alpha] : fader.graphics)
+    if (engine::Graphic* graphic = g.Get()) graphic->color.a = alpha * strength;
+}
+
+void LevelMoments::Update() {
+  const float dt = engine().time().unscaledDeltaTime();
+  Advance(title_, dt);
+  Advance(complete_, dt);
+  if (pulseAge_ < 0) return;
+  pulseAge_ += dt;
+  engine::Text* hudTime = nullptr;
+  if (GUIController* hud = GUIController::instance.Get()) hudTime = hud->timeText.Get();
+  engine::Text* cardTime = completeTime.Get();
+  if (pulseAge_ >= kPulseTime) {
+    if (hudTime) hudTime->color = timeColor_;
+    if (cardTime)
+      cardTime->color =
+          engine::Color{cardTimeColor_.r, cardTimeColor_.g, cardTimeColor_.b, cardTime->color.a};
+    pulseAge_ = -1;
+    return;
+  }
+  if (hudTime) hudTime->color = PulseOf(timeColor_, pulseAge_);
+  // The flash: the gold "New best!" blinks to white and back.
+  if (engine::GameObject* flash = newBest.Get(); flash && flash->activeSelf())
+    if (auto* t = flash->GetComponent<engine::Text>()) {
+      const float w = 0.5f + 0.5f * std::cos(pulseAge_ * 6.2831853f * 3.0f);
+      t->color = {kPulse.r + (1 - kPulse.r) * w, kPulse.g + (1 - kPulse.g) * w, kPulse.b + (1 - kPulse.b) * w,
+                  t->color.a};
+    }
+  if (cardTime) {
+    const float a = cardTime->color.a;
+    cardTime->color = PulseOf(cardTimeColor_, pulseAge_);
+    cardTime->color.a = a;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+// The moments that open and close a level, drawn on a canvas of their own over the fade
+// (so they show while the screen is black between scenes):
+//   - a title card when a level has begun and its first scene has loaded (not for the
+//     scenes of its later segments): the level's number ("1-2", as the HUD's
+//     level text) and its name (LevelSettings.levelName, the scene's name when not set),
+//     shown for `titleHold` seconds, then fading over `titleFade`;
+//   - a level-complete card at the level's end: this run's time, the best time (the faster
+//     of this run and the level's stored time from before it), and the collectables found
+//     of the level's total; shown for `completeHold` seconds, then fading over
+//     `completeFade`. It rides over the end-of-level fade and the load of the next scene
+//     and changes nothing of when that scene loads;
+//   - when this run beats the stored time: the "New best!" flash on the card, and the
+//     HUD's level time and the card's time pulse gold.
+// Scenes without LevelSettings, and hubs, get no title.
+//
+// Sits on the HUD object beside the GUIController; reads the run's statistics (the game
+// manager's Stats). Subscribes to the scene loader at creation and to the game manager's
+// level-end event before its first frame (removed when destroyed). Times are unscaled
+// seconds, so a card never stays over the pause menu. Main thread only; nothing here may
+// be called from a Draw.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "game/progress/level_stats.h"
+
+namespace game {
+
+class LevelMoments : public engine::Component {
+ public:
+  // Authored: titleCard, titleNumber, titleName, completeCard, completeTime, completeBest,
+  // completeCount, newBest, titleHold, titleFade, completeHold, completeFade.
+  static void DeclareFields(engine::FieldList<LevelMoments>& f);
+
+  engine::Ref<engine::GameObject> titleCard;
+  engine::Ref<engine::Text> titleNumber;
+  engine::Ref<engine::Text> titleName;
+  engine::Ref<engine::GameObject> completeCard;
+  engine::Ref<engine::Text> completeTime;
+  engine::Ref<engine::Text> completeBest;
+  engine::Ref<engine::Text> completeCount;
+  engine::Ref<engine::GameObject> newBest;
+  float titleHold = 1.0f;  // seconds at full strength
+  float titleFade = 0.5f;
+  float completeHold = 2.4f;
+  float completeFade = 0.4f;
+
+  // Shows the title card of a level: its number text and name.
+  void ShowTitle(const std::string& number, const std::string& name);
+  // Shows the level-complete card from the run's statistics.
+  void ShowComplete();
+
+  // What the last complete card said, for tests and tools.
+  bool lastWasNewBest() const { return lastNewBest_; }
+  float lastRunTime() const { return lastRunTime_; }
+  float lastBestTime() const { return lastBestTime_; }
+
+  static constexpr engine::Color kPulse{1.0f, 0.84f, 0.37f, 1};
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Fader {
+    engine::Ref<engine::GameObject> card;
+    float age = 0;
+    float hold = 0, fade = 0;
+    bool running = false;
+    // The card's pictures and texts with the alpha they were authored with.
+    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> graphics;
+  };
+  void OnSceneLoaded(const engine::SceneInfo& scene);
+  void Begin(Fader& fader, float hold, float fade);
+  void Advance(Fader& fader, float dt);
+  void OnLevelEnd();
+
+  Fader title_, complete_;
+  float previousTime_ = 0;  // the level's stored time when its scene loaded
+  // The statistics' working copy when the last title was shown: a new one means a new
+  // level has begun (a segment's scene keeps it, and gets no title).
+  std::shared_ptr<LevelStats> titledLevel_;
+  bool titledAny_ = false;
+  float pulseAge_ = -1;  // seconds since a new best, -1 for none
+  engine::Color timeColor_{1, 1, 1, 1};
+  engine::Color cardTimeColor_{1, 1, 1, 1};
+  bool subscribed_ = false;
+  bool lastNewBest_ = false;
+  float lastRunTime_ = 0;
+  float lastBestTime_ = 0;
+};
+
+}  // namespace game
