@@ -1,9 +1,9 @@
 # How the test programs are compiled, for every target tests/ defines.
 #
 # A test file's own code is small, but each one parses GoogleTest and the engine's
-# headers again: precompiling those once per test program roughly halves the time to
-# build a test file. GRAVBALL_PCH=OFF builds without (to check that every test file
-# includes what it uses).
+# headers again: precompiling those once per test program (those built on
+# gb_test_support) cuts the time to build a test file by a third or more. GRAVBALL_PCH=OFF
+# builds without (to check that every test file includes what it uses).
 option(GRAVBALL_PCH "Precompile the headers the test files share" ON)
 
 get_property(gravball_test_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
@@ -12,7 +12,8 @@ foreach(target ${gravball_test_targets})
   if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
     continue()
   endif()
-  if(GRAVBALL_PCH AND type STREQUAL "EXECUTABLE")
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(GRAVBALL_PCH AND type STREQUAL "EXECUTABLE" AND "gb_test_support" IN_LIST libraries)
     target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <filesystem> <functional> <map> <memory>
                               <string> <vector> <gtest/gtest.h> [["engine/engine.h"]])
   endif()
