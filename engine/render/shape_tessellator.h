@@ -19,6 +19,8 @@ struct Mesh2D {
   // Colour factor per point (0..1, multiplies the alpha); empty means 1 everywhere.
   std::vector<float> alphas;
   std::vector<int> indices;  // three per triangle
+  // Working storage of the polygon cutter, kept so that cutting again allocates nothing.
+  std::vector<int> scratch;
 
   void Clear() {
     points.clear();
