@@ -87,5 +87,51 @@ TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {
   EXPECT_NEAR(body->position().y, rest, 0.05);
 }
 
+// The feel of the ball as a player meets it, at 60 frames a second: a flat jump is about
+// three ball widths high, peaks in about 0.4 s and comes down at least as fast as it rose
+// (no drag-capped float), and rolling from rest reaches full speed in about 0.3 s. Tuning
+// the template's mass, drag, gravity scale or jump force must keep these.
+TEST_F(BallTemplateTest, FlatJumpIsQuickAndRollingGetsUpToSpeedFast) {
+  f.Step(60);
+  ASSERT_TRUE(ball->isOnGround);
+  const float rest = body->position().y;
+  const float dt = f.dt;
+
+  ball->Jump();
+  float height = 0, apexTime = 0, launchSpeed = 0, landingSpeed = 0, airTime = 0;
+  for (int frame = 1; frame <= 180 && airTime == 0; ++frame) {
+    f.Step(1);
+    const float y = body->position().y - rest;
+    launchSpeed = std::max(launchSpeed, body->velocity().y);
+    if (y > height) {
+      height = y;
+      apexTime = frame * dt;
+    }
+    if (apexTime > 0 && y < 0.02f) airTime = frame * dt;
+    if (airTime == 0) landingSpeed = std::max(landingSpeed, -body->velocity().y);
+  }
+  ASSERT_GT(airTime, 0) << "the ball comes back down within three seconds";
+  const float fallTime = airTime - apexTime;
+  EXPECT_NEAR(height, 3.0f, 0.35f) << "about three ball widths";
+  EXPECT_NEAR(apexTime, 0.4f, 0.05f);
+  EXPECT_LE(fallTime, apexTime + dt) << "back on the ground no later than it took to rise";
+  EXPECT_GT(landingSpeed, 0.85f * launchSpeed) << "the fall is not slowed to a float";
+  f.Step(60);
+  ASSERT_TRUE(ball->isOnGround);
+
+  // Rolling from rest: time until the speed reaches 95% of the cap.
+  body->SetVelocity({0, 0});
+  body->SetAngularVelocity(0);
+  f.Step(1);
+  float upToSpeed = 0;
+  for (int frame = 1; frame <= 120 && upToSpeed == 0; ++frame) {
+    ball->Move({1, 0});
+    f.Step(1);
+    if (body->velocity().x >= 0.95f * ball->maxVelocity) upToSpeed = frame * dt;
+  }
+  EXPECT_GT(upToSpeed, 0.2f);
+  EXPECT_LT(upToSpeed, 0.4f) << "full rolling speed in about 0.3 s";
+}
+
 }  // namespace
 }  // namespace gbtest

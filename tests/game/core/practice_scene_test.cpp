@@ -191,8 +191,8 @@ TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
     engine::Vec2 along;
   } cases[] = {
       {M::gravityNorth, Key::LeftArrow, {-1, 0}},
-      {M::gravityEast, Key::UpArrow, {0, 1}},
-      {M::gravityWest, Key::DownArrow, {0, -1}},
+      {M::gravityEast, Key::DownArrow, {0, -1}},
+      {M::gravityWest, Key::UpArrow, {0, 1}},
       {M::gravitySouth, Key::RightArrow, {1, 0}},
   };
   for (const auto& c : cases) {
@@ -203,7 +203,9 @@ TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
         << static_cast<int>(c.gravity) << " at " << Position().x << "," << Position().y;
     engine::Vec2 before = Position();
     Hold(c.roll, 30);
-    EXPECT_GT(engine::Vec2::Dot(Position() - before, c.along), 0.5f) << static_cast<int>(c.gravity);
+    EXPECT_GT(engine::Vec2::Dot(Position() - before, c.along), 0.5f)
+        << static_cast<int>(c.gravity) << " from " << before.x << "," << before.y << " to " << Position().x << ","
+        << Position().y;
     f.Step(60);
   }
 }
