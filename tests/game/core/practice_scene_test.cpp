@@ -204,8 +204,8 @@ TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
     engine::Vec2 before = Position();
     Hold(c.roll, 30);
     EXPECT_GT(engine::Vec2::Dot(Position() - before, c.along), 0.5f)
-        << static_cast<int>(c.gravity) << " from " << before.x << "," << before.y << " to " << Position().x << ","
-        << Position().y;
+        << static_cast<int>(c.gravity) << " from " << before.x << "," << before.y << " to " << Position().x
+        << "," << Position().y;
     f.Step(60);
   }
 }
