@@ -23,6 +23,14 @@ add_test(NAME app.g3_run_replays
                  "-DLOADS=G-3;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g3-gem-[a-z]+" -DGEMS=4
                  -DEND_X_MIN=-3.7 -DEND_X_MAX=-2.7 -DEND_Y_MIN=-3.3 -DEND_Y_MAX=-2.7
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+# G-2's entrance asks for 8 collectables: the replay starts from a save that holds them.
+add_test(NAME app.g2_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g2_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g2_run.txt -DHUB=GreenOverWorld -DFRAMES=900
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=8
+                 "-DLOADS=G-2;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g2-gem-[a-z0-9-]+" -DGEMS=5
+                 -DEND_X_MIN=-10.5 -DEND_X_MAX=-9.5 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 add_test(NAME app.menu_flow
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_menu_flow
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/menu_flow.cmake)
@@ -34,7 +42,7 @@ add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
                  -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
 set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays app.menu_flow
-                     app.g3_run_replays
+                     app.g2_run_replays app.g3_run_replays
                      app.help_version_and_usage app.installed_program_runs
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # Each level's keyboard playthrough, from its hub's entrance to the level end and back.
@@ -55,6 +63,40 @@ add_test(NAME app.world_gate_run_replays
                  -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# The blue world's levels and G-4, each from its hub's entrance to the level end and back,
+# from a save seeded with the collectables its entrance asks for.
+add_test(NAME app.b2_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b2_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b2_run.txt -DHUB=BlueOverWorld -DFRAMES=1560
+                 "-DLOADS=B-2;B-2-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-2-gem-[0-9]+" -DGEMS=6
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=10
+                 -DEND_X_MIN=-5.0 -DEND_X_MAX=-4.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.b3_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b3_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1420
+                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=8
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=13
+                 -DEND_X_MIN=-1.5 -DEND_X_MAX=-0.5 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b3_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.b4_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b4_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b4_run.txt -DHUB=BlueOverWorld -DFRAMES=1920
+                 "-DLOADS=B-4;B-4-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-4-gem-[0-9]+" -DGEMS=10
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=16
+                 -DEND_X_MIN=2.0 -DEND_X_MAX=3.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.b4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+add_test(NAME app.g4_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g4_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g4_run.txt -DHUB=GreenOverWorld -DFRAMES=1360
+                 "-DLOADS=G-4;G-4-2;GreenOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=G-4-gem-[0-9]+" -DGEMS=9
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=3
+                 -DEND_X_MIN=0.5 -DEND_X_MAX=1.5 -DEND_Y_MIN=-3.4 -DEND_Y_MAX=-2.7
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # World 4: the white hub's levels, each from its entrance to its end and back, from a save
 # that holds enough collectables of the earlier worlds to open the hub's entrances.
 foreach(level IN ITEMS w1)
