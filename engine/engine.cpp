@@ -236,7 +236,10 @@ void Engine::Frame(float dt) {
   RunHookPass(updateHooks_, kUpdateHook, &Component::Update);
   sequences_.ResumeDue(time_.time(), time_.frameCount());
   if (tweens_) tweens_->Update(time_.deltaTime());
-  if (render_) render_->Draw(time_.interpolationAlpha());
+  if (render_) {
+    render_->SetClock(time_.unscaledTime());
+    render_->Draw(time_.interpolationAlpha());
+  }
   if (audio_) audio_->Update(dt);
   sequences_.ResumeEndOfFrame(time_.time(), time_.frameCount());
   ProcessDestroys();

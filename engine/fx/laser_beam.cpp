@@ -141,11 +141,21 @@ void LaserBeam::Draw(RenderContext& ctx) {
       if (r > 0) ShapeTessellator::Ellipse(spot_, r, r, 16);
     }
   }
-  if (!glow_.indices.empty()) ctx.target.FillMesh(glow_, ctx.worldToScreen, glowColor);
+  // The glow is light: it adds to what is behind it, and it flickers, fast and a little
+  // unevenly, so that a beam reads as live and dangerous even in a still picture's row.
+  const double t = ctx.time;
+  const float flicker = 0.8f + 0.12f * static_cast<float>(std::sin(2 * kPi * 9.0 * t)) +
+                        0.08f * static_cast<float>(std::sin(2 * kPi * 23.0 * t));
+  Color glow = glowColor;
+  glow.a *= flicker;
+  if (!glow_.indices.empty()) ctx.target.FillMesh(glow_, ctx.worldToScreen, glow, BlendMode::Add);
   if (!spot_.indices.empty()) {
     Color spot = glowColor;
-    spot.a *= 0.6f;
-    ctx.target.FillMesh(spot_, ctx.worldToScreen * Affine2::Translation(end_), spot);
+    spot.a *= 0.6f + 0.4f * flicker;
+    const float grow = 0.85f + 0.3f * flicker;
+    ctx.target.FillMesh(spot_,
+                        ctx.worldToScreen * Affine2::Translation(end_) * Affine2::Scaling({grow, grow}), spot,
+                        BlendMode::Add);
   }
   if (!core_.indices.empty()) ctx.target.FillMesh(core_, ctx.worldToScreen, color);
 }

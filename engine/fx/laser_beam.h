@@ -23,10 +23,10 @@
 // otherwise by at most `turnSpeed` degrees per second of game time (standing still while
 // the game is paused). Turning the object turns its children with it.
 //
-// Drawing. A wide translucent glow (`glowColor`, fading to nothing over `glowWidth` on
-// each side of the core) under a thin bright core (`color`, `width` across), plus a small
-// glow disc at the hit point. Widths are world units. Headless (no drawing), rays,
-// turning and hits work all the same.
+// Drawing. A wide glow of added light (`glowColor`, fading to nothing over `glowWidth` on
+// each side of the core, flickering with the render clock) under a thin bright core
+// (`color`, `width` across), plus a small glow disc at the hit point. Widths are world units. Headless (no
+// drawing), rays, turning and hits work all the same.
 //
 // Ownership: listeners are held with a weak reference to their owner; a listener whose
 // owner is destroyed (or waiting to be destroyed) is never called again, but owners

@@ -47,21 +47,41 @@ void DrawTarget::FillScreen(Color color) {
   SDL_RenderFillRect(renderer_, nullptr);
 }
 
-void DrawTarget::FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color color) {
+void DrawTarget::FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color color, BlendMode blend,
+                          SDL_Texture* texture) {
   if (mesh.indices.empty() || color.a <= 0) return;
   vertices_.resize(mesh.points.size());
   const bool perPoint = mesh.alphas.size() == mesh.points.size();
+  const bool perColor = mesh.colors.size() == mesh.points.size();
+  const bool perUv = mesh.uvs.size() == mesh.points.size();
   SDL_Color base = ToSdl(color);
   for (size_t i = 0; i < mesh.points.size(); ++i) {
     Vec2 p = toScreen.Apply(mesh.points[i]);
     SDL_Vertex& v = vertices_[i];
     v.position = {p.x, p.y};
-    v.color = base;
-    if (perPoint) v.color.a = ToByte(color.a * mesh.alphas[i]);
-    v.tex_coord = {0, 0};
+    if (perColor) {
+      const Color& k = mesh.colors[i];
+      v.color = ToSdl(
+          {color.r * k.r, color.g * k.g, color.b * k.b, color.a * k.a * (perPoint ? mesh.alphas[i] : 1)});
+    } else {
+      v.color = base;
+      if (perPoint) v.color.a = ToByte(color.a * mesh.alphas[i]);
+    }
+    v.tex_coord = perUv ? SDL_FPoint{mesh.uvs[i].x, mesh.uvs[i].y} : SDL_FPoint{0, 0};
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+  const SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, mode);
+  } else if (blend != BlendMode::Alpha) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                      mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  if (texture) {
+    if (blend != BlendMode::Alpha) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  } else if (blend != BlendMode::Alpha) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
 }
 
 void DrawTarget::DrawTexturedQuad(SDL_Texture* texture, const Affine2& toScreen, Vec2 min, Vec2 max,

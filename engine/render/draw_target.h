@@ -1,6 +1,7 @@
 // One surface to draw a frame into: the window's renderer or an off-screen software
 // renderer. Renderers submit filled meshes and textured quads here; everything goes
-// through SDL_RenderGeometry with alpha blending and no antialiasing.
+// through SDL_RenderGeometry with no antialiasing, alpha blended unless a call asks for
+// additive light (glows: colours add up towards white, never darken what is under them).
 //
 // A target keeps the textures it made from surfaces (images) until their owner forgets
 // them or the target ends, and the glyph atlases of the font sizes texts are drawn at
@@ -23,6 +24,8 @@
 
 namespace engine {
 
+enum class BlendMode { Alpha = 0, Add = 1 };
+
 class DrawTarget {
  public:
   DrawTarget(SDL_Renderer* renderer, int width, int height);
@@ -39,8 +42,10 @@ class DrawTarget {
 
   void Clear(Color color);
   // Fills `mesh`, each point carried to pixels by `toScreen`, in `color` times the point's
-  // alpha factor. Meshes whose map mirrors them draw the same.
-  void FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color color);
+  // colour and alpha factor. Meshes whose map mirrors them draw the same. With a
+  // `texture`, the mesh's uvs pick its texels (tinted by the colours).
+  void FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color color, BlendMode blend = BlendMode::Alpha,
+                SDL_Texture* texture = nullptr);
   // Draws `texture` stretched over the local rectangle [min, max] carried by `toScreen`,
   // tinted by `color` (white keeps the texture's own colours).
   void DrawTexturedQuad(SDL_Texture* texture, const Affine2& toScreen, Vec2 min, Vec2 max, Color color,

@@ -26,6 +26,7 @@ struct RenderContext {
   OrthoProjection view;
   Affine2 worldToScreen;
   float alpha = 1;  // interpolation factor between the last two physics steps
+  double time = 0;  // seconds of the render system's clock, for idle motion
 
   // Where `r`'s object is drawn this frame: its Transform's world pose, or the pose of the
   // nearest pose provider on it or above it in the tree.

@@ -219,6 +219,11 @@ const RenderPoseProvider* RenderSystem::PoseProviderFor(const GameObject& object
   return it == poseProviders_.end() ? nullptr : it->second;
 }
 
+void RenderSystem::SetSurfaceTheme(const SurfaceTheme& theme) {
+  theme_ = theme;
+  ++themeVersion_;
+}
+
 void RenderSystem::ForgetTextures(const void* owner) {
   for (DrawTarget* t : liveTargets_) t->Forget(owner);
 }
@@ -251,7 +256,7 @@ void RenderSystem::DrawInto(DrawTarget& target, float alpha) {
     if (!cam->aspectSet()) view.aspect = OrthoProjection::AspectOf(target.width(), target.height());
     if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
     lastView = view;
-    RenderContext ctx{*this, target, view, view.WorldToScreenMatrix(), alpha};
+    RenderContext ctx{*this, target, view, view.WorldToScreenMatrix(), alpha, clock_};
     for (Renderer* r : renderers_) {
       if (r->destroyed() || r->gameObject().destroyed() || r->overlay()) continue;
       if (r->layer < 0 || r->layer > 31 || !(cam->cullingMask & (1u << r->layer))) continue;
@@ -260,7 +265,7 @@ void RenderSystem::DrawInto(DrawTarget& target, float alpha) {
     }
   }
   // Overlays once, over everything the cameras drew.
-  RenderContext overlayCtx{*this, target, lastView, lastView.WorldToScreenMatrix(), alpha};
+  RenderContext overlayCtx{*this, target, lastView, lastView.WorldToScreenMatrix(), alpha, clock_};
   for (Renderer* r : renderers_) {
     if (r->destroyed() || r->gameObject().destroyed() || !r->overlay()) continue;
     r->Draw(overlayCtx);

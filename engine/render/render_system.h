@@ -21,7 +21,9 @@
 
 #include "engine/render/font_cache.h"
 #include "engine/render/image_cache.h"
+#include "engine/render/pattern_textures.h"
 #include "engine/render/render_pose_provider.h"
+#include "engine/render/surface_theme.h"
 
 namespace engine {
 
@@ -112,6 +114,18 @@ class RenderSystem {
   const RenderPoseProvider* PoseProviderFor(const GameObject& object) const;
   bool hasPoseProviders() const { return !poseProviders_.empty(); }
 
+  // How surfaces are drawn (see SurfaceTheme); the version changes with every set, so
+  // renderers that baked theme colours into meshes know to redo them.
+  const SurfaceTheme& surfaceTheme() const { return theme_; }
+  void SetSurfaceTheme(const SurfaceTheme& theme);
+  uint64_t surfaceThemeVersion() const { return themeVersion_; }
+  const PatternTextures& patterns() const { return patterns_; }
+
+  // The clock idle motion is drawn by (seconds; the engine sets its unscaled time each
+  // frame, so motion goes on in a pause and is the same for the same frame times).
+  void SetClock(double seconds) { clock_ = seconds; }
+  double clock() const { return clock_; }
+
   ImageCache& images() { return images_; }
   FontCache& fonts() { return fonts_; }
   // Drops the textures `owner` made in every live target (renderers call it when their
@@ -131,6 +145,10 @@ class RenderSystem {
   std::unique_ptr<DrawTarget> windowTarget_;
   std::unique_ptr<OffscreenTarget> offscreen_;
   std::vector<DrawTarget*> liveTargets_;  // window, offscreen frame, screenshot in progress
+  SurfaceTheme theme_;
+  uint64_t themeVersion_ = 1;
+  PatternTextures patterns_;
+  double clock_ = 0;
   int targetWidth_ = 1280;
   int targetHeight_ = 720;
 

@@ -246,4 +246,89 @@ void ShapeTessellator::Polyline(Mesh2D& out, std::span<const Vec2> pts, float wi
     }
 }
 
+void ShapeTessellator::ClosedPolyline(Mesh2D& out, std::span<const Vec2> pts, float width, float glowWidth) {
+  const int n = static_cast<int>(pts.size());
+  if (n < 3 || !(width > 0 || glowWidth > 0)) return;
+  const float hw = std::max(width, 0.0f) * 0.5f;
+  const float gw = std::max(glowWidth, 0.0f);
+  float offsets[4];
+  float alphas[4];
+  int rows = 0;
+  if (gw > 0) offsets[rows] = -(hw + gw), alphas[rows++] = 0;
+  if (hw > 0) {
+    offsets[rows] = -hw, alphas[rows++] = 1;
+    offsets[rows] = hw, alphas[rows++] = 1;
+  } else {
+    offsets[rows] = 0, alphas[rows++] = 1;
+  }
+  if (gw > 0) offsets[rows] = hw + gw, alphas[rows++] = 0;
+
+  auto normalOf = [&](int i) {  // left normal of the edge i -> i + 1 (wrapping)
+    Vec2 d = (pts[(i + 1) % n] - pts[i]).Normalized();
+    return Vec2{-d.y, d.x};
+  };
+  const int first = static_cast<int>(out.points.size());
+  for (int i = 0; i < n; ++i) {
+    Vec2 n1 = normalOf((i + n - 1) % n), n2 = normalOf(i);
+    if (n1.SqrLength() < 0.5f) n1 = n2;  // a repeated point has no edge of its own
+    if (n2.SqrLength() < 0.5f) n2 = n1;
+    Vec2 sum = n1 + n2;
+    Vec2 miter = n2;
+    float scale = 1;
+    if (sum.SqrLength() >= 1e-6f) {
+      miter = sum.Normalized();
+      float cosHalf = Vec2::Dot(miter, n1);
+      scale = cosHalf > 0.25f ? 1 / cosHalf : 4.0f;
+    }
+    for (int r = 0; r < rows; ++r) AddPoint(out, pts[i] + miter * (offsets[r] * scale), alphas[r]);
+  }
+  for (int i = 0; i < n; ++i)
+    for (int r = 0; r + 1 < rows; ++r) {
+      int a = first + i * rows + r, b = a + 1;
+      int c = first + ((i + 1) % n) * rows + r, d = c + 1;
+      AddTri(out, a, c, d);
+      AddTri(out, a, d, b);
+    }
+}
+
+void ShapeTessellator::BoxOutline(std::vector<Vec2>& out, float w, float h) {
+  float hw = w * 0.5f, hh = h * 0.5f;
+  out.push_back({-hw, -hh});
+  out.push_back({hw, -hh});
+  out.push_back({hw, hh});
+  out.push_back({-hw, hh});
+}
+
+void ShapeTessellator::RoundedBoxOutline(std::vector<Vec2>& out, float w, float h, float radius,
+                                         int cornerSegments) {
+  float hw = std::abs(w) * 0.5f, hh = std::abs(h) * 0.5f;
+  radius = std::min(radius, std::min(hw, hh));
+  if (!(radius > 0)) return BoxOutline(out, w, h);
+  cornerSegments = std::max(cornerSegments, 1);
+  const size_t first = out.size();
+  const Vec2 centres[4] = {{hw - radius, -hh + radius},
+                           {hw - radius, hh - radius},
+                           {-hw + radius, hh - radius},
+                           {-hw + radius, -hh + radius}};
+  for (int c = 0; c < 4; ++c) {
+    float start = -kPi / 2 + c * (kPi / 2);
+    for (int i = 0; i <= cornerSegments; ++i) {
+      float t = start + (kPi / 2) * i / cornerSegments;
+      Vec2 p = centres[c] + Vec2{radius * std::cos(t), radius * std::sin(t)};
+      // Corners of a radius of half a side meet: leave out the repeated point.
+      if (out.size() > first && (out.back() - p).SqrLength() < 1e-12f) continue;
+      out.push_back(p);
+    }
+  }
+  if (out.size() > first + 1 && (out.back() - out[first]).SqrLength() < 1e-12f) out.pop_back();
+}
+
+void ShapeTessellator::EllipseOutline(std::vector<Vec2>& out, float rx, float ry, int segments) {
+  segments = std::max(segments, 3);
+  for (int i = 0; i < segments; ++i) {
+    float t = kTwoPi * i / segments;
+    out.push_back({rx * std::cos(t), ry * std::sin(t)});
+  }
+}
+
 }  // namespace engine

@@ -18,6 +18,12 @@ struct Mesh2D {
   std::vector<Vec2> points;
   // Colour factor per point (0..1, multiplies the alpha); empty means 1 everywhere.
   std::vector<float> alphas;
+  // Colour per point, multiplying the colour the mesh is drawn in (gradients); empty, or
+  // of another length than `points`, means white everywhere.
+  std::vector<Color> colors;
+  // Texture coordinates per point (0..1 over the texture), for meshes drawn with a
+  // texture; empty means (0, 0) everywhere.
+  std::vector<Vec2> uvs;
   std::vector<int> indices;  // three per triangle
   // Working storage of the polygon cutter, kept so that cutting again allocates nothing.
   std::vector<int> scratch;
@@ -25,6 +31,8 @@ struct Mesh2D {
   void Clear() {
     points.clear();
     alphas.clear();
+    colors.clear();
+    uvs.clear();
     indices.clear();
   }
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -57,6 +65,15 @@ class ShapeTessellator {
   // whose alpha falls from 1 at the core's edge to 0 outside. Segments are joined by
   // mitres, clipped at 4 times the half width.
   static void Polyline(Mesh2D& out, std::span<const Vec2> points, float width, float glowWidth);
+  // The same band around a closed outline (the last point joins the first, mitred like
+  // the others): an outline stroke, or with width 0 a soft halo across the outline.
+  static void ClosedPolyline(Mesh2D& out, std::span<const Vec2> points, float width, float glowWidth);
+
+  // The outline points (counter-clockwise) of the shapes above, the same points their
+  // fills use: Box corners, RoundedBox arcs, Ellipse points.
+  static void BoxOutline(std::vector<Vec2>& out, float w, float h);
+  static void RoundedBoxOutline(std::vector<Vec2>& out, float w, float h, float radius, int cornerSegments);
+  static void EllipseOutline(std::vector<Vec2>& out, float rx, float ry, int segments);
 };
 
 }  // namespace engine

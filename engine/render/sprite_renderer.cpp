@@ -3,11 +3,68 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/collider_2d.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_look.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
+
+SpriteRenderer::SpriteRenderer() = default;
+SpriteRenderer::~SpriteRenderer() = default;
+
+SpriteStyle SpriteRenderer::ResolvedStyle() {
+  if (style != SpriteStyle::Auto) return style;
+  if (!styleResolved_) {
+    styleResolved_ = true;
+    autoSurface_ = false;
+    if (image.empty() && shape != SpriteShape::Circle && shape != SpriteShape::Ring) {
+      for (Collider2D* c : gameObject().GetComponents<Collider2D>())
+        if (c->enabled() && !c->isTrigger()) autoSurface_ = true;
+    }
+  }
+  return autoSurface_ ? SpriteStyle::Surface : SpriteStyle::Flat;
+}
+
+Color SpriteRenderer::BodyColor(const SurfaceTheme& theme) const {
+  if (hazard_) {
+    Color c = theme.hazard;
+    c.a *= color.a;
+    return c;
+  }
+  if (style == SpriteStyle::Auto && autoSurface_ && themed) return theme.Map(color);
+  return color;
+}
+
+double SpriteRenderer::MotionPhase() const {
+  if (motionPhase >= 0) return std::fmod(motionPhase, 1.0f);
+  // A phase from where the object stands, the same every run.
+  const Vec3 p = transform().position();
+  return std::fmod(std::abs(0.173 * p.x + 0.311 * p.y), 1.0);
+}
+
+Affine2 SpriteRenderer::MotionAt(double t) const {
+  if (motion == IdleMotion::None || motion == IdleMotion::Shimmer) return {};
+  const double phase = MotionPhase();
+  const float wave = static_cast<float>(std::sin(2 * kPi * (motionSpeed * t + phase)));
+  switch (motion) {
+    case IdleMotion::Bob:
+      return Affine2::Translation({0, motionAmount * wave});
+    case IdleMotion::Spin:
+      return Affine2::FromPose(
+          {0, 0}, static_cast<float>(std::fmod(360.0 * (motionSpeed * t + phase), 360.0)), {1, 1});
+    case IdleMotion::Pulse:
+      return Affine2::Scaling(Vec2{1, 1} * (1 + motionAmount * wave));
+    case IdleMotion::Sway:
+      return Affine2::FromPose({0, 0}, motionAmount * wave, {1, 1});
+    case IdleMotion::None:
+    case IdleMotion::Shimmer:
+      break;
+  }
+  return {};
+}
 
 float SpriteRenderer::LocalRadius() const {
   if (image.empty() && shape == SpriteShape::Polygon) {
@@ -20,9 +77,17 @@ float SpriteRenderer::LocalRadius() const {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
   if (color.a <= 0) return;
-  const Affine2 toScreen = ctx.LocalToScreen(*this);
+  const Affine2 toScreen =
+      motion == IdleMotion::None ? ctx.LocalToScreen(*this) : ctx.LocalToScreen(*this) * MotionAt(ctx.time);
   const float stretch = toScreen.MaxStretch();
-  if (!ctx.Visible(toScreen.Apply({0, 0}), LocalRadius() * stretch)) return;
+  const SpriteStyle look = ResolvedStyle();
+  const SurfaceTheme& theme = ctx.system.surfaceTheme();
+  hazard_ = look == SpriteStyle::Surface && style == SpriteStyle::Auto && !theme.hazardTag.empty() &&
+            gameObject().CompareTag(theme.hazardTag);
+  float reach = LocalRadius();
+  if (look == SpriteStyle::Glow) reach += glowWidth;
+  if (hazard_) reach += 0.35f;
+  if (!ctx.Visible(toScreen.Apply({0, 0}), reach * stretch)) return;
   if (!image.empty()) return DrawImage(ctx, toScreen);
 
   int segments = 0;
@@ -49,8 +114,22 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         break;
     }
   }
-  if (!same) RebuildMesh(segments);
-  ctx.target.FillMesh(mesh_, toScreen, color);
+  if (!same) {
+    RebuildMesh(segments);
+    if (look_) look_->Invalidate();
+  }
+  Color body = BodyColor(theme);
+  if (motion == IdleMotion::Shimmer) {
+    const double phase = MotionPhase();
+    const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(2 * kPi * (motionSpeed * ctx.time + phase)));
+    body = Lighter(body, motionAmount * wave);
+  }
+  if (look == SpriteStyle::Flat || (look == SpriteStyle::Surface && mesh_.indices.empty())) {
+    ctx.target.FillMesh(mesh_, toScreen, body);
+    return;
+  }
+  if (!look_) look_ = std::make_unique<SpriteLook>();
+  look_->Draw(*this, ctx, toScreen, mesh_, look, body, segments);
 }
 
 void SpriteRenderer::RebuildMesh(int segments) {

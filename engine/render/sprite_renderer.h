@@ -12,8 +12,33 @@
 // `size`. A missing image is logged once and nothing is drawn. `color` tints the sprite
 // (alpha included). The tessellation is kept between frames and redone only when the
 // shape, its parameters or the detail its size on screen needs changes.
+//
+// Look (`style`), for shapes (an image is always drawn as it is):
+//   Flat     the shape filled in `color`
+//   Surface  a solid body: a dark outline, a lit top edge and a shaded bottom edge (the
+//            bevel), a face shaded top to bottom, and the theme's pattern engraved in it
+//   Glow     the shape over a soft halo of `glowColor` (`glowWidth` wide, additive light)
+//   Orb      a lit sphere: shaded away from the light (which comes from the top left of
+//            the screen whatever the sprite's rotation), an outline and a highlight
+//   Auto     Surface on an object with a solid (non-trigger) collider, for Box, RoundedBox
+//            and Polygon shapes; Flat otherwise. An auto surface with `themed` set takes
+//            its colour from the render system's SurfaceTheme (mapped by lightness), and on
+//            an object with the theme's hazard tag it is drawn as a hazard (warning
+//            stripes, pulsing red glow).
+// Line weights and the light come from the look itself (world units): outline 0.06,
+// bevel 0.1, at most a fifth of the shape's shorter side.
+//
+// Idle motion (`motion`) moves only what is drawn, never the Transform, so colliders and
+// the world hash stay as they are. The phase (`motionPhase`, or else one from the object's
+// position, so that equal objects side by side do not move in step):
+//   Bob      up and down by `motionAmount` local units, `motionSpeed` times a second
+//   Spin     turns `motionSpeed` times a second (negative: clockwise)
+//   Pulse    grows and shrinks by the fraction `motionAmount`
+//   Sway     rocks by `motionAmount` degrees
+//   Shimmer  brightens towards white by up to the fraction `motionAmount`
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +47,15 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_tessellator.h"
+#include "engine/render/surface_theme.h"
 
 namespace engine {
 
 enum class SpriteShape { Box = 0, Circle = 1, RoundedBox = 2, Polygon = 3, Ring = 4 };
+enum class SpriteStyle { Auto = 0, Flat = 1, Surface = 2, Glow = 3, Orb = 4 };
+enum class IdleMotion { None = 0, Bob = 1, Spin = 2, Pulse = 3, Sway = 4, Shimmer = 5 };
+
+class SpriteLook;
 
 class SpriteRenderer : public Renderer {
  public:
@@ -44,8 +74,29 @@ class SpriteRenderer : public Renderer {
         .Field("points", &SpriteRenderer::points)
         .Asset("image", &SpriteRenderer::image)
         .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Enum("style", &SpriteRenderer::style,
+              {{"Auto", SpriteStyle::Auto},
+               {"Flat", SpriteStyle::Flat},
+               {"Surface", SpriteStyle::Surface},
+               {"Glow", SpriteStyle::Glow},
+               {"Orb", SpriteStyle::Orb}})
+        .Field("themed", &SpriteRenderer::themed)
+        .Field("glowWidth", &SpriteRenderer::glowWidth)
+        .Field("glowColor", &SpriteRenderer::glowColor)
+        .Enum("motion", &SpriteRenderer::motion,
+              {{"None", IdleMotion::None},
+               {"Bob", IdleMotion::Bob},
+               {"Spin", IdleMotion::Spin},
+               {"Pulse", IdleMotion::Pulse},
+               {"Sway", IdleMotion::Sway},
+               {"Shimmer", IdleMotion::Shimmer}})
+        .Field("motionSpeed", &SpriteRenderer::motionSpeed)
+        .Field("motionAmount", &SpriteRenderer::motionAmount)
+        .Field("motionPhase", &SpriteRenderer::motionPhase);
   }
+  SpriteRenderer();
+  ~SpriteRenderer() override;
 
   SpriteShape shape = SpriteShape::Box;
   Vec2 size{1, 1};
@@ -56,6 +107,25 @@ class SpriteRenderer : public Renderer {
   std::string image;
   bool flipX = false;
   bool flipY = false;
+  SpriteStyle style = SpriteStyle::Auto;
+  bool themed = true;
+  float glowWidth = 0.25f;      // world units before scale
+  Color glowColor{0, 0, 0, 0};  // fully clear: `color` at half its alpha
+  IdleMotion motion = IdleMotion::None;
+  float motionSpeed = 0.5f;  // cycles (Spin: turns) per second
+  float motionAmount = 0.1f;
+  float motionPhase = -1;  // 0..1 of a cycle; below 0: from the object's position
+
+  // The look drawn: `style`, with Auto decided from the object (once, at its first draw).
+  SpriteStyle ResolvedStyle();
+  // Whether it is drawn as a hazard surface (Auto on an object with the hazard tag).
+  bool drawnAsHazard() const { return hazard_; }
+  // The colour the body is drawn in: `color`, or the theme's for a themed auto surface.
+  Color BodyColor(const SurfaceTheme& theme) const;
+  // The extra local map idle motion adds at clock time `t` (identity without motion).
+  Affine2 MotionAt(double t) const;
+  // The phase of the motion, 0..1 of a cycle.
+  double MotionPhase() const;
 
   // The mesh last drawn (local units), for tests and tools.
   const Mesh2D& mesh() const { return mesh_; }
@@ -78,6 +148,11 @@ class SpriteRenderer : public Renderer {
   bool polygonBroken_ = false;  // reported once per outline
   std::string imagePath_;       // path `image_` was looked up by
   const ImageCache::Image* image_ = nullptr;
+  bool styleResolved_ = false;
+  SpriteStyle resolvedStyle_ = SpriteStyle::Flat;
+  bool autoSurface_ = false;
+  bool hazard_ = false;
+  std::unique_ptr<SpriteLook> look_;  // made at the first draw that needs it
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/core/modifier_icon.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -148,6 +149,8 @@ void ModifierIcon::Build() {
     }
   parts_.clear();
 
+  const engine::Vec3 at = transform().position();
+  const float phase = static_cast<float>(std::fmod(std::abs(0.173 * at.x + 0.311 * at.y), 1.0));
   for (const engine::VectorShape& s : PictureShapes(picture, color)) {
     engine::GameObject* part = engine().CreateObject("Icon Part");
     part->transform().SetParent(&transform(), false);
@@ -163,6 +166,11 @@ void ModifierIcon::Build() {
     }
     sprite->color = s.color;
     sprite->sortingOrder = sortingOrder;
+    // The picture floats: every part bobs in step (one phase from the icon's place).
+    sprite->motion = engine::IdleMotion::Bob;
+    sprite->motionSpeed = 0.5f;
+    sprite->motionAmount = 0.05f;
+    sprite->motionPhase = phase;
     parts_.emplace_back(part);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/base/random.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 
@@ -136,6 +137,41 @@ Color BackgroundPattern::BaseColor(BackgroundTheme theme) {
   return PaletteOf(theme).base;
 }
 
+engine::SurfaceTheme BackgroundPattern::SurfaceThemeFor(BackgroundTheme theme) {
+  engine::SurfaceTheme t;
+  t.mapColors = true;
+  t.hazardTag = "Border";
+  t.hazard = Hex(0xd8342c);
+  t.hazardGlow = Hex(0xff3a1e, 0.5f);
+  switch (theme) {
+    case BackgroundTheme::blue:  // deep water: wave lines
+      t.dark = Hex(0x1d3563), t.mid = Hex(0x3a6cb4), t.light = Hex(0x9ccaf2);
+      t.pattern = engine::SurfacePattern::Waves;
+      break;
+    case BackgroundTheme::purple:  // night crystal: dots
+      t.dark = Hex(0x34205a), t.mid = Hex(0x6c44ae), t.light = Hex(0xc7a8f4);
+      t.pattern = engine::SurfacePattern::Dots;
+      break;
+    case BackgroundTheme::white:  // snow and ice: tiles
+      t.dark = Hex(0x6a7589), t.mid = Hex(0xb9c3d2), t.light = Hex(0xf4f7fb);
+      t.pattern = engine::SurfacePattern::Grid;
+      t.patternAlpha = 0.12f;
+      break;
+    case BackgroundTheme::red:  // basalt and embers: scales
+      t.dark = Hex(0x35191a), t.mid = Hex(0x7a3a2c), t.light = Hex(0xd98a5c);
+      t.pattern = engine::SurfacePattern::Scales;
+      t.hazard = Hex(0xff5a1f);
+      t.hazardGlow = Hex(0xffb020, 0.5f);
+      break;
+    case BackgroundTheme::green:  // garden stone: bricks
+    case BackgroundTheme::fromScene:
+      t.dark = Hex(0x27472e), t.mid = Hex(0x4c8a4a), t.light = Hex(0xb2d88c);
+      t.pattern = engine::SurfacePattern::Bricks;
+      break;
+  }
+  return t;
+}
+
 void BackgroundPattern::Start() {
   std::vector<engine::GameObject*> targets;
   for (engine::Transform* child : transform().children()) targets.push_back(&child->gameObject());
@@ -143,14 +179,25 @@ void BackgroundPattern::Start() {
   const BackgroundTheme t = ResolvedTheme();
   // The tiles' base colour is the camera's clear colour: one clear of the frame instead
   // of a second full-screen fill under the pattern.
-  if (style == BackgroundStyle::tile)
+  if (style == BackgroundStyle::tile) {
     if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = BaseColor(t);
+    if (engine::RenderSystem* rs = engine().render()) {
+      rs->SetSurfaceTheme(SurfaceThemeFor(t));
+      themeSet_ = rs->surfaceThemeVersion();
+    }
+  }
   for (engine::GameObject* target : targets) {
     if (style == BackgroundStyle::farShapes)
       BuildFar(*target, t);
     else
       BuildTile(*target, t);
   }
+}
+
+void BackgroundPattern::OnDestroy() {
+  // Back to the default look, unless another background has set its own since.
+  engine::RenderSystem* rs = engine().render();
+  if (rs && themeSet_ != 0 && rs->surfaceThemeVersion() == themeSet_) rs->SetSurfaceTheme({});
 }
 
 void BackgroundPattern::AddShape(engine::GameObject& target, Vec2 at, const Shape& shape) {

@@ -23,6 +23,11 @@
 // The shapes are child objects ("Pattern Part") with SpriteRenderers at `sortingOrder`,
 // made before the first frame; the layout comes from `seed` alone, never from the run's
 // random numbers, so adding a background changes no other random draw of the run.
+// A `tile` pattern also sets the look of the scene's solid surfaces (the render system's
+// SurfaceTheme: the world's colour ramp, its engraved pattern, "Border" surfaces drawn as
+// hazards) before the first frame, and puts the default back when it goes, so that the
+// same authored boxes come out in each world's palette.
+//
 // Units: world units before the object's scale. Main thread only.
 #pragma once
 
@@ -30,6 +35,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/surface_theme.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
@@ -56,12 +62,15 @@ class BackgroundPattern : public engine::Component {
   BackgroundTheme ResolvedTheme() const;
   // The base colour of a theme's tiles (the camera's clear colour).
   static engine::Color BaseColor(BackgroundTheme theme);
+  // The look of solid surfaces in a theme's world.
+  static engine::SurfaceTheme SurfaceThemeFor(BackgroundTheme theme);
 
   // The parts made, all targets together.
   const std::vector<engine::Ref<engine::GameObject>>& parts() const { return parts_; }
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   struct Shape;
@@ -73,6 +82,7 @@ class BackgroundPattern : public engine::Component {
   void AddShape(engine::GameObject& target, engine::Vec2 at, const Shape& shape);
 
   std::vector<engine::Ref<engine::GameObject>> parts_;
+  uint64_t themeSet_ = 0;  // the render system's theme version this set; 0: none
 };
 
 }  // namespace game

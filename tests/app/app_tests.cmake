@@ -63,6 +63,24 @@ add_test(NAME app.world_gate_run_replays
                  -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# World 3: each purple level's keyboard playthrough, from its entrance in the purple hub to
+# the level end and back, starting from a save with the collectables that open the entrance.
+function(purple_level_run level frames loads arrivals gem_pattern gems seed x_min x_max y_min y_max)
+  string(TOLOWER ${level} lower)
+  string(REPLACE "-" "" short ${lower})
+  add_test(NAME app.${short}_run_replays
+           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${short}_run
+                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${short}_run.txt -DHUB=PurpleOverWorld -DFRAMES=${frames}
+                   "-DLOADS=${loads}" -DARRIVALS=${arrivals} "-DGEM_PATTERN=${gem_pattern}" -DGEMS=${gems}
+                   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=${seed}
+                   -DEND_X_MIN=${x_min} -DEND_X_MAX=${x_max} -DEND_Y_MIN=${y_min} -DEND_Y_MAX=${y_max}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+  set_tests_properties(app.${short}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+#                level frames loads                           arrivals gems                    seed  end x        end y
+purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
+purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
+purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
 # The blue world's levels and G-4, each from its hub's entrance to the level end and back,
 # from a save seeded with the collectables its entrance asks for.
 add_test(NAME app.b2_run_replays

@@ -392,5 +392,48 @@ TEST(BackgroundPatternTest, ShapesCrossingATileEdgeAreDrawnAgainOnTheOppositeEdg
   }
 }
 
+// The same authored floor in each world: its face takes the world's palette, the five
+// differ from each other, and the default look comes back when the background goes.
+TEST(BackgroundPatternTest, EachWorldDrawsTheSameAuthoredSurfaceInItsOwnPalette) {
+  const char* themes[] = {"green", "blue", "purple", "white", "red"};
+  std::vector<engine::Color> faces;
+  for (const char* theme : themes) {
+    SCOPED_TRACE(theme);
+    BallFixture f;
+    ASSERT_TRUE(f.Load(R"({"name": "Cam", "transform": {"position": [0, 0, -10]},
+          "components": [{"type": "Camera", "orthographicSize": 2.5}]},
+        {"name": "Tiles", "components": [{"type": "BackgroundPattern", "theme": ")" +
+                           std::string(theme) + R"(", "tileSize": [36, 21], "sortingOrder": -1000}],
+         "children": [{"name": "Tile"}]},
+        {"name": "Floor", "tag": "Floor", "components": [
+          {"type": "BoxCollider2D", "size": [4, 4]},
+          {"type": "SpriteRenderer", "shape": "Box", "size": [4, 4], "color": "#3c6e47"}]})",
+                       1));
+    auto* rs = f.engine.render();
+    EXPECT_TRUE(rs->surfaceTheme().mapColors);
+    EXPECT_EQ(rs->surfaceTheme().hazardTag, "Border");
+    auto frame = engine::OffscreenTarget::Create(160, 160);
+    rs->DrawInto(frame->target(), 1);
+    // Mean over the middle of the face (the pattern included).
+    double r = 0, g = 0, b = 0;
+    for (int y = 60; y < 100; ++y)
+      for (int x = 60; x < 100; ++x) {
+        engine::Color c = frame->PixelAt(x, y);
+        r += c.r, g += c.g, b += c.b;
+      }
+    faces.push_back(
+        {static_cast<float>(r / 1600), static_cast<float>(g / 1600), static_cast<float>(b / 1600), 1});
+    f.engine.Destroy(f.Find("Tiles"));
+    f.Step(1);
+    EXPECT_FALSE(rs->surfaceTheme().mapColors) << "the default look is back";
+  }
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j) {
+      const float d = std::fabs(faces[i].r - faces[j].r) + std::fabs(faces[i].g - faces[j].g) +
+                      std::fabs(faces[i].b - faces[j].b);
+      EXPECT_GT(d, 0.15f) << themes[i] << " and " << themes[j] << " surfaces look alike";
+    }
+}
+
 }  // namespace
 }  // namespace gbtest
