@@ -141,6 +141,13 @@ Pad* Input::FindPadMutable(int32_t instanceId) {
   return nullptr;
 }
 
+bool Input::AnyKeyDownExcept(Key a, Key b) const {
+  if (!anyKeyDown_) return false;
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if ((keys_[i] & kDown) && i != static_cast<size_t>(a) && i != static_cast<size_t>(b)) return true;
+  return false;
+}
+
 bool Input::anyPadButtonDown() const {
   for (const Pad& p : pads_)
     if (p.anyButtonDown()) return true;

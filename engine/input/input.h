@@ -88,6 +88,8 @@ class Input {
   bool GetKeyDown(Key k) const { return Flag(k, kDown); }
   bool GetKeyUp(Key k) const { return Flag(k, kUp); }
   bool anyKeyDown() const { return anyKeyDown_; }
+  // Some key other than `a` and `b` went down this frame.
+  bool AnyKeyDownExcept(Key a, Key b = Key::None) const;
 
   // --- pointer (mouse) ------------------------------------------------------------
   Vec2 pointerPosition() const { return pointerPosition_; }  // window pixels, top left origin

@@ -16,6 +16,11 @@
 //   LeftStickLeft     ... left
 //   LeftStickRight    ... right
 //
+// A key binding can instead fire on release (`onRelease`, made by ForKeyTap): it reads 1
+// for the one frame in which the key is let go, and only when no other key went down
+// while it was held and the window kept its focus. A modifier key bound that way (Alt)
+// never fires as part of a shortcut such as Alt+Tab or Alt+F4.
+//
 // A stick direction reads the left stick through the set's StickDeadZone (radial, with
 // rescaling; see below) and then takes that direction's component, so "left stick left"
 // is max(0, -x) of the dead-zoned stick. Buttons and keys read 0 or 1.
@@ -69,12 +74,18 @@ struct InputBinding {
   Key key = Key::None;                   // Kind::Key
   Key alternateKey = Key::None;          // Kind::Key: a second key that counts the same (None: none)
   PadControl pad = PadControl::Action1;  // Kind::Pad
+  bool onRelease = false;                // Kind::Key: fires when let go alone (see above)
 
   static InputBinding ForKey(Key k, Key alternate = Key::None) {
     InputBinding b;
     b.kind = Kind::Key;
     b.key = k;
     b.alternateKey = alternate;
+    return b;
+  }
+  static InputBinding ForKeyTap(Key k, Key alternate = Key::None) {
+    InputBinding b = ForKey(k, alternate);
+    b.onRelease = true;
     return b;
   }
   static InputBinding ForPad(PadControl c) {

@@ -27,7 +27,34 @@ float StickComponent(PadControl control, Vec2 stick) {
   }
 }
 
+bool KeyDown(const Input& input, Key k) {
+  return k != Key::None && input.GetKeyDown(k);
+}
+
+bool KeyHeld(const Input& input, Key k) {
+  return k != Key::None && input.GetKey(k);
+}
+
 }  // namespace
+
+bool PlayerAction::ReleasedAlone(const Input& input, bool keys, const InputBinding& b, Tap& tap) {
+  if (!keys) {
+    tap = {};
+    return false;
+  }
+  const bool down = KeyDown(input, b.key) || KeyDown(input, b.alternateKey);
+  const bool other = input.AnyKeyDownExcept(b.key, b.alternateKey);
+  if (down && !tap.held) {
+    tap.held = true;
+    tap.spoilt = false;
+  }
+  if (!tap.held) return false;
+  if (other || input.focusLost() || !input.hasFocus()) tap.spoilt = true;
+  // Held means down now; a press and release within one frame leaves only the down flag.
+  if (KeyHeld(input, b.key) || KeyHeld(input, b.alternateKey)) return false;
+  tap.held = false;
+  return !tap.spoilt;
+}
 
 PlayerAction::PlayerAction(PlayerActionSet& owner, std::string name)
     : owner_(&owner), name_(std::move(name)) {}
@@ -41,13 +68,20 @@ void PlayerAction::AddDefaultBinding(PadControl control) {
 }
 
 void PlayerAction::AddDefaultBinding(const InputBinding& binding) {
-  if (std::find(bindings_.begin(), bindings_.end(), binding) == bindings_.end()) bindings_.push_back(binding);
+  if (std::find(bindings_.begin(), bindings_.end(), binding) != bindings_.end()) return;
+  bindings_.push_back(binding);
+  taps_.emplace_back();
 }
 
 void PlayerAction::Update(const Input& input, bool keys, const Pad* const* pads, size_t padCount,
                           StickDeadZone deadZone) {
   float v = 0;
-  for (const InputBinding& b : bindings_) {
+  for (size_t n = 0; n < bindings_.size(); ++n) {
+    const InputBinding& b = bindings_[n];
+    if (b.kind == InputBinding::Kind::Key && b.onRelease) {
+      if (ReleasedAlone(input, keys, b, taps_[n])) v = 1;
+      continue;
+    }
     if (b.kind == InputBinding::Kind::Key) {
       if (keys && (KeyOn(input, b.key) || KeyOn(input, b.alternateKey))) v = 1;
       continue;

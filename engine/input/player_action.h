@@ -42,7 +42,10 @@ class PlayerAction {
   void AddDefaultBinding(const InputBinding& binding);
   // In the order they were added.
   const std::vector<InputBinding>& bindings() const { return bindings_; }
-  void ClearBindings() { bindings_.clear(); }
+  void ClearBindings() {
+    bindings_.clear();
+    taps_.clear();
+  }
 
   float value() const { return value_; }
   bool IsPressed() const { return pressed_; }
@@ -55,10 +58,19 @@ class PlayerAction {
   // Reads the bindings: keys from the keyboard when `keys`, pad controls from `pads`
   // (count entries, null entries skipped).
   void Update(const Input& input, bool keys, const Pad* const* pads, size_t padCount, StickDeadZone deadZone);
+  // Per binding, for the ones that fire on release: the key is held, and something
+  // (another key, a focus loss) spoilt the tap while it was.
+  struct Tap {
+    bool held = false;
+    bool spoilt = false;
+  };
+  // A release-fired key binding: true in the frame its key is let go, alone.
+  static bool ReleasedAlone(const Input& input, bool keys, const InputBinding& b, Tap& tap);
 
   PlayerActionSet* owner_;
   std::string name_;
   std::vector<InputBinding> bindings_;
+  std::vector<Tap> taps_;  // one per binding
   float value_ = 0;
   bool pressed_ = false;
   bool wasPressedBefore_ = false;

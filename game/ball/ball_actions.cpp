@@ -27,7 +27,9 @@ void BallActions::CreateActions() {
 std::unique_ptr<BallActions> BallActions::CreateWithDebugBindings() {
   auto a = std::make_unique<BallActions>();
   a->Restart->AddDefaultBinding(PadControl::Action4);
-  a->Restart->AddDefaultBinding(engine::InputBinding::ForKey(Key::LeftAlt, Key::RightAlt));
+  // Alt restarts when it is let go on its own, so that Alt+Tab, Alt+F4 or Alt+Enter
+  // never kill the ball; R and the pad's button restart at once.
+  a->Restart->AddDefaultBinding(engine::InputBinding::ForKeyTap(Key::LeftAlt, Key::RightAlt));
   a->Restart->AddDefaultBinding(Key::R);
 
   a->Start->AddDefaultBinding(PadControl::Start);

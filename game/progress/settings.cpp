@@ -19,6 +19,7 @@ constexpr const char* kSensitivity = "sensitivity";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
 constexpr const char* kButtonIcons = "buttonIcons";
+constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
 }  // namespace
 
 void Settings::Awake() {
@@ -29,6 +30,7 @@ void Settings::Awake() {
   _fullscreen = false;
   _horizontalRemoteOrientation = false;
   _buttonIcons = true;
+  _pauseOnFocusLoss = true;
   Load();
 }
 
@@ -73,6 +75,7 @@ void Settings::Load() {
   if (hadFullscreen) ApplyFullscreen();
   LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
   LoadBool(kButtonIcons, _buttonIcons);
+  LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
 }
 
 template <class T>
@@ -118,6 +121,11 @@ void Settings::set_buttonIcons(bool v) {
   Store(v, kButtonIcons);
 }
 
+void Settings::set_pauseOnFocusLoss(bool v) {
+  _pauseOnFocusLoss = v;
+  Store(v, kPauseOnFocusLoss);
+}
+
 float Settings::CurrentSensitivity() {
   return instance ? instance->sensitivity() : kDefaultSensitivity;
 }
@@ -136,6 +144,10 @@ float Settings::CurrentSfxVolume() {
 
 bool Settings::CurrentButtonIcons() {
   return instance ? instance->buttonIcons() : true;
+}
+
+bool Settings::CurrentPauseOnFocusLoss() {
+  return instance ? instance->pauseOnFocusLoss() : true;
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The user's six settings for the whole run, read by the rest of the game through
+// The user's settings for the whole run, read by the rest of the game through
 // `instance` (the Settings created last), and stored in the key-value save store, one key
 // per setting, the moment they change.
 //
@@ -9,6 +9,10 @@
 //   fullscreen                    false    "fullscreen"                   bool
 //   horizontalRemoteOrientation   false    "horizontalRemoteOrientation"  bool
 //   buttonIcons                   true     "buttonIcons"                  bool
+//   pauseOnFocusLoss              true     "pauseOnFocusLoss"             bool
+//
+// pauseOnFocusLoss: a window that loses its focus during a level opens the pause menu
+// (MenuController), so the level time does not run while the player is away.
 //
 // At creation the object becomes `instance`, takes the defaults and loads every key that
 // exists, in the order above (a stored full-screen value switches the window at once);
@@ -51,6 +55,7 @@ class Settings : public engine::Component {
   bool fullscreen() const { return _fullscreen; }
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }
+  bool pauseOnFocusLoss() const { return _pauseOnFocusLoss; }
 
   void set_musicVolume(float v);
   void set_sfxVolume(float v);
@@ -58,6 +63,7 @@ class Settings : public engine::Component {
   void set_fullscreen(bool v);
   void set_horizontalRemoteOrientation(bool v);
   void set_buttonIcons(bool v);
+  void set_pauseOnFocusLoss(bool v);
 
   // Reads every stored setting into its field, in key order (see above).
   void Load();
@@ -68,6 +74,7 @@ class Settings : public engine::Component {
   static float CurrentMusicVolume();
   static float CurrentSfxVolume();
   static bool CurrentButtonIcons();
+  static bool CurrentPauseOnFocusLoss();
 
   // A loaded factor made usable: clamped to [lo, hi], NaN -> `fallback`.
   static float Sanitize(float v, float lo, float hi, float fallback);
@@ -88,6 +95,7 @@ class Settings : public engine::Component {
   bool _fullscreen = false;
   bool _horizontalRemoteOrientation = false;
   bool _buttonIcons = true;
+  bool _pauseOnFocusLoss = true;
 };
 
 }  // namespace game

@@ -1,13 +1,16 @@
 #include "game/ui/menu_controller.h"
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/level/death_controller.h"
+#include "game/level/level_settings.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/settings.h"
 #include "game/progress/stats.h"
 
 namespace game {
@@ -64,6 +67,20 @@ void MenuController::Awake() {
     music->SetClip(menuClip);
     music->Play();
   }
+}
+
+void MenuController::Update() {
+  PauseOnFocusLoss();
+}
+
+void MenuController::PauseOnFocusLoss() {
+  const engine::Input* input = engine().input();
+  if (!input || !input->focusLost()) return;
+  if (!ableToPause || engine().time().timeScale() != 1.0f || !Settings::CurrentPauseOnFocusLoss()) return;
+  const LevelSettings* level = engine().FindComponent<LevelSettings>();
+  if (!level || level->isOverworld) return;
+  engine::Log::Info("The window lost its focus: pause");
+  PauseToggle();
 }
 
 void MenuController::SetTrigger(const char* trigger) {

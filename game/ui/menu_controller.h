@@ -15,6 +15,11 @@
 // any time scale other than exactly 1, and does nothing while `ableToPause` is false (on
 // the main and options menus, and until gameplay or the pause menu has been entered).
 //
+// When the window loses its focus during a level (not a hub) while the game runs, it
+// opens the pause menu as the pause button would, unless the pauseOnFocusLoss setting is
+// off; the level time then stands still until the player resumes. The program itself
+// keeps running in the background.
+//
 // Timed sequences wait on game time. Main thread only; the operations are bound to the
 // menus' buttons and animation events, and PauseToggle is called by the input reader.
 #pragma once
@@ -86,12 +91,15 @@ class MenuController : public engine::Component {
   void OnOptionsMenu();
   void OnCreditsMenu();
   void OnGamePlay();
+  // The focus-loss pause (see above), run every frame.
+  void PauseOnFocusLoss();
   // The sequences behind StartGame and MainMenu.
   engine::Sequence StartGameSequence();
   engine::Sequence MainMenuSequence();
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   void SetStartingObject(const engine::Ref<engine::GameObject>& object);

@@ -11,12 +11,14 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Field("remoteOrientation", &OptionsManager::remoteOrientation)
       .Field("buttonsIcons", &OptionsManager::buttonsIcons)
       .Field("sensitivity", &OptionsManager::sensitivity)
+      .Field("pauseOnFocusLoss", &OptionsManager::pauseOnFocusLoss)
       .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
       .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
       .Operation("SetSensitivy", &OptionsManager::SetSensitivy)
       .Operation("SetFullscreen", &OptionsManager::SetFullscreen)
       .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
-      .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons);
+      .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons)
+      .Operation("SetPauseOnFocusLoss", &OptionsManager::SetPauseOnFocusLoss);
 }
 
 void OptionsManager::Start() {
@@ -28,6 +30,7 @@ void OptionsManager::Start() {
   if (remoteOrientation) remoteOrientation->SetIsOn(s->horizontalRemoteOrientation());
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
+  if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
 }
 
 void OptionsManager::SetMusicVolume(float volume) {
@@ -52,6 +55,10 @@ void OptionsManager::SetHorizontalRemoteOrientation(bool rotate) {
 
 void OptionsManager::SetButtonIcons(bool icons) {
   if (Settings* s = Settings::instance.Get()) s->set_buttonIcons(icons);
+}
+
+void OptionsManager::SetPauseOnFocusLoss(bool pause) {
+  if (Settings* s = Settings::instance.Get()) s->set_pauseOnFocusLoss(pause);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // Connects the options screen's sliders and toggles to the settings.
 //
 // Before the screen's first frame it puts the current settings into the widgets, in the
-// order music, effects, full screen, sideways remote, button prompts, sensitivity. A widget
+// order music, effects, full screen, sideways remote, button prompts, sensitivity, pause
+// on focus loss. A widget
 // whose value changes that way notifies like a user change, so its binding writes the
 // value back to the settings (and the store) unchanged. Each operation is bound in the
 // options screen to one widget's change notification and forwards the new value to
@@ -19,7 +20,7 @@ namespace game {
 class OptionsManager : public engine::Component {
  public:
   // Authored: musicSlider, sfxSlider, fullscreen, remoteOrientation, buttonsIcons,
-  // sensitivity.
+  // sensitivity, pauseOnFocusLoss.
   static void DeclareFields(engine::FieldList<OptionsManager>& f);
 
   engine::Ref<engine::Slider> musicSlider;
@@ -28,6 +29,7 @@ class OptionsManager : public engine::Component {
   engine::Ref<engine::Toggle> remoteOrientation;
   engine::Ref<engine::Toggle> buttonsIcons;
   engine::Ref<engine::Slider> sensitivity;
+  engine::Ref<engine::Toggle> pauseOnFocusLoss;
 
   void SetMusicVolume(float volume);
   void SetSfxVolume(float volume);
@@ -35,6 +37,7 @@ class OptionsManager : public engine::Component {
   void SetFullscreen(bool fullscreen);
   void SetHorizontalRemoteOrientation(bool rotate);
   void SetButtonIcons(bool icons);
+  void SetPauseOnFocusLoss(bool pause);
 
  protected:
   void Start() override;

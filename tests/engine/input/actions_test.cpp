@@ -78,6 +78,61 @@ TEST(PlayerActionState, PressedThisFrameAcrossFrames) {
   }
 }
 
+// A key bound to fire on release (Alt for a restart) fires in the frame it is let go,
+// and only when nothing else was pressed while it was held: Alt+Tab or Alt+F4 never do.
+TEST(PlayerActionBindings, AReleaseBindingFiresWhenItsKeyIsLetGoAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<InputEvent>> frames;
+    std::vector<bool> fired;  // WasPressed per frame
+  };
+  const Key alt = Key::LeftAlt;
+  const std::vector<Case> cases = {
+      {"alone: on release, not on press",
+       {{E::KeyDown(alt)}, {}, {E::KeyUp(alt)}, {}},
+       {false, false, true, false}},
+      {"a tap within one frame", {{E::KeyDown(alt), E::KeyUp(alt)}, {}}, {true, false}},
+      {"the other Alt key counts the same",
+       {{E::KeyDown(Key::RightAlt)}, {E::KeyUp(Key::RightAlt)}},
+       {false, true}},
+      {"with Tab while held: none",
+       {{E::KeyDown(alt)}, {E::KeyDown(Key::Tab)}, {E::KeyUp(Key::Tab)}, {E::KeyUp(alt)}},
+       {false, false, false, false}},
+      {"with F4 in the same frame: none",
+       {{E::KeyDown(alt), E::KeyDown(Key::F4)}, {E::KeyUp(alt)}},
+       {false, false}},
+      {"with Enter let go together: none",
+       {{E::KeyDown(alt)}, {E::KeyDown(Key::Return)}, {E::KeyUp(Key::Return), E::KeyUp(alt)}},
+       {false, false, false}},
+      {"the window lost its focus while held: none",
+       {{E::KeyDown(alt)}, {E::FocusLost()}, {E::FocusGained(), E::KeyUp(alt)}},
+       {false, false, false}},
+      {"a key already held before Alt does not spoil it",
+       {{E::KeyDown(Key::RightArrow)}, {E::KeyDown(alt)}, {E::KeyUp(alt)}},
+       {false, false, true}},
+      {"a spoilt tap does not spoil the next one",
+       {{E::KeyDown(alt), E::KeyDown(Key::Tab)},
+        {E::KeyUp(alt), E::KeyUp(Key::Tab)},
+        {E::KeyDown(alt)},
+        {E::KeyUp(alt)}},
+       {false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input in;
+    PlayerActionSet set(&in);
+    PlayerAction& restart = set.CreatePlayerAction("Restart");
+    restart.AddDefaultBinding(InputBinding::ForKeyTap(Key::LeftAlt, Key::RightAlt));
+    restart.AddDefaultBinding(Key::R);
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      for (const InputEvent& e : c.frames[f]) in.Inject(e);
+      in.BeginFrame();
+      EXPECT_EQ(restart.WasPressed(), c.fired[f]);
+    }
+  }
+}
+
 TEST(PlayerActionBindings, EachPadControlReadsItsButtonOrStickDirection) {
   struct Case {
     PadControl control;

@@ -74,19 +74,19 @@ TEST(BallActions, DebugBindings) {
   auto a = BallActions::CreateWithDebugBindings();
   EXPECT_FALSE(a->device().has_value());
   ExpectTable(
-      *a,
-      {
-          {"Action", {K(Key::Space), P(PadControl::Action1), P(PadControl::Button0)}},
-          {"Restart", {P(PadControl::Action4), InputBinding::ForKey(Key::LeftAlt, Key::RightAlt), K(Key::R)}},
-          {"Start", {P(PadControl::Start), P(PadControl::Action2), K(Key::Escape)}},
-          {"Move Left",
-           {K(Key::LeftArrow), K(Key::A), P(PadControl::LeftStickLeft), P(PadControl::DPadLeft)}},
-          {"Move Right",
-           {K(Key::RightArrow), K(Key::D), P(PadControl::LeftStickRight), P(PadControl::DPadRight)}},
-          {"Move Up", {K(Key::UpArrow), K(Key::W), P(PadControl::LeftStickUp), P(PadControl::DPadUp)}},
-          {"Move Down",
-           {K(Key::DownArrow), K(Key::S), P(PadControl::LeftStickDown), P(PadControl::DPadDown)}},
-      });
+      *a, {
+              {"Action", {K(Key::Space), P(PadControl::Action1), P(PadControl::Button0)}},
+              {"Restart",
+               {P(PadControl::Action4), InputBinding::ForKeyTap(Key::LeftAlt, Key::RightAlt), K(Key::R)}},
+              {"Start", {P(PadControl::Start), P(PadControl::Action2), K(Key::Escape)}},
+              {"Move Left",
+               {K(Key::LeftArrow), K(Key::A), P(PadControl::LeftStickLeft), P(PadControl::DPadLeft)}},
+              {"Move Right",
+               {K(Key::RightArrow), K(Key::D), P(PadControl::LeftStickRight), P(PadControl::DPadRight)}},
+              {"Move Up", {K(Key::UpArrow), K(Key::W), P(PadControl::LeftStickUp), P(PadControl::DPadUp)}},
+              {"Move Down",
+               {K(Key::DownArrow), K(Key::S), P(PadControl::LeftStickDown), P(PadControl::DPadDown)}},
+          });
 }
 
 TEST(BallActions, ControllerBindings) {

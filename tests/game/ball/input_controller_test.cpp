@@ -254,11 +254,28 @@ TEST_F(InputControllerTest, RestartFromEitherAltRAndPadAction4AndWithActionInOne
   ASSERT_TRUE(
       f.Load(Board("gravitySouth", R"(["sizeUp", "sizeUp"])") + "," + kFloor + "," + InputBall(), 60));
   int expected = 0;
-  for (Key k : {Key::LeftAlt, Key::RightAlt, Key::R}) {
-    SCOPED_TRACE(std::string(engine::KeyName(k)));
-    Tap({k});
-    EXPECT_EQ(f.Deaths()->explosions, ++expected);
+  // R restarts on press; Alt on release, and only when let go alone.
+  Inject({E::KeyDown(Key::R)});
+  f.Step();
+  EXPECT_EQ(f.Deaths()->explosions, ++expected) << "R, on press";
+  Inject({E::KeyUp(Key::R)});
+  f.Step();
+  for (Key alt : {Key::LeftAlt, Key::RightAlt}) {
+    SCOPED_TRACE(std::string(engine::KeyName(alt)));
+    Inject({E::KeyDown(alt)});
+    f.Step(3);
+    EXPECT_EQ(f.Deaths()->explosions, expected) << "not while held";
+    Inject({E::KeyUp(alt)});
+    f.Step();
+    EXPECT_EQ(f.Deaths()->explosions, ++expected) << "on release";
   }
+  // Alt+Tab switches windows and leaves the ball alone.
+  Inject({E::KeyDown(Key::LeftAlt)});
+  f.Step();
+  Tap({Key::Tab});
+  Inject({E::KeyUp(Key::LeftAlt)});
+  f.Step(2);
+  EXPECT_EQ(f.Deaths()->explosions, expected) << "Alt+Tab";
   Inject({E::PadConnect(9, "Pad")});
   f.Step();
   Inject({E::PadDown(9, engine::PadButton::Y)});

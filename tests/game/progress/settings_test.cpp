@@ -20,7 +20,8 @@ namespace {
 
 const std::string kSettings = R"({"name": "Settings", "components": [{"type": "Settings"}]})";
 const char* const kKeys[] = {
-    "musicVolume", "sfxVolume", "sensitivity", "fullscreen", "horizontalRemoteOrientation", "buttonIcons"};
+    "musicVolume", "sfxVolume",       "sensitivity", "fullscreen", "horizontalRemoteOrientation",
+    "buttonIcons", "pauseOnFocusLoss"};
 
 TEST(SettingsTest, FirstRunHasTheDefaultsAndStoresNothing) {
   gbtest::TempDataFolder folder;
@@ -35,6 +36,7 @@ TEST(SettingsTest, FirstRunHasTheDefaultsAndStoresNothing) {
   EXPECT_FALSE(s.fullscreen());
   EXPECT_FALSE(s.horizontalRemoteOrientation());
   EXPECT_TRUE(s.buttonIcons());
+  EXPECT_TRUE(s.pauseOnFocusLoss());
   for (const char* key : kKeys) EXPECT_FALSE(SaveStore::Default().Exists(key)) << key;
 }
 
@@ -54,6 +56,7 @@ TEST(SettingsTest, EveryWriteIsStoredAtOnceAndReadBackByTheNextRun) {
     s.set_fullscreen(true);  // headless: no window to switch, the value still holds
     s.set_horizontalRemoteOrientation(true);
     s.set_buttonIcons(false);
+    s.set_pauseOnFocusLoss(false);
     EXPECT_TRUE(s.fullscreen());
     // The same value again is written again (the file is rewritten, not skipped).
     ASSERT_TRUE(SaveStore::Default().Delete("buttonIcons"));
@@ -69,6 +72,7 @@ TEST(SettingsTest, EveryWriteIsStoredAtOnceAndReadBackByTheNextRun) {
   EXPECT_TRUE(s.fullscreen());
   EXPECT_TRUE(s.horizontalRemoteOrientation());
   EXPECT_FALSE(s.buttonIcons());
+  EXPECT_FALSE(s.pauseOnFocusLoss());
 }
 
 TEST(SettingsTest, DamagedValuesAreClampedAndWrongKindsKeepTheDefault) {

@@ -1,14 +1,18 @@
 // The shipped menus as a player sees them: the options opened from the pause menu are
-// drawn over the pause menu's dimming, as bright as the options of the main menu.
+// drawn over the pause menu's dimming, as bright as the options of the main menu; a
+// window that loses its focus in a level opens the pause menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/platform/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/settings.h"
+#include "game/progress/stats.h"
 #include "game/ui/menu_controller.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
@@ -47,6 +51,52 @@ TEST(PauseOptionsTest, OptionsFromThePauseMenuAreDrawnOverItsDimming) {
     ASSERT_EQ(menus->_animator->currentState(), "PauseOptionsAnimation");
     // The white title: under the dimming it would show at about a third of its brightness.
     EXPECT_GT(BrightestInTitleBand(f), 0.9f);
+  }
+  GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
+}
+
+TEST(PauseOptionsTest, LosingTheFocusInALevelOpensThePauseMenuUnlessTurnedOff) {
+  struct Case {
+    const char* scene;
+    bool setting;
+    bool pausedBefore;  // the player had paused already
+    bool paused;        // after the focus loss
+  };
+  const Case cases[] = {
+      {"G-1", true, false, true},
+      {"G-1", false, false, false},
+      {"GreenOverWorld", true, false, false},  // a hub has no level time to stop
+      {"G-1", true, true, true},               // stays paused, never toggled back
+  };
+  GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.setting ? " on" : " off") + (c.pausedBefore ? " paused" : ""));
+    gbtest::TempDataFolder folder;
+    gbtest::CoreFixture f(gbtest::ShippedContent());
+    ASSERT_TRUE(f.engine.scenes().LoadSceneNow(c.scene));  // opened on its own: menus in gameplay
+    f.Step(90);
+    MenuController* menus = GameManager::instance->menuController.Get();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_TRUE(Settings::instance);
+    Settings::instance->set_pauseOnFocusLoss(c.setting);
+    if (c.pausedBefore) menus->PauseToggle();
+    f.Step(10);
+    Stats* stats = GameManager::instance->stats.Get();
+    ASSERT_NE(stats, nullptr);
+
+    f.engine.input()->Inject(engine::InputEvent::FocusLost());
+    f.Step();
+    const float levelTime = stats->time;  // the pause comes within the frame of the loss
+    f.Step(30);
+    EXPECT_EQ(f.engine.time().timeScale(), c.paused ? 0.0f : 1.0f);
+    EXPECT_EQ(menus->pauseMenuBacking->activeSelf(), c.paused);
+    if (c.paused) {
+      EXPECT_EQ(menus->_animator->currentState(), "PauseAnimation");
+      EXPECT_EQ(stats->time, levelTime) << "the level time stands still";
+    }
+    f.engine.input()->Inject(engine::InputEvent::FocusGained());
+    f.Step(5);
+    EXPECT_EQ(f.engine.time().timeScale(), c.paused ? 0.0f : 1.0f) << "regaining the focus does not resume";
   }
   GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
 }
