@@ -77,10 +77,11 @@ function(purple_level_run level frames loads arrivals gem_pattern gems seed x_mi
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
   set_tests_properties(app.${short}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
-#                level frames loads                           arrivals gems                    seed  end x        end y
+#                level frames loads                      arrivals gem ids         gems     seed  end x      end y
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
 # The blue world's levels and G-4, each from its hub's entrance to the level end and back,
 # from a save seeded with the collectables its entrance asks for.
 add_test(NAME app.b2_run_replays
