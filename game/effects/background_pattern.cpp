@@ -158,7 +158,7 @@ engine::SurfaceTheme BackgroundPattern::SurfaceThemeFor(BackgroundTheme theme) {
       t.patternAlpha = 0.12f;
       break;
     case BackgroundTheme::red:  // basalt and embers: scales
-      t.dark = Hex(0x35191a), t.mid = Hex(0x7a3a2c), t.light = Hex(0xd98a5c);
+      t.dark = Hex(0x3a1a18), t.mid = Hex(0x88402c), t.light = Hex(0xe4955e);
       t.pattern = engine::SurfacePattern::Scales;
       t.hazard = Hex(0xff5a1f);
       t.hazardGlow = Hex(0xffb020, 0.5f);

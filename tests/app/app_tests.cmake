@@ -82,6 +82,16 @@ purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
 purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
+# The way into World 3 and home: the blue hub's gate opens at 24 and leads to the purple hub,
+# whose portal home puts the ball back out of that gate.
+add_test(NAME app.purple_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_purple_gate_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/purple_gate_run.txt -DHUB=BlueOverWorld -DFRAMES=700
+                 "-DLOADS=PurpleOverWorld;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=P-[0-9]-gem-[0-9]+" -DGEMS=0
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.purple_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # The blue world's levels and G-4, each from its hub's entrance to the level end and back,
 # from a save seeded with the collectables its entrance asks for.
 add_test(NAME app.b2_run_replays
@@ -118,13 +128,55 @@ add_test(NAME app.g4_run_replays
 set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # World 4: the white hub's levels, each from its entrance to its end and back, from a save
 # that holds enough collectables of the earlier worlds to open the hub's entrances.
-foreach(level IN ITEMS w1)
+foreach(level IN ITEMS w1 w2 w3 w4)
   set(white_${level}_args -DGRAVBALL=$<TARGET_FILE:gravball> -DSEED_SAVE=$<TARGET_FILE:seed_save>
       -DSEED_COLLECTABLES=46 -DHUB=WhiteOverWorld -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_white_${level}_run
-      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0)
+      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt)
 endforeach()
 add_test(NAME app.w1_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1300 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-5.5 -DEND_X_MAX=-4.5
+         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1000 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-4.5 -DEND_X_MAX=-3.5 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w2_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w2_args} -DFRAMES=1000 "-DLOADS=W-2;W-2-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-2-gem-[0-9]+" -DGEMS=6 -DEND_X_MIN=1.0 -DEND_X_MAX=2.0 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w3_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w3_args} -DFRAMES=1250 "-DLOADS=W-3;W-3-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-3-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-8.2 -DEND_X_MAX=-7.2 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w4_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w4_args} -DFRAMES=1700 "-DLOADS=W-4;W-4-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-4-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=5.5 -DEND_X_MAX=6.5 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.w1_run_replays app.w2_run_replays app.w3_run_replays app.w4_run_replays
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# World 5's playthroughs, each from the red hub's entrance to the level end and back, from
+# a save seeded with enough collectables for every entrance of the hub. One row a level:
+# level, frames, collectables, and the span of x around its entrance where the ball ends.
+foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1660;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R-4;1300;7;7.5;8.5")
+  list(GET row 0 level)
+  list(GET row 1 frames)
+  list(GET row 2 gems)
+  list(GET row 3 x_min)
+  list(GET row 4 x_max)
+  string(TOLOWER ${level} lower)
+  string(REPLACE "-" "" script ${lower})
+  add_test(NAME app.${script}_run_replays
+           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${script}_run
+                   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
+                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${script}_run.txt -DHUB=RedOverWorld -DFRAMES=${frames}
+                   "-DLOADS=${level};${level}-2;RedOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=${level}-(2-)?gem-[0-9]+"
+                   -DGEMS=${gems} -DEND_X_MIN=${x_min} -DEND_X_MAX=${x_max} -DEND_Y_MIN=-3.8 -DEND_Y_MAX=-3.2
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+  set_tests_properties(app.${script}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endforeach()
+# From the white hub through the World 5 gate to the red hub and home again.
+add_test(NAME app.red_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_red_gate_run
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/red_gate_run.txt -DHUB=WhiteOverWorld -DFRAMES=700
+                 "-DLOADS=RedOverWorld;WhiteOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=R-[1-4]-(2-)?gem-[0-9]+" -DGEMS=0
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+set_tests_properties(app.red_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
