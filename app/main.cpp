@@ -26,6 +26,7 @@
 #include "engine/world_state.h"
 #include "game/game_components.h"
 #include "game/level/content_rules.h"
+#include "game/ui/music_tracks.h"
 
 namespace {
 
@@ -176,6 +177,8 @@ void NameWindowClass() {
 int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   StartSteps steps;
   RegisterAll();
+  // The music is made while the window opens.
+  game::MusicTracks::Prefetch();
   steps.registered = Clock::now();
   NameWindowClass();
   engine::EngineConfig config;
