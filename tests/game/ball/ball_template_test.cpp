@@ -49,8 +49,11 @@ TEST_F(BallTemplateTest, IsATaggedCircleWithItsOwnGravitySoundsAndDeaths) {
   for (const auto& c : ball->bounceSounds) clips.insert(c.get());
   EXPECT_GE(clips.size(), 2u) << "several bounce sounds";
   EXPECT_FALSE(clips.count(nullptr));
-  ASSERT_EQ(ball->transform().childCount(), 1);
+  // The spin shows by a mark off the centre and a band across the ball, both turning with it.
+  ASSERT_EQ(ball->transform().childCount(), 2);
+  EXPECT_EQ(ball->transform().GetChild(0)->gameObject().name(), "Spin Mark");
   EXPECT_NE(ball->transform().GetChild(0)->localPosition().xy(), (engine::Vec2{0, 0})) << "the spin mark";
+  EXPECT_EQ(ball->transform().GetChild(1)->gameObject().name(), "Spin Band");
 }
 
 TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {
