@@ -49,8 +49,10 @@ TEST_F(BallTemplateTest, IsATaggedCircleWithItsOwnGravitySoundsAndDeaths) {
   for (const auto& c : ball->bounceSounds) clips.insert(c.get());
   EXPECT_GE(clips.size(), 2u) << "several bounce sounds";
   EXPECT_FALSE(clips.count(nullptr));
-  ASSERT_EQ(ball->transform().childCount(), 1);
-  EXPECT_NE(ball->transform().GetChild(0)->localPosition().xy(), (engine::Vec2{0, 0})) << "the spin mark";
+  engine::GameObject* mark = f.Find("Ball/Spin Mark");
+  ASSERT_TRUE(mark);
+  EXPECT_NE(mark->transform().localPosition().xy(), (engine::Vec2{0, 0}))
+      << "the spin mark sits off the centre";
 }
 
 TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {
