@@ -25,6 +25,9 @@ void AddRoundedBox(Mesh2D& m, float w, float h, float r, int segments) {
     ShapeTessellator::Box(m, w, h);
 }
 
+// One repeat of a hazard's warning stripes (two stripes), world units.
+constexpr float kHazardStripeTile = 0.8f;
+
 // How strongly the hazard glow shines at clock time t: a slow, uneasy pulse.
 float HazardPulse(double t) {
   return 0.65f + 0.35f * static_cast<float>(std::sin(2 * kPi * 1.3 * t));
@@ -124,7 +127,11 @@ void SpriteLook::BuildBoxSurface(const SpriteRenderer& s, RenderContext& ctx, Co
   // Inside the rounded corners: a rectangle inset by r (1 - 1/sqrt 2) touches the arcs.
   const float inset = fr * (1 - 0.70710678f);
   const Vec3 p = s.transform().position();
-  BuildPattern(fw / 2 - inset, fh / 2 - inset, hazard_ ? 0.8f : theme.patternTile, {p.x, p.y});
+  patternHalfW_ = fw / 2 - inset;
+  patternHalfH_ = fh / 2 - inset;
+  patternTileSize_ = hazard_ ? kHazardStripeTile : theme.patternTile;
+  patternAnchor_ = {p.x, p.y};
+  BuildPattern(patternHalfW_, patternHalfH_, patternTileSize_, patternAnchor_);
 }
 
 void SpriteLook::BuildOutlinedSurface(const Mesh2D& fill, float shorter, Color body) {
@@ -151,6 +158,7 @@ void SpriteLook::Rebuild(SpriteRenderer& s, RenderContext& ctx, const Mesh2D& fi
   inner_halo_.Clear();
   spot_.Clear();
   patternKind_ = SurfacePattern::None;
+  patternTileSize_ = 0;
   Outline(s, segments);
   const float shorter = std::min(std::abs(s.size.x), std::abs(s.size.y));
   switch (style) {
@@ -196,6 +204,13 @@ void SpriteLook::Draw(SpriteRenderer& s, RenderContext& ctx, const Affine2& toSc
         Color glow = ctx.system.surfaceTheme().hazardGlow;
         glow.a *= HazardPulse(ctx.time);
         ctx.target.FillMesh(halo_, toScreen, glow, BlendMode::Add);
+        // The warning stripes crawl along the hazard, one stripe a second. The quads are
+        // laid out again (into the same buffers) since a texture cannot wrap.
+        if (patternTileSize_ > 0 && (s.shape == SpriteShape::Box || s.shape == SpriteShape::RoundedBox)) {
+          const float shift =
+              static_cast<float>(std::fmod(ctx.time * kHazardStripeTile * 0.5, kHazardStripeTile));
+          BuildPattern(patternHalfW_, patternHalfH_, patternTileSize_, patternAnchor_ + Vec2{shift, 0});
+        }
       }
       ctx.target.FillMesh(body_mesh_, toScreen, {1, 1, 1, body.a});
       if (SDL_Surface* pic = ctx.system.patterns().surface(patternKind_)) {

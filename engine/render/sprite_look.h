@@ -56,6 +56,9 @@ class SpriteLook {
   Mesh2D inner_halo_;          // Ring: glow around the hole
   Mesh2D spot_;                // Orb: the highlight, a unit disc
   Color patternTint_;
+  // Where the pattern was laid out, so that a hazard's stripes can crawl along it.
+  float patternHalfW_ = 0, patternHalfH_ = 0, patternTileSize_ = 0;
+  Vec2 patternAnchor_;
   SurfacePattern patternKind_ = SurfacePattern::None;
 };
 

@@ -26,7 +26,7 @@
 //            an object with the theme's hazard tag it is drawn as a hazard (warning
 //            stripes, pulsing red glow).
 // Line weights and the light come from the look itself (world units): outline 0.06,
-// bevel 0.1, at most a fifth of the shape's shorter side.
+// bevel 0.1, at most 0.1 and 0.12 times the shape's shorter side.
 //
 // Idle motion (`motion`) moves only what is drawn, never the Transform, so colliders and
 // the world hash stay as they are. The phase (`motionPhase`, or else one from the object's

@@ -47,7 +47,7 @@ Palette PaletteOf(BackgroundTheme theme) {
     case BackgroundTheme::purple:
       return {Hex(0x1a1226), Hex(0xd9ccff, 0.55f), Hex(0xb9a2ff, 0.8f), Hex(0x7a4fc2, 0.12f)};
     case BackgroundTheme::white:
-      return {Hex(0x6f7889), Hex(0x8a93a3), Hex(0xa2abba), Hex(0xe8ecf2, 0.12f)};
+      return {Hex(0x6f7889), Hex(0x7b8597), Hex(0x87909f), Hex(0xe8ecf2, 0.08f)};
     case BackgroundTheme::red:
       return {Hex(0x2a1111), Hex(0x3f1a18), Hex(0x4f221e), Hex(0xc0483c, 0.10f)};
     case BackgroundTheme::green:
@@ -158,7 +158,7 @@ engine::SurfaceTheme BackgroundPattern::SurfaceThemeFor(BackgroundTheme theme) {
       t.patternAlpha = 0.12f;
       break;
     case BackgroundTheme::red:  // basalt and embers: scales
-      t.dark = Hex(0x35191a), t.mid = Hex(0x7a3a2c), t.light = Hex(0xd98a5c);
+      t.dark = Hex(0x3a1a18), t.mid = Hex(0x88402c), t.light = Hex(0xe4955e);
       t.pattern = engine::SurfacePattern::Scales;
       t.hazard = Hex(0xff5a1f);
       t.hazardGlow = Hex(0xffb020, 0.5f);

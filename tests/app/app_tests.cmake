@@ -77,10 +77,21 @@ function(purple_level_run level frames loads arrivals gem_pattern gems seed x_mi
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
   set_tests_properties(app.${short}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
-#                level frames loads                           arrivals gems                    seed  end x        end y
+#                level frames loads                      arrivals gem ids         gems     seed  end x      end y
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
 purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
+# The way into World 3 and home: the blue hub's gate opens at 24 and leads to the purple hub,
+# whose portal home puts the ball back out of that gate.
+add_test(NAME app.purple_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_purple_gate_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/purple_gate_run.txt -DHUB=BlueOverWorld -DFRAMES=700
+                 "-DLOADS=PurpleOverWorld;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=P-[0-9]-gem-[0-9]+" -DGEMS=0
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.purple_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # The blue world's levels and G-4, each from its hub's entrance to the level end and back,
 # from a save seeded with the collectables its entrance asks for.
 add_test(NAME app.b2_run_replays
@@ -93,8 +104,8 @@ add_test(NAME app.b2_run_replays
 set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 add_test(NAME app.b3_run_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b3_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1420
-                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=8
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1600
+                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=9
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=13
                  -DEND_X_MIN=-1.5 -DEND_X_MAX=-0.5 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
@@ -117,13 +128,26 @@ add_test(NAME app.g4_run_replays
 set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 # World 4: the white hub's levels, each from its entrance to its end and back, from a save
 # that holds enough collectables of the earlier worlds to open the hub's entrances.
-foreach(level IN ITEMS w1)
+foreach(level IN ITEMS w1 w2 w3 w4)
   set(white_${level}_args -DGRAVBALL=$<TARGET_FILE:gravball> -DSEED_SAVE=$<TARGET_FILE:seed_save>
       -DSEED_COLLECTABLES=46 -DHUB=WhiteOverWorld -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_white_${level}_run
-      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0)
+      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt)
 endforeach()
 add_test(NAME app.w1_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1300 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-5.5 -DEND_X_MAX=-4.5
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.w1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1000 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-4.5 -DEND_X_MAX=-3.5 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w2_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w2_args} -DFRAMES=1000 "-DLOADS=W-2;W-2-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-2-gem-[0-9]+" -DGEMS=6 -DEND_X_MIN=1.0 -DEND_X_MAX=2.0 -DEND_Y_MIN=-5.6
+                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w3_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w3_args} -DFRAMES=1250 "-DLOADS=W-3;W-3-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-3-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-8.2 -DEND_X_MAX=-7.2 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+add_test(NAME app.w4_run_replays
+         COMMAND ${CMAKE_COMMAND} ${white_w4_args} -DFRAMES=1700 "-DLOADS=W-4;W-4-2;WhiteOverWorld" -DARRIVALS=4
+                 "-DGEM_PATTERN=W-4-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=5.5 -DEND_X_MAX=6.5 -DEND_Y_MIN=-3.3
+                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.w1_run_replays app.w2_run_replays app.w3_run_replays app.w4_run_replays
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

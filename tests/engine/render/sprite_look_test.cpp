@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_target.h"
@@ -141,6 +142,15 @@ TEST(SpriteLookTest, AThemeMapsAuthoredSurfaceColoursByLightnessAndMarksHazards)
   const Color inside = frame.At({0.3f, 0.2f}), outside = frame.At({0.3f, 0.85f});
   EXPECT_GT(inside.r, inside.b + 0.3f) << "hazards are red in every world";
   EXPECT_GT(outside.r, outside.b + 0.05f) << "no red glow around the hazard";
+  // Its warning stripes crawl: a row across the face changes from one moment to the next.
+  auto row = [&](double t) {
+    h.engine.render()->SetClock(t);
+    Frame at = Draw(h);
+    std::vector<float> out;
+    for (float x = -1.0f; x < 1.0f; x += 1.0f / 64) out.push_back(Lum(at.At({x, 0.1f})));
+    return out;
+  };
+  EXPECT_NE(row(0.0), row(0.5));
 }
 
 TEST(SpriteLookTest, GlowAddsLightAroundTheShape) {
