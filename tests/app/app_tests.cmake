@@ -151,3 +151,23 @@ add_test(NAME app.w4_run_replays
                  -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 set_tests_properties(app.w1_run_replays app.w2_run_replays app.w3_run_replays app.w4_run_replays
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# World 5's playthroughs, each from the red hub's entrance to the level end and back, from
+# a save seeded with enough collectables for every entrance of the hub. One row a level:
+# level, frames, collectables, and the span of x around its entrance where the ball ends.
+foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1660;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R-4;1300;7;7.5;8.5")
+  list(GET row 0 level)
+  list(GET row 1 frames)
+  list(GET row 2 gems)
+  list(GET row 3 x_min)
+  list(GET row 4 x_max)
+  string(TOLOWER ${level} lower)
+  string(REPLACE "-" "" script ${lower})
+  add_test(NAME app.${script}_run_replays
+           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${script}_run
+                   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
+                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${script}_run.txt -DHUB=RedOverWorld -DFRAMES=${frames}
+                   "-DLOADS=${level};${level}-2;RedOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=${level}-(2-)?gem-[0-9]+"
+                   -DGEMS=${gems} -DEND_X_MIN=${x_min} -DEND_X_MAX=${x_max} -DEND_Y_MIN=-3.8 -DEND_Y_MAX=-3.2
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+  set_tests_properties(app.${script}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endforeach()
