@@ -171,3 +171,12 @@ foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1660;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
   set_tests_properties(app.${script}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()
+# From the white hub through the World 5 gate to the red hub and home again.
+add_test(NAME app.red_gate_run_replays
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_red_gate_run
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/red_gate_run.txt -DHUB=WhiteOverWorld -DFRAMES=700
+                 "-DLOADS=RedOverWorld;WhiteOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=R-[1-4]-(2-)?gem-[0-9]+" -DGEMS=0
+                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
+set_tests_properties(app.red_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
