@@ -21,7 +21,8 @@ endif()
 function(level_run name hash_out)
   set(data ${WORK}/${name})
   if(DEFINED SEED_COLLECTABLES)
-    execute_process(COMMAND ${SEED_SAVE} ${data} ${SEED_COLLECTABLES} ${HUB} RESULT_VARIABLE seed_rc
+    # The seeded save names no hub, so the check below that the hub recorded itself still bites.
+    execute_process(COMMAND ${SEED_SAVE} ${data} ${SEED_COLLECTABLES} SeededNoHub RESULT_VARIABLE seed_rc
                     ERROR_VARIABLE seed_err)
     if(NOT seed_rc EQUAL 0)
       message(FATAL_ERROR "${name}: could not seed the save with ${SEED_COLLECTABLES} collectables: ${seed_err}")

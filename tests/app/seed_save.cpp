@@ -1,7 +1,9 @@
-// seed_save DIR COUNT HUB: writes a save record into the data folder DIR that holds COUNT
-// collectables (ids "seed-1" ... under a level id "seed" that no entrance names) and names
-// HUB as the last overworld. A playthrough replay starts from it to open an entrance that
-// asks for collectables gathered elsewhere in the game, without replaying those levels.
+// seed_save DIR COUNT LAST_OVERWORLD: writes a save record into the data folder DIR that
+// holds COUNT collectables (ids "seed-1" ... under a level id "seed" that no entrance
+// names) and names LAST_OVERWORLD as the last overworld (any name; the replays give one
+// that is no scene, so that a hub recording itself still shows). A playthrough replay
+// starts from it to open an entrance that asks for collectables gathered elsewhere in the
+// game, without replaying those levels.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: seed_save DIR COUNT HUB\n");
+    std::fprintf(stderr, "usage: seed_save DIR COUNT LAST_OVERWORLD\n");
     return 2;
   }
   int count = 0;
