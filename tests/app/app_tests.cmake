@@ -80,7 +80,7 @@ endfunction()
 #                level frames loads                      arrivals gem ids         gems     seed  end x      end y
 purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
 purple_level_run(P-2  2500   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
-purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
+purple_level_run(P-3  1400   "P-3;P-3-2;PurpleOverWorld"      4 "P-3-(2-)?gem-[0-9]+" 10       27    -8.8 -7.8  -3.4 -2.7)
 purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
 # The way into World 3 and home: the blue hub's gate opens at 24 and leads to the purple hub,
 # whose portal home puts the ball back out of that gate.
