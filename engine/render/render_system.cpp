@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -290,11 +292,17 @@ void RenderSystem::Draw(float alpha) {
   switch (mode_) {
     case RenderMode::None:
       return;
-    case RenderMode::Window:
+    case RenderMode::Window: {
+      const Uint64 start = SDL_GetPerformanceCounter();
       OnWindowResized();
       DrawInto(*windowTarget_, alpha);
+      const Uint64 drawn = SDL_GetPerformanceCounter();
       window_->Present();
+      const double perMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+      lastDrawMs_ = static_cast<double>(drawn - start) * perMs;
+      lastPresentMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawn) * perMs;
       return;
+    }
     case RenderMode::Offscreen:
       DrawInto(offscreen_->target(), alpha);
       return;

@@ -107,6 +107,10 @@ class RenderSystem {
   size_t rendererCount() const { return liveRenderers_; }
   // Renderers drawn by the last frame, over all cameras (culled ones not counted).
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // Wall-clock milliseconds the last window frame spent drawing and presenting, for
+  // start-up reports; 0 in the other modes.
+  double lastDrawMs() const { return lastDrawMs_; }
+  double lastPresentMs() const { return lastPresentMs_; }
 
   // Interpolated poses (see RenderPoseProvider). One provider per object; the provider
   // must outlive its registration.
@@ -172,6 +176,7 @@ class RenderSystem {
   size_t liveRenderers_ = 0;
   bool orderDirty_ = false;
   int lastDrawCalls_ = 0;
+  double lastDrawMs_ = 0, lastPresentMs_ = 0;
   bool warnedNoCamera_ = false;
   // Looked up by object only, never walked.
   std::unordered_map<const GameObject*, const RenderPoseProvider*> poseProviders_;

@@ -147,8 +147,9 @@ bool ShapeTessellator::Polygon(Mesh2D& out, std::span<const Vec2> pts) {
   for (const Vec2& p : pts) AddPoint(out, p, 1.0f);
 
   // Work on a counter-clockwise index ring.
-  std::vector<int> ring(n);
-  for (int i = 0; i < n; ++i) ring[i] = area2 > 0 ? i : n - 1 - i;
+  std::vector<int>& ring = out.scratch;
+  ring.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ring[static_cast<size_t>(i)] = area2 > 0 ? i : n - 1 - i;
   int guard = 0;
   size_t cur = 0;
   while (ring.size() > 3) {

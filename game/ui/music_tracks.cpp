@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clips.h"
@@ -61,12 +62,12 @@ class Loop {
     Add(b, atBeat, gain);
   }
 
-  std::shared_ptr<const engine::AudioClip> Finish(const char* name) {
+  synth::Buffer Finish() {
     synth::Buffer b;
     b.sampleRate = kRate;
     b.samples = std::move(samples_);
     synth::Normalize(b, 0.8f);
-    return synth::MakeClip(name, std::move(b));
+    return b;
   }
 
  private:
@@ -89,9 +90,7 @@ void Melody(Loop& loop, const std::vector<Step>& steps, synth::Wave wave, float 
   }
 }
 
-}  // namespace
-
-std::shared_ptr<const engine::AudioClip> MusicTracks::MakeMenuMusic() {
+synth::Buffer MenuMusic() {
   // 8 bars at 92 beats a minute in C major pentatonic: a slow triangle melody over a sine
   // bass, a soft kick on beats 1 and 3 and light hats off the beat.
   Loop loop(92, 8);
@@ -112,10 +111,10 @@ std::shared_ptr<const engine::AudioClip> MusicTracks::MakeMenuMusic() {
     if (beat % 2 == 0) loop.Kick(static_cast<float>(beat), 0.35f);
     loop.Hat(beat + 0.5f, 0.08f, 1000u + static_cast<uint32_t>(beat));
   }
-  return loop.Finish(kMenuClip);
+  return loop.Finish();
 }
 
-std::shared_ptr<const engine::AudioClip> MusicTracks::MakeGameMusic() {
+synth::Buffer GameMusic() {
   // 4 bars at 124 beats a minute in A minor pentatonic: a bright square lead, an
   // eighth-note saw bass, kick, snare on 2 and 4, and sixteenth hats.
   Loop loop(124, 4);
@@ -137,12 +136,35 @@ std::shared_ptr<const engine::AudioClip> MusicTracks::MakeGameMusic() {
     for (int s = 0; s < 4; ++s)
       loop.Hat(beat + s * 0.25f, s % 2 == 0 ? 0.07f : 0.04f, 3000u + static_cast<uint32_t>(beat * 4 + s));
   }
-  return loop.Finish(kGameClip);
+  return loop.Finish();
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AudioClip> MusicTracks::MakeMenuMusic() {
+  return synth::MakeClip(kMenuClip, MenuMusic());
+}
+
+std::shared_ptr<const engine::AudioClip> MusicTracks::MakeGameMusic() {
+  return synth::MakeClip(kGameClip, GameMusic());
 }
 
 void MusicTracks::Register() {
-  engine::AudioClips::Register(MakeMenuMusic());
-  engine::AudioClips::Register(MakeGameMusic());
+  // Made on first use (each takes tens of milliseconds), not at every start.
+  engine::AudioClips::Register(synth::MakeLazyClip(kMenuClip, MenuMusic));
+  engine::AudioClips::Register(synth::MakeLazyClip(kGameClip, GameMusic));
+}
+
+void MusicTracks::Prefetch() {
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (const char* name : {kMenuClip, kGameClip})
+    if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
+  if (clips.empty()) return;
+  // The clips make their samples once, whichever thread asks first; a Play on the main
+  // thread before this thread is done waits for it. The thread holds the clips it makes.
+  std::thread([clips = std::move(clips)] {
+    for (const auto& clip : clips) clip->length();
+  }).detach();
 }
 
 }  // namespace game

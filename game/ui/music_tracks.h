@@ -4,8 +4,10 @@
 // number of bars; every note ends inside the loop or rings on into its start, so the loop
 // plays round without a click. Deterministic: the same samples on every run.
 //
-// Register() makes both and registers them with engine::AudioClips under those names, so
-// that scene files can name them. Main thread only.
+// Register() registers both with engine::AudioClips under those names, so that scene
+// files can name them; each is made the first time it is played. Prefetch() starts making
+// them on a thread of their own (the window's start opens the window meanwhile); a Play
+// before that is done waits for it. Main thread only, but for that thread.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,7 @@ class MusicTracks {
   static constexpr int kSampleRate = 22050;
 
   static void Register();
+  static void Prefetch();
   static std::shared_ptr<const engine::AudioClip> MakeMenuMusic();
   static std::shared_ptr<const engine::AudioClip> MakeGameMusic();
 };
