@@ -221,6 +221,19 @@ const RenderPoseProvider* RenderSystem::PoseProviderFor(const GameObject& object
   return it == poseProviders_.end() ? nullptr : it->second;
 }
 
+void RenderSystem::SetDrawDeform(const GameObject& object, const Affine2& deform, Vec2 pivotOffset) {
+  deforms_[&object] = DrawDeform{deform, pivotOffset};
+}
+
+void RenderSystem::ClearDrawDeform(const GameObject& object) {
+  deforms_.erase(&object);
+}
+
+const RenderSystem::DrawDeform* RenderSystem::DrawDeformFor(const GameObject& object) const {
+  auto it = deforms_.find(&object);
+  return it == deforms_.end() ? nullptr : &it->second;
+}
+
 void RenderSystem::SetSurfaceTheme(const SurfaceTheme& theme) {
   theme_ = theme;
   ++themeVersion_;

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/affine2.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pattern_textures.h"
@@ -118,6 +119,19 @@ class RenderSystem {
   const RenderPoseProvider* PoseProviderFor(const GameObject& object) const;
   bool hasPoseProviders() const { return !poseProviders_.empty(); }
 
+  // A drawn-only deformation of an object and everything below it in the tree (a squash
+  // on landing): `deform` maps world points about the pivot, which sits `pivotOffset`
+  // (world units) from the object's drawn position. Transforms, colliders and the world
+  // hash are untouched. Clear it before the object goes away.
+  struct DrawDeform {
+    Affine2 deform;
+    Vec2 pivotOffset;
+  };
+  void SetDrawDeform(const GameObject& object, const Affine2& deform, Vec2 pivotOffset);
+  void ClearDrawDeform(const GameObject& object);
+  const DrawDeform* DrawDeformFor(const GameObject& object) const;
+  bool hasDrawDeforms() const { return !deforms_.empty(); }
+
   // How surfaces are drawn (see SurfaceTheme); the version changes with every set, so
   // renderers that baked theme colours into meshes know to redo them.
   const SurfaceTheme& surfaceTheme() const { return theme_; }
@@ -166,6 +180,7 @@ class RenderSystem {
   bool warnedNoCamera_ = false;
   // Looked up by object only, never walked.
   std::unordered_map<const GameObject*, const RenderPoseProvider*> poseProviders_;
+  std::unordered_map<const GameObject*, DrawDeform> deforms_;  // looked up only, never walked
 };
 
 }  // namespace engine

@@ -72,6 +72,17 @@ TEST(SynthPresetTest, BouncesDifferInPitch) {
   EXPECT_LT(crossingsPerSecond("bounce_mid"), crossingsPerSecond("bounce_high"));
 }
 
+TEST(SynthPresetTest, GrowingRisesAndShrinkingFalls) {
+  auto crossingsPerSecond = [](const char* name, bool start) {
+    auto c = synth::Preset(name);
+    std::vector<float> s(c->samples().begin(), c->samples().end());
+    const size_t third = s.size() / 3;
+    return ZeroCrossings(s, start ? 0 : 2 * third, start ? third : s.size()) / (c->length() / 3);
+  };
+  EXPECT_LT(crossingsPerSecond("grow", true), crossingsPerSecond("grow", false));
+  EXPECT_GT(crossingsPerSecond("shrink", true), crossingsPerSecond("shrink", false));
+}
+
 TEST(SynthPresetTest, PortalHumLoopsWithoutAClick) {
   auto c = synth::Preset("portal_hum");
   auto s = c->samples();

@@ -50,10 +50,11 @@ TEST_F(BallTemplateTest, IsATaggedCircleWithItsOwnGravitySoundsAndDeaths) {
   EXPECT_GE(clips.size(), 2u) << "several bounce sounds";
   EXPECT_FALSE(clips.count(nullptr));
   // The spin shows by a mark off the centre and a band across the ball, both turning with it.
-  ASSERT_EQ(ball->transform().childCount(), 2);
-  EXPECT_EQ(ball->transform().GetChild(0)->gameObject().name(), "Spin Mark");
-  EXPECT_NE(ball->transform().GetChild(0)->localPosition().xy(), (engine::Vec2{0, 0})) << "the spin mark";
-  EXPECT_EQ(ball->transform().GetChild(1)->gameObject().name(), "Spin Band");
+  engine::GameObject* mark = f.Find("Ball/Spin Mark");
+  ASSERT_TRUE(mark);
+  EXPECT_NE(mark->transform().localPosition().xy(), (engine::Vec2{0, 0}))
+      << "the spin mark sits off the centre";
+  EXPECT_TRUE(f.Find("Ball/Spin Band"));
 }
 
 TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {
