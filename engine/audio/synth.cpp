@@ -561,6 +561,15 @@ std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b) {
   return AudioClip::Make(std::move(name), b.sampleRate, std::move(b.samples));
 }
 
+std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, int sampleRate, size_t sampleCount,
+                                              std::function<Buffer()> make) {
+  return AudioClip::MakeLazy(std::move(name), sampleRate, sampleCount, [make = std::move(make)] {
+    Buffer b = make();
+    Finish(b);
+    return AudioClip::Samples{b.sampleRate, std::move(b.samples)};
+  });
+}
+
 std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make) {
   return AudioClip::MakeLazy(std::move(name), [make = std::move(make)] {
     Buffer b = make();

@@ -23,10 +23,20 @@ float Hz(int note) {
 
 // A loop under construction: layers are mixed in at beat positions, and whatever rings on
 // past the loop's end is folded back onto its start.
+// Samples of a loop of `bars` bars of four beats at `bpm`.
+size_t LoopSamples(float bpm, int bars) {
+  const float beat = 60.0f / bpm;
+  const int beats = bars * 4;
+  return static_cast<size_t>(std::lround(beats * beat * kRate));
+}
+
+constexpr float kMenuBpm = 92;
+constexpr int kMenuBars = 8, kGameBars = 4;
+
 class Loop {
  public:
   Loop(float bpm, int bars) : beat_(60.0f / bpm), beats_(bars * 4) {
-    samples_.assign(static_cast<size_t>(std::lround(beats_ * beat_ * kRate)), 0.0f);
+    samples_.assign(LoopSamples(bpm, bars), 0.0f);
   }
   float beat() const { return beat_; }
 
@@ -93,7 +103,7 @@ void Melody(Loop& loop, const std::vector<Step>& steps, synth::Wave wave, float 
 synth::Buffer MenuMusic() {
   // 8 bars at 92 beats a minute in C major pentatonic: a slow triangle melody over a sine
   // bass, a soft kick on beats 1 and 3 and light hats off the beat.
-  Loop loop(92, 8);
+  Loop loop(kMenuBpm, kMenuBars);
   Melody(loop, {{72, 1.5f}, {74, 0.5f}, {76, 1}, {79, 1}, {76, 2}, {74, 2},  //
                 {72, 1},    {69, 1},    {72, 2}, {0, 4},                     //
                 {76, 1.5f}, {79, 0.5f}, {81, 1}, {79, 1}, {76, 2}, {74, 2},  //
@@ -136,7 +146,7 @@ synth::Buffer GameMusic(int world) {
   // 4 bars in A minor pentatonic moved to the world's key, at its tempo: a lead, an
   // eighth-note saw bass, kick, snare on 2 and 4, and sixteenth hats.
   const WorldTune& tune = TuneOf(world);
-  Loop loop(tune.bpm, 4);
+  Loop loop(tune.bpm, kGameBars);
   const int t = tune.transpose;
   std::vector<Step> melody = {{69, 0.5f}, {72, 0.5f}, {74, 0.5f}, {76, 1},    {74, 0.5f}, {72, 1},  //
                               {69, 0.5f}, {67, 0.5f}, {69, 1},    {0, 2},                           //
@@ -198,12 +208,16 @@ int MusicTracks::WorldOfScene(std::string_view name) {
 }
 
 void MusicTracks::Register() {
-  // Made on first use (each takes tens of milliseconds), not at every start.
-  engine::AudioClips::Register(synth::MakeLazyClip(kMenuClip, MenuMusic));
-  engine::AudioClips::Register(synth::MakeLazyClip(kGameClip, [] { return GameMusic(1); }));
+  // Made on first use (each takes tens of milliseconds), not at every start; their length
+  // is known before, so a run that never mixes them (headless) never makes them.
+  engine::AudioClips::Register(
+      synth::MakeLazyClip(kMenuClip, kRate, LoopSamples(kMenuBpm, kMenuBars), MenuMusic));
+  engine::AudioClips::Register(synth::MakeLazyClip(kGameClip, kRate, LoopSamples(TuneOf(1).bpm, kGameBars),
+                                                   [] { return GameMusic(1); }));
   for (int world = 2; world <= kWorlds; ++world)
-    engine::AudioClips::Register(
-        synth::MakeLazyClip(GameClipForWorld(kGameClip, world), [world] { return GameMusic(world); }));
+    engine::AudioClips::Register(synth::MakeLazyClip(GameClipForWorld(kGameClip, world), kRate,
+                                                     LoopSamples(TuneOf(world).bpm, kGameBars),
+                                                     [world] { return GameMusic(world); }));
 }
 
 void MusicTracks::Prefetch() {
@@ -211,10 +225,10 @@ void MusicTracks::Prefetch() {
   for (const char* name : {kMenuClip, kGameClip})
     if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
   if (clips.empty()) return;
-  // The clips make their samples once, whichever thread asks first; a Play on the main
-  // thread before this thread is done waits for it. The thread holds the clips it makes.
+  // The clips make their samples once, whichever thread asks first; the mixer reading one
+  // before this thread is done waits for it. The thread holds the clips it makes.
   std::thread([clips = std::move(clips)] {
-    for (const auto& clip : clips) clip->length();
+    for (const auto& clip : clips) clip->samples();
   }).detach();
 }
 

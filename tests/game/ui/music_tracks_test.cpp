@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_clips.h"
+
 namespace game {
 namespace {
 
@@ -42,6 +44,14 @@ TEST(MusicTracksTest, LoopsAreWholeBarsDeterministicAndWrapWithoutAClick) {
     EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
     auto again = c.make();
     EXPECT_TRUE(std::equal(s.begin(), s.end(), again->samples().begin(), again->samples().end()));
+    // The registered clip, made on first use, tells its length before it is made and then
+    // holds the same samples.
+    MusicTracks::Register();
+    auto registered = engine::AudioClips::Get(c.name);
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->sampleCount(), s.size());
+    EXPECT_EQ(registered->sampleRate(), clip->sampleRate());
+    EXPECT_TRUE(std::equal(s.begin(), s.end(), registered->samples().begin(), registered->samples().end()));
   }
 }
 
