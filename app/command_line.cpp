@@ -37,6 +37,7 @@ const char* Usage() {
          "  --data-dir DIR       where saves and settings live (or GRAVBALL_DATA_DIR)\n"
          "  --assets DIR         the content folder (or GRAVBALL_ASSETS_DIR)\n"
          "  --pad-mappings FILE  extra SDL game-controller mappings, read at start\n"
+         "  --timings            print how long each step of the start took (ms)\n"
          "  --version            print the version and exit\n"
          "  -h, --help           print this help and exit\n";
 }
@@ -65,6 +66,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--timings") {
+      o.timings = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--frames") {

@@ -15,6 +15,7 @@ struct Options {
   bool fullscreen = false;
   bool help = false;
   bool version = false;
+  bool timings = false;
   std::string scene;
   int frames = 0;
   std::string inputFile;

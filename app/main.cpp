@@ -2,6 +2,7 @@
 // command line (see command_line.h). Holds no game rules.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +23,47 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
+#include "engine/render/window.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_file.h"
 #include "engine/world_state.h"
 #include "game/game_components.h"
 #include "game/level/content_rules.h"
+#include "game/ui/music_tracks.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_mainStart = Clock::now();
+
+double MsBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The steps of a start, for --timings.
+struct StartSteps {
+  Clock::time_point registered, engine, sceneFiles, input, sceneLoaded, firstFrame;
+  // One line of name=milliseconds pairs, so that scripts can take medians of each.
+  void Print(const engine::Engine& e, bool window) const {
+    const auto& t = e.startupTimes();
+    std::printf("start ms: registration=%.2f engine=%.2f physics+input=%.2f sound-device=%.2f drawing=%.2f",
+                MsBetween(g_mainStart, registered), MsBetween(registered, engine), t.physicsAndInput, t.audio,
+                t.render);
+    if (window && e.render() && e.render()->window()) {
+      const auto& w = e.render()->window()->creationTimes();
+      std::printf(" video=%.2f window=%.2f renderer=%.2f", w.video, w.window, w.renderer);
+    }
+    std::printf(" scene-files=%.2f", MsBetween(engine, sceneFiles));
+    if (window) std::printf(" input=%.2f", MsBetween(sceneFiles, input));
+    std::printf(" first-scene=%.2f first-frame=%.2f", MsBetween(window ? input : sceneFiles, sceneLoaded),
+                MsBetween(sceneLoaded, firstFrame));
+    if (window && e.render())
+      std::printf(" frame-drawing=%.2f frame-presenting=%.2f", e.render()->lastDrawMs(),
+                  e.render()->lastPresentMs());
+    std::printf(" main-to-first-frame=%.2f\n", MsBetween(g_mainStart, firstFrame));
+    std::fflush(stdout);
+  }
+};
 
 // Game frames always advance by this much, in the window too, so that a recording made
 // in the window replays headless, frame for frame, to the same world.
@@ -77,15 +112,20 @@ bool UseInputScript(engine::Engine& e, const app::Options& o) {
 }
 
 int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
+  StartSteps steps;
   RegisterAll();
+  steps.registered = Clock::now();
   engine::EngineConfig config;
   config.headless = true;
   config.seed = o.seed;
   config.assetsRoot = assets;
   engine::Engine e(config);
+  steps.engine = Clock::now();
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  steps.sceneFiles = Clock::now();
   if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
+  steps.sceneLoaded = Clock::now();
   // The game may quit before the last frame (the main menu's Quit).
   int ran = 0;
   // Every later scene load, with the first frame of the new scene (a load asked for in a
@@ -96,6 +136,10 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   while (ran < o.frames && !e.application().quitRequested()) {
     e.Frame(static_cast<float>(o.dt));
     ++ran;
+    if (ran == 1 && o.timings) {
+      steps.firstFrame = Clock::now();
+      steps.Print(e, false);
+    }
   }
   if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
@@ -139,7 +183,11 @@ void NameWindowClass() {
 }
 
 int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
+  StartSteps steps;
   RegisterAll();
+  // The music is made while the window opens.
+  game::MusicTracks::Prefetch();
+  steps.registered = Clock::now();
   NameWindowClass();
   engine::EngineConfig config;
   config.headless = false;
@@ -149,11 +197,13 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   // Only a played game records its analytics events; headless runs and checks do not.
   engine::Analytics::SetFileOutput(true);
   engine::Engine e(config);
+  steps.engine = Clock::now();
   if (!e.render() || !e.render()->window()) {
     std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
     return 1;
   }
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  steps.sceneFiles = Clock::now();
   if (o.inputFile.empty()) {
     if (!e.input()->UseSdlEvents(o.padMappings)) return 1;
   } else {
@@ -171,8 +221,10 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     e.input()->SetSource(std::make_unique<engine::WindowReplaySource>(std::move(script), std::move(window)));
   }
   if (!o.recordFile.empty() && !e.input()->StartRecording(o.recordFile)) return 1;
+  steps.input = Clock::now();
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
+  steps.sceneLoaded = Clock::now();
 
   const uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t last = SDL_GetPerformanceCounter();
@@ -190,6 +242,10 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
+      if (frames == 1 && o.timings) {
+        steps.firstFrame = Clock::now();
+        steps.Print(e, true);
+      }
       quit = e.input()->quitRequested() || e.application().quitRequested() ||
              (o.frames > 0 && frames >= o.frames);
     }

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -24,12 +26,22 @@ std::vector<Engine*>& LiveEngines() {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), application_(config_.headless), scenes_(*this) {
   LiveEngines().push_back(this);
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
+  auto t = Clock::now();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   input_ = std::make_unique<Input>();
+  startupTimes_.physicsAndInput = since(t);
+  t = Clock::now();
   audio_ = std::make_unique<AudioSystem>(!config_.headless);
+  startupTimes_.audio = since(t);
   tweens_ = std::make_unique<TweenSystem>(*this);
   // Made last: it reads the engine's config and may open the window.
+  t = Clock::now();
   render_ = std::make_unique<RenderSystem>(*this);
+  startupTimes_.render = since(t);
 }
 
 Engine::~Engine() {

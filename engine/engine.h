@@ -65,6 +65,15 @@ class Engine {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
+
+  // Wall-clock milliseconds the construction of the engine's parts took, for start-up
+  // reports (the program's --timings); never read by game logic.
+  struct StartupTimes {
+    double physicsAndInput = 0;
+    double audio = 0;   // opening the sound device
+    double render = 0;  // the render system: in window mode, the window and its renderer
+  };
+  const StartupTimes& startupTimes() const { return startupTimes_; }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -179,6 +188,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<RenderSystem> render_;
+  StartupTimes startupTimes_;
   std::unique_ptr<TweenSystem> tweens_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -7,14 +7,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# One test process per core: the tests are bound by the processor, not by waiting.
 JOBS=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 600
 
 echo "== sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) =="
-SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# GRAVBALL_SANITIZE instruments every target (the engine and the game at -O1, the test
+# programs' own code at -O0) and links the runtimes; line tables are enough for the
+# reports. The flags are emptied for build folders made by older versions of this script.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGRAVBALL_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+  -DGRAVBALL_SANITIZE=ON -DGRAVBALL_DEBUG_INFO=lines -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS=
 cmake --build build-sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

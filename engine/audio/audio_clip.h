@@ -35,6 +35,11 @@ class AudioClip {
   };
   using Maker = std::function<Samples()>;
   AudioClip(std::string name, Maker make);
+  // A lazy clip whose rate and length are known before its samples are made: asking for
+  // them does not make the samples, so a sound that is never mixed (a headless run) is
+  // never made. `make` must make `sampleCount` samples at `sampleRate`; what it makes is
+  // cut or padded with silence to that count, and its rate is not used.
+  AudioClip(std::string name, int sampleRate, size_t sampleCount, Maker make);
 
   static std::shared_ptr<const AudioClip> Make(std::string name, int sampleRate, std::vector<float> samples) {
     return std::make_shared<const AudioClip>(std::move(name), sampleRate, std::move(samples));
@@ -42,10 +47,14 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> MakeLazy(std::string name, Maker make) {
     return std::make_shared<const AudioClip>(std::move(name), std::move(make));
   }
+  static std::shared_ptr<const AudioClip> MakeLazy(std::string name, int sampleRate, size_t sampleCount,
+                                                   Maker make) {
+    return std::make_shared<const AudioClip>(std::move(name), sampleRate, sampleCount, std::move(make));
+  }
 
   const std::string& name() const { return name_; }
   int sampleRate() const {
-    Ensure();
+    if (!shapeKnown_) Ensure();
     return sampleRate_;
   }
   std::span<const float> samples() const {
@@ -53,12 +62,13 @@ class AudioClip {
     return samples_;
   }
   size_t sampleCount() const {
+    if (shapeKnown_) return knownCount_;
     Ensure();
     return samples_.size();
   }
   // Seconds.
   double length() const {
-    Ensure();
+    if (!shapeKnown_) Ensure();
     return length_;
   }
 
@@ -70,6 +80,9 @@ class AudioClip {
 
   std::string name_;
   Maker make_;  // empty for a clip made at once; never changed after construction
+  // Rate and length given at construction (never changed after it).
+  bool shapeKnown_ = false;
+  size_t knownCount_ = 0;
   mutable std::once_flag once_;
   mutable int sampleRate_ = 1;
   mutable std::vector<float> samples_;

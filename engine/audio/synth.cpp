@@ -263,6 +263,79 @@ Buffer PresetReveal() {
   return std::move(Normalize(a, 0.6f));
 }
 
+// A short springy hop: a quick upward sweep with a puff of air.
+Buffer PresetJump() {
+  Buffer b = Tone(Wave::Triangle, 260, 720, 0.14f);
+  LowPass(b, 3500);
+  Shape(b, {.attack = 0.002f, .decay = 0.14f, .sustain = 0, .release = 0.01f, .curve = 1.6f});
+  Buffer air = MakeNoise(NoiseColor::Pink, 0.1f, 81);
+  LowPass(air, 2500, 900);
+  Shape(air, {.attack = 0.002f, .decay = 0.1f, .sustain = 0, .release = 0.01f, .curve = 2});
+  Mix(b, air, 0.3f);
+  return std::move(Normalize(b, 0.7f));
+}
+
+// Growing and shrinking: a wobbling tone that rises (or falls) over an octave and a half.
+Buffer SizeSweep(float startHz, float endHz) {
+  Buffer b = Tone(Wave::Sine, startHz, endHz, 0.42f);
+  Buffer over = Tone(Wave::Triangle, startHz * 2, endHz * 2, 0.42f);
+  Mix(b, over, 0.25f);
+  Tremolo(b, 18, 0.35f);
+  Shape(b, {.attack = 0.01f, .decay = 0.3f, .sustain = 0.4f, .release = 0.1f, .curve = 1.5f});
+  return std::move(Normalize(b, 0.65f));
+}
+Buffer PresetGrow() {
+  return SizeSweep(180, 520);
+}
+Buffer PresetShrink() {
+  return SizeSweep(520, 180);
+}
+
+// Nothing left to spend: two short, dull, low buzzes.
+Buffer PresetEmpty() {
+  auto buzz = [] {
+    Buffer n = Tone(Wave::Square, 110, 100, 0.08f);
+    LowPass(n, 900);
+    return std::move(
+        Shape(n, {.attack = 0.002f, .decay = 0.08f, .sustain = 0.2f, .release = 0.01f, .curve = 2}));
+  };
+  Buffer b = buzz();
+  Mix(b, buzz(), 0.9f, 0.11f);
+  return std::move(Normalize(b, 0.55f));
+}
+
+// A card joining the list: a paper flick, then two bright rising notes.
+Buffer PresetCard() {
+  Buffer flick = MakeNoise(NoiseColor::White, 0.05f, 87);
+  LowPass(flick, 7000, 2500);
+  Shape(flick, {.attack = 0.001f, .decay = 0.05f, .sustain = 0, .release = 0.005f, .curve = 2});
+  Buffer a = Tone(Wave::Triangle, NoteHz(79), NoteHz(79), 0.09f);
+  Shape(a, {.attack = 0.003f, .decay = 0.09f, .sustain = 0.2f, .release = 0.01f, .curve = 2});
+  Buffer c = Tone(Wave::Triangle, NoteHz(86), NoteHz(86), 0.22f);
+  Shape(c, {.attack = 0.003f, .decay = 0.22f, .sustain = 0, .release = 0.02f, .curve = 2});
+  Mix(flick, a, 0.8f, 0.03f);
+  Mix(flick, c, 0.8f, 0.11f);
+  return std::move(Normalize(flick, 0.6f));
+}
+
+// A locked gate: a heavy knock on metal and a rattle.
+Buffer PresetLocked() {
+  Buffer knock = Tone(Wave::Sine, 150, 90, 0.18f);
+  Shape(knock, {.attack = 0.001f, .decay = 0.18f, .sustain = 0, .release = 0.01f, .curve = 3});
+  const float ring[][2] = {{410, 0.35f}, {637, 0.2f}};
+  for (const auto& [hz, gain] : ring) {
+    Buffer r = Tone(Wave::Sine, hz, hz, 0.3f);
+    Shape(r, {.attack = 0.001f, .decay = 0.3f, .sustain = 0, .release = 0.02f, .curve = 3});
+    Mix(knock, r, gain);
+  }
+  Buffer rattle = MakeNoise(NoiseColor::White, 0.16f, 91);
+  LowPass(rattle, 3000, 800);
+  Tremolo(rattle, 30, 0.8f);
+  Shape(rattle, {.attack = 0.002f, .decay = 0.16f, .sustain = 0, .release = 0.01f, .curve = 2});
+  Mix(knock, rattle, 0.35f, 0.03f);
+  return std::move(Normalize(knock, 0.8f));
+}
+
 // A looping arpeggio over a bass line; every note fades to 0 before the next, so the loop
 // point is silent.
 Buffer Music(const std::vector<int>& notes, const std::vector<int>& bass, float noteSeconds, Wave lead) {
@@ -318,6 +391,12 @@ constexpr PresetEntry kPresets[] = {
     {"creak", PresetCreak},
     {"platform_hum", PresetPlatformHum},
     {"reveal", PresetReveal},
+    {"jump", PresetJump},
+    {"grow", PresetGrow},
+    {"shrink", PresetShrink},
+    {"empty", PresetEmpty},
+    {"card", PresetCard},
+    {"locked", PresetLocked},
     {"music_menu", PresetMusicMenu},
     {"music_game", PresetMusicGame},
 };
@@ -480,6 +559,15 @@ void Finish(Buffer& b) {
 std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b) {
   Finish(b);
   return AudioClip::Make(std::move(name), b.sampleRate, std::move(b.samples));
+}
+
+std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, int sampleRate, size_t sampleCount,
+                                              std::function<Buffer()> make) {
+  return AudioClip::MakeLazy(std::move(name), sampleRate, sampleCount, [make = std::move(make)] {
+    Buffer b = make();
+    Finish(b);
+    return AudioClip::Samples{b.sampleRate, std::move(b.samples)};
+  });
 }
 
 std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make) {

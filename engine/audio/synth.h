@@ -85,6 +85,10 @@ std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b);
 // The same, made by `make` the first time the clip is played (or its samples or length
 // are asked for). `make` must not depend on state that changes meanwhile.
 std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make);
+// The same for a clip whose rate and sample count are known before it is made (see
+// AudioClip): its length is read without making it.
+std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, int sampleRate, size_t sampleCount,
+                                              std::function<Buffer()> make);
 
 // Named sounds for a ball game. Each call gives a new clip, synthesised (always the same
 // way) when it is first played; fetch them through AudioClips::Get to share one copy.

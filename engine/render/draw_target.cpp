@@ -140,7 +140,7 @@ void DrawTarget::DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const A
                             Color color) {
   if (layout.glyphs().empty() || color.a <= 0) return;
   Affine2 m = rasterToScreen;
-  if (m.b == 0 && m.c == 0 && std::abs(m.a - 1) < 0.05f && std::abs(m.d - 1) < 0.05f)
+  if (m.b == 0 && m.c == 0 && std::abs(m.a - 1) < 0.02f && std::abs(m.d - 1) < 0.02f)
     m = Affine2{1, 0, 0, 1, std::round(m.tx), std::round(m.ty)};
   // Every glyph is first rendered (a new one may open a page), then drawn page by page.
   for (const PlacedGlyph& pg : layout.glyphs()) atlas.Get(pg.codepoint);

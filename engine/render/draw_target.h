@@ -66,7 +66,7 @@ class DrawTarget {
   size_t glyphAtlasCount() const { return atlases_.size(); }
   // Draws the glyphs of `layout` from `atlas`, raster pixels (block top left, y down)
   // carried to target pixels by `rasterToScreen`, tinted by `color`. A map that is a shift
-  // at one texel per pixel (within 5%) is drawn at whole pixels, texel for pixel.
+  // at one texel per pixel (within 2%) is drawn at whole pixels, texel for pixel.
   void DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const Affine2& rasterToScreen, Color color);
 
   static SDL_Color ToSdl(Color c);

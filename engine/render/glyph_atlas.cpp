@@ -14,7 +14,9 @@ constexpr int kPadding = 1;  // transparent texels around each glyph, so linear 
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, int pixelSize)
     : renderer_(renderer), font_(font), pixelSize_(pixelSize) {
-  pageSize_ = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : pixelSize <= 128 ? 1024 : 2048;
+  // Small pages first (a page is cleared when made): a 256 page holds the printable ASCII
+  // glyphs up to about 40 px; more pages are added as texts need them.
+  pageSize_ = pixelSize <= 40 ? 256 : pixelSize <= 96 ? 512 : pixelSize <= 192 ? 1024 : 2048;
 }
 
 GlyphAtlas::~GlyphAtlas() {

@@ -38,7 +38,21 @@ RenderPose RenderContext::PoseOf(const Renderer& r) const {
 
 Affine2 RenderContext::LocalToScreen(const Renderer& r) const {
   RenderPose pose = PoseOf(r);
-  return worldToScreen * Affine2::FromPose(pose.position, pose.rotation, pose.scale);
+  const Affine2 local = Affine2::FromPose(pose.position, pose.rotation, pose.scale);
+  if (!system.hasDrawDeforms()) return worldToScreen * local;
+  for (const Transform* t = &r.transform(); t; t = t->parent()) {
+    const RenderSystem::DrawDeform* d = system.DrawDeformFor(t->gameObject());
+    if (!d) continue;
+    // About the deformed object's drawn position (its body's, when it has one).
+    Vec2 centre = t->position().xy();
+    float rotation = 0;
+    if (const RenderPoseProvider* provider = system.PoseProviderFor(t->gameObject()))
+      provider->InterpolatedPose(alpha, centre, rotation);
+    const Vec2 pivot = centre + d->pivotOffset;
+    return worldToScreen * Affine2::Translation(pivot) * d->deform * Affine2::Translation(pivot * -1.0f) *
+           local;
+  }
+  return worldToScreen * local;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -219,6 +221,19 @@ const RenderPoseProvider* RenderSystem::PoseProviderFor(const GameObject& object
   return it == poseProviders_.end() ? nullptr : it->second;
 }
 
+void RenderSystem::SetDrawDeform(const GameObject& object, const Affine2& deform, Vec2 pivotOffset) {
+  deforms_[&object] = DrawDeform{deform, pivotOffset};
+}
+
+void RenderSystem::ClearDrawDeform(const GameObject& object) {
+  deforms_.erase(&object);
+}
+
+const RenderSystem::DrawDeform* RenderSystem::DrawDeformFor(const GameObject& object) const {
+  auto it = deforms_.find(&object);
+  return it == deforms_.end() ? nullptr : &it->second;
+}
+
 void RenderSystem::SetSurfaceTheme(const SurfaceTheme& theme) {
   theme_ = theme;
   ++themeVersion_;
@@ -277,11 +292,17 @@ void RenderSystem::Draw(float alpha) {
   switch (mode_) {
     case RenderMode::None:
       return;
-    case RenderMode::Window:
+    case RenderMode::Window: {
+      const Uint64 start = SDL_GetPerformanceCounter();
       OnWindowResized();
       DrawInto(*windowTarget_, alpha);
+      const Uint64 drawn = SDL_GetPerformanceCounter();
       window_->Present();
+      const double perMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+      lastDrawMs_ = static_cast<double>(drawn - start) * perMs;
+      lastPresentMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawn) * perMs;
       return;
+    }
     case RenderMode::Offscreen:
       DrawInto(offscreen_->target(), alpha);
       return;

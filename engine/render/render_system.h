@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/affine2.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pattern_textures.h"
@@ -106,6 +107,10 @@ class RenderSystem {
   size_t rendererCount() const { return liveRenderers_; }
   // Renderers drawn by the last frame, over all cameras (culled ones not counted).
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // Wall-clock milliseconds the last window frame spent drawing and presenting, for
+  // start-up reports; 0 in the other modes.
+  double lastDrawMs() const { return lastDrawMs_; }
+  double lastPresentMs() const { return lastPresentMs_; }
 
   // Interpolated poses (see RenderPoseProvider). One provider per object; the provider
   // must outlive its registration.
@@ -113,6 +118,19 @@ class RenderSystem {
   void RemovePoseProvider(const GameObject& object);
   const RenderPoseProvider* PoseProviderFor(const GameObject& object) const;
   bool hasPoseProviders() const { return !poseProviders_.empty(); }
+
+  // A drawn-only deformation of an object and everything below it in the tree (a squash
+  // on landing): `deform` maps world points about the pivot, which sits `pivotOffset`
+  // (world units) from the object's drawn position. Transforms, colliders and the world
+  // hash are untouched. Clear it before the object goes away.
+  struct DrawDeform {
+    Affine2 deform;
+    Vec2 pivotOffset;
+  };
+  void SetDrawDeform(const GameObject& object, const Affine2& deform, Vec2 pivotOffset);
+  void ClearDrawDeform(const GameObject& object);
+  const DrawDeform* DrawDeformFor(const GameObject& object) const;
+  bool hasDrawDeforms() const { return !deforms_.empty(); }
 
   // How surfaces are drawn (see SurfaceTheme); the version changes with every set, so
   // renderers that baked theme colours into meshes know to redo them.
@@ -158,9 +176,11 @@ class RenderSystem {
   size_t liveRenderers_ = 0;
   bool orderDirty_ = false;
   int lastDrawCalls_ = 0;
+  double lastDrawMs_ = 0, lastPresentMs_ = 0;
   bool warnedNoCamera_ = false;
   // Looked up by object only, never walked.
   std::unordered_map<const GameObject*, const RenderPoseProvider*> poseProviders_;
+  std::unordered_map<const GameObject*, DrawDeform> deforms_;  // looked up only, never walked
 };
 
 }  // namespace engine

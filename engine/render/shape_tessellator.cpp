@@ -45,6 +45,31 @@ bool InsideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// The rows of points across a line, from its right side (-normal) to its left side
+// (+normal): the glow's faded edges, if any, around the line's two solid edges (or its one
+// centre row when it has no width of its own).
+struct LineRows {
+  LineRows(float width, float glowWidth) {
+    const float hw = std::max(width, 0.0f) * 0.5f;
+    const float gw = std::max(glowWidth, 0.0f);
+    if (gw > 0) Add(-(hw + gw), 0);
+    if (hw > 0) {
+      Add(-hw, 1);
+      Add(hw, 1);
+    } else {
+      Add(0, 1);
+    }
+    if (gw > 0) Add(hw + gw, 0);
+  }
+  void Add(float offset, float alpha) {
+    offsets[count] = offset;
+    alphas[count++] = alpha;
+  }
+  float offsets[4];
+  float alphas[4];
+  int count = 0;
+};
+
 }  // namespace
 
 float Mesh2D::SignedArea() const {
@@ -147,8 +172,9 @@ bool ShapeTessellator::Polygon(Mesh2D& out, std::span<const Vec2> pts) {
   for (const Vec2& p : pts) AddPoint(out, p, 1.0f);
 
   // Work on a counter-clockwise index ring.
-  std::vector<int> ring(n);
-  for (int i = 0; i < n; ++i) ring[i] = area2 > 0 ? i : n - 1 - i;
+  std::vector<int>& ring = out.scratch;
+  ring.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ring[static_cast<size_t>(i)] = area2 > 0 ? i : n - 1 - i;
   int guard = 0;
   size_t cur = 0;
   while (ring.size() > 3) {
@@ -196,20 +222,7 @@ bool ShapeTessellator::Polygon(Mesh2D& out, std::span<const Vec2> pts) {
 void ShapeTessellator::Polyline(Mesh2D& out, std::span<const Vec2> pts, float width, float glowWidth) {
   const int n = static_cast<int>(pts.size());
   if (n < 2 || !(width > 0 || glowWidth > 0)) return;
-  const float hw = std::max(width, 0.0f) * 0.5f;
-  const float gw = std::max(glowWidth, 0.0f);
-  // Rows across the line, from the right side (-normal) to the left side (+normal).
-  float offsets[4];
-  float alphas[4];
-  int rows = 0;
-  if (gw > 0) offsets[rows] = -(hw + gw), alphas[rows++] = 0;
-  if (hw > 0) {
-    offsets[rows] = -hw, alphas[rows++] = 1;
-    offsets[rows] = hw, alphas[rows++] = 1;
-  } else {
-    offsets[rows] = 0, alphas[rows++] = 1;
-  }
-  if (gw > 0) offsets[rows] = hw + gw, alphas[rows++] = 0;
+  const LineRows rows(width, glowWidth);
 
   auto normalOf = [&](int i) {  // left normal of segment i -> i + 1
     Vec2 d = (pts[i + 1] - pts[i]).Normalized();
@@ -234,12 +247,13 @@ void ShapeTessellator::Polyline(Mesh2D& out, std::span<const Vec2> pts, float wi
         scale = cosHalf > 0.25f ? 1 / cosHalf : 4.0f;
       }
     }
-    for (int r = 0; r < rows; ++r) AddPoint(out, pts[i] + miter * (offsets[r] * scale), alphas[r]);
+    for (int r = 0; r < rows.count; ++r)
+      AddPoint(out, pts[i] + miter * (rows.offsets[r] * scale), rows.alphas[r]);
   }
   for (int i = 0; i + 1 < n; ++i)
-    for (int r = 0; r + 1 < rows; ++r) {
-      int a = first + i * rows + r, b = a + 1;
-      int c = a + rows, d = b + rows;
+    for (int r = 0; r + 1 < rows.count; ++r) {
+      int a = first + i * rows.count + r, b = a + 1;
+      int c = a + rows.count, d = b + rows.count;
       AddTri(out, a, c, d);
       AddTri(out, a, d, b);
     }
@@ -248,19 +262,7 @@ void ShapeTessellator::Polyline(Mesh2D& out, std::span<const Vec2> pts, float wi
 void ShapeTessellator::ClosedPolyline(Mesh2D& out, std::span<const Vec2> pts, float width, float glowWidth) {
   const int n = static_cast<int>(pts.size());
   if (n < 3 || !(width > 0 || glowWidth > 0)) return;
-  const float hw = std::max(width, 0.0f) * 0.5f;
-  const float gw = std::max(glowWidth, 0.0f);
-  float offsets[4];
-  float alphas[4];
-  int rows = 0;
-  if (gw > 0) offsets[rows] = -(hw + gw), alphas[rows++] = 0;
-  if (hw > 0) {
-    offsets[rows] = -hw, alphas[rows++] = 1;
-    offsets[rows] = hw, alphas[rows++] = 1;
-  } else {
-    offsets[rows] = 0, alphas[rows++] = 1;
-  }
-  if (gw > 0) offsets[rows] = hw + gw, alphas[rows++] = 0;
+  const LineRows rows(width, glowWidth);
 
   auto normalOf = [&](int i) {  // left normal of the edge i -> i + 1 (wrapping)
     Vec2 d = (pts[(i + 1) % n] - pts[i]).Normalized();
@@ -279,12 +281,13 @@ void ShapeTessellator::ClosedPolyline(Mesh2D& out, std::span<const Vec2> pts, fl
       float cosHalf = Vec2::Dot(miter, n1);
       scale = cosHalf > 0.25f ? 1 / cosHalf : 4.0f;
     }
-    for (int r = 0; r < rows; ++r) AddPoint(out, pts[i] + miter * (offsets[r] * scale), alphas[r]);
+    for (int r = 0; r < rows.count; ++r)
+      AddPoint(out, pts[i] + miter * (rows.offsets[r] * scale), rows.alphas[r]);
   }
   for (int i = 0; i < n; ++i)
-    for (int r = 0; r + 1 < rows; ++r) {
-      int a = first + i * rows + r, b = a + 1;
-      int c = first + ((i + 1) % n) * rows + r, d = c + 1;
+    for (int r = 0; r + 1 < rows.count; ++r) {
+      int a = first + i * rows.count + r, b = a + 1;
+      int c = first + ((i + 1) % n) * rows.count + r, d = c + 1;
       AddTri(out, a, c, d);
       AddTri(out, a, d, b);
     }

@@ -25,6 +25,8 @@ struct Mesh2D {
   // texture; empty means (0, 0) everywhere.
   std::vector<Vec2> uvs;
   std::vector<int> indices;  // three per triangle
+  // Working storage of the polygon cutter, kept so that cutting again allocates nothing.
+  std::vector<int> scratch;
 
   void Clear() {
     points.clear();

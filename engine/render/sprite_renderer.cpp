@@ -21,8 +21,9 @@ SpriteStyle SpriteRenderer::ResolvedStyle() {
     styleResolved_ = true;
     autoSurface_ = false;
     if (image.empty() && shape != SpriteShape::Circle && shape != SpriteShape::Ring) {
+      // A collider switched off for now (a slab that broke) still makes a solid piece.
       for (Collider2D* c : gameObject().GetComponents<Collider2D>())
-        if (c->enabled() && !c->isTrigger()) autoSurface_ = true;
+        if (!c->isTrigger()) autoSurface_ = true;
     }
   }
   return autoSurface_ ? SpriteStyle::Surface : SpriteStyle::Flat;

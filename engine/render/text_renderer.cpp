@@ -21,7 +21,13 @@ void TextRenderer::Draw(RenderContext& ctx) {
   const Affine2 toScreen = ctx.LocalToScreen(*this);
   // Pixel size from how tall one local unit is on screen.
   float unitPx = std::sqrt(toScreen.b * toScreen.b + toScreen.d * toScreen.d);
-  int px = QuantizePixelSize(fontSize * unitPx);
+  const float wanted = fontSize * unitPx;
+  // A size within 8% of the last one keeps it (drawn a little scaled, filtered), so that a
+  // camera zoom or a pulsing scale does not open a font and fill a glyph atlas per frame.
+  int px = rasterPx_ > 0 &&
+                   std::abs(wanted - static_cast<float>(rasterPx_)) <= 0.08f * static_cast<float>(rasterPx_)
+               ? rasterPx_
+               : QuantizePixelSize(wanted);
   if (px == 0) return;
   TTF_Font* font = ctx.system.fonts().Get(px);
   if (!font) return;

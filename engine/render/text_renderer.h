@@ -3,7 +3,8 @@
 // `fontSize` is the height of one em in world units before the object's scale; the text
 // is drawn from the glyphs of the font at the pixel size it has on screen (every size up
 // to 256 px, then steps of 16 px up to 512 px), one glyph texel to one pixel and at whole
-// pixels when the text is not rotated, so that it stays sharp at any window size. Lines
+// pixels when the text is not rotated, so that it stays sharp at any window size (a size
+// within 8% of the last one is kept, drawn a little scaled, while the view zooms). Lines
 // break at '\n'; `alignment` places the block's left edge, centre or right edge at the
 // object's position, and lines line up the same way; the block is centred vertically.
 // The layout is kept while the text, alignment and pixel size stay the same; a changed

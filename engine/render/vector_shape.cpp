@@ -33,13 +33,12 @@ void TessellateVectorShape(const VectorShape& s, float scale, float pixelsPerMes
                              ShapeTessellator::SegmentsForRadius(std::max(rx, ry) * pixelsPerMeshUnit));
       break;
     }
-    case SpriteShape::Polygon: {
-      std::vector<Vec2> points;
-      points.reserve(s.points.size());
-      for (Vec2 p : s.points) points.push_back(p * scale);
-      ShapeTessellator::Polygon(out, points);
+    case SpriteShape::Polygon:
+      // Cut at the authored size and scaled after: ear clipping does not depend on scale,
+      // and no copy of the points is made per draw.
+      ShapeTessellator::Polygon(out, s.points);
+      for (Vec2& p : out.points) p = p * scale;
       break;
-    }
   }
   const Vec2 offset = s.centre * scale;
   for (Vec2& p : out.points) p += offset;

@@ -6,13 +6,23 @@
 
 namespace engine {
 
+namespace {
+double MsSince(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+  Uint64 start = SDL_GetPerformanceCounter();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Cannot start video: ") + SDL_GetError());
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
   w->title_ = options.title;
+  w->creationTimes_.video = MsSince(start);
+  start = SDL_GetPerformanceCounter();
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -25,6 +35,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     w.reset();
     return nullptr;
   }
+  w->creationTimes_.window = MsSince(start);
+  start = SDL_GetPerformanceCounter();
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
   if (!w->renderer_) {
@@ -35,6 +47,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  w->creationTimes_.renderer = MsSince(start);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

@@ -52,12 +52,20 @@ class Window {
   // Shows what has been drawn since the last Present.
   void Present();
 
+  // Wall-clock milliseconds Create spent starting SDL's video, opening the window and
+  // making its renderer, for start-up reports.
+  struct CreationTimes {
+    double video = 0, window = 0, renderer = 0;
+  };
+  const CreationTimes& creationTimes() const { return creationTimes_; }
+
  private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string title_;
   bool vsync_ = false;
+  CreationTimes creationTimes_;
 };
 
 }  // namespace engine

@@ -38,7 +38,11 @@ void Canvas::Layout() {
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {
-  for (Canvas* c : CanvasesOf(engine)) c->Layout();
+  ForEachCanvas(engine, [](Canvas& c) { c.Layout(); });
+}
+
+RenderSystem* Canvas::RenderOf(Engine& engine) {
+  return engine.render();
 }
 
 std::vector<Canvas*> Canvas::CanvasesOf(Engine& engine) {

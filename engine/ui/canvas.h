@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 
@@ -54,6 +55,10 @@ class Canvas : public Renderer {
   static void ForceUpdateCanvases(Engine& engine);
   // The enabled canvases of `engine`, in draw order.
   static std::vector<Canvas*> CanvasesOf(Engine& engine);
+  // Calls `f(Canvas&)` for each of them, in draw order, without making a list (per-frame
+  // callers). `f` must not enable, disable or destroy renderers.
+  template <class F>
+  static void ForEachCanvas(Engine& engine, F&& f);
 
   // From the last layout pass: the scale, the canvas's size in canvas units, and the
   // selectable widgets of its tree that are active, in tree order (later ones lie on top).
@@ -72,10 +77,21 @@ class Canvas : public Renderer {
   void LayoutChildren(GameObject& object, const UiRect& rect);
   void DrawTree(GameObject& object, struct UiDrawContext& ctx, bool root);
 
+  static RenderSystem* RenderOf(Engine& engine);
+
   float scale_ = 1;
   Vec2 size_{1280, 720};
   float screenHeight_ = 720;
   std::vector<Selectable*> selectables_;
 };
+
+template <class F>
+void Canvas::ForEachCanvas(Engine& engine, F&& f) {
+  RenderSystem* r = RenderOf(engine);
+  if (!r) return;
+  for (Renderer* renderer : r->DrawOrder())
+    if (renderer && renderer->overlay() && !renderer->destroyed())
+      if (auto* c = dynamic_cast<Canvas*>(renderer)) f(*c);
+}
 
 }  // namespace engine

@@ -114,11 +114,11 @@ Selectable* EventSystem::FindSelectable(const Selectable& from, Vec2 direction) 
 Selectable* EventSystem::WidgetAt(Vec2 windowPixels) const {
   Selectable* hit = nullptr;
   // Canvases in draw order and widgets in tree order: the last hit is drawn on top.
-  for (Canvas* canvas : Canvas::CanvasesOf(engine())) {
-    Vec2 p = canvas->ScreenToCanvas(windowPixels);
-    for (Selectable* s : canvas->selectables())
+  Canvas::ForEachCanvas(engine(), [&](Canvas& canvas) {
+    Vec2 p = canvas.ScreenToCanvas(windowPixels);
+    for (Selectable* s : canvas.selectables())
       if (s->IsInteractable() && s->rect().Contains(p)) hit = s;
-  }
+  });
   return hit;
 }
 

@@ -154,6 +154,8 @@ class BallController : public engine::Component {
   bool IsValidGroundHit(const engine::Collider2D* collider) const;
   // The gravity-change pitch and, with playSFX, the gravity-change sound.
   void GravityChangeSound(bool playSFX);
+  // The grow or shrink sound of a spent size step (BallFeedback), with playSFX only.
+  void SizeStepFeedback(bool up, bool playSFX);
 };
 
 }  // namespace game

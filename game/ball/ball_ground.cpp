@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/ball_feedback.h"
 #include "game/ball/gravity_side.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/stickty_object.h"
@@ -108,6 +109,7 @@ void BallController::JumpAction() {
   if (const GravitySide* side = GravitySideOf(gravityVector)) {
     body->SetVelocity(side->WithoutSpeedAlongGravity(body->velocity()));
     body->AddForce(side->JumpPush(jumpForce));
+    if (BallFeedback* feedback = GetComponent<BallFeedback>()) feedback->OnJump(-gravityVector.Normalized());
   }
 }
 

@@ -2,6 +2,7 @@
 // animation.
 #include "engine/engine.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/ball_feedback.h"
 #include "game/core/game_manager.h"
 #include "game/progress/sfx_manager.h"
 
@@ -14,9 +15,11 @@ void BallController::RunModifier(ballModifier modifier, bool playSFX) {
       break;
     case ballModifier::sizeUp:
       ScaleUp();
+      SizeStepFeedback(true, playSFX);
       break;
     case ballModifier::sizeDown:
       ScaleDown();
+      SizeStepFeedback(false, playSFX);
       break;
     case ballModifier::gravityWest:
       GravityChangeSound(playSFX);
@@ -46,6 +49,11 @@ void BallController::GravityChangeSound(bool playSFX) {
   if (manager) manager->ChangeGravity();
   if (!playSFX || !manager) return;
   if (SFXManager* sfx = manager->sfxManager.Get()) sfx->PlayChangeInGravitySFX();
+}
+
+void BallController::SizeStepFeedback(bool up, bool playSFX) {
+  if (!playSFX) return;
+  if (BallFeedback* feedback = GetComponent<BallFeedback>()) feedback->OnSizeStep(up);
 }
 
 void BallController::ScaleUp() {

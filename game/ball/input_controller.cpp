@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/ball_feedback.h"
 #include "game/core/board_manager.h"
 #include "game/core/game_manager.h"
 #include "game/level/death_controller.h"
@@ -50,13 +51,16 @@ void InputController::Update() {
   else
     ball->Stop();
 
-  // A press that cannot spend a modifier (in the air, list spent, no board) is dropped.
+  // A press that cannot spend a modifier (in the air, list spent, no board) is dropped;
+  // one on the ground with the list spent is told so (a sound and a flash).
   if (ballActions->Action->WasPressed() && ball->IsOnGroundOrStuck()) {
     BoardManager* board = BoardManager::instance.Get();
     if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
       ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
       ++modifierIndex;
       if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(modifierIndex);
+    } else if (board) {
+      if (BallFeedback* feedback = GetComponent<BallFeedback>()) feedback->OnNothingLeft();
     }
   }
 

@@ -49,7 +49,7 @@ Palette PaletteOf(BackgroundTheme theme) {
     case BackgroundTheme::white:
       return {Hex(0x6f7889), Hex(0x7b8597), Hex(0x87909f), Hex(0xe8ecf2, 0.08f)};
     case BackgroundTheme::red:
-      return {Hex(0x2a1111), Hex(0x3f1a18), Hex(0x4f221e), Hex(0xc0483c, 0.10f)};
+      return {Hex(0x2a1111), Hex(0x361614), Hex(0x3f1a17), Hex(0xc0483c, 0.06f)};
     case BackgroundTheme::green:
     case BackgroundTheme::fromScene:
       break;
@@ -158,7 +158,7 @@ engine::SurfaceTheme BackgroundPattern::SurfaceThemeFor(BackgroundTheme theme) {
       t.patternAlpha = 0.12f;
       break;
     case BackgroundTheme::red:  // basalt and embers: scales
-      t.dark = Hex(0x3a1a18), t.mid = Hex(0x88402c), t.light = Hex(0xe4955e);
+      t.dark = Hex(0x42201b), t.mid = Hex(0x9c4a2e), t.light = Hex(0xf0a062);
       t.pattern = engine::SurfacePattern::Scales;
       t.hazard = Hex(0xff5a1f);
       t.hazardGlow = Hex(0xffb020, 0.5f);

@@ -5,6 +5,7 @@
 #include "game/effects/background_pattern.h"
 #include "game/effects/camera_controller.h"
 #include "game/effects/camera_size_fixer.h"
+#include "game/effects/dust_puff.h"
 #include "game/effects/one_shot_effect_helper.h"
 #include "game/effects/parallax_controller.h"
 #include "game/effects/particle_effect.h"
@@ -21,6 +22,7 @@ void RegisterEffectsComponents() {
   r.Register<ShakeStuff>("ShakeStuff");
   r.Register<ParticleEffect>("ParticleEffect");
   r.Register<OneShotEffectHelper>("OneShotEffectHelper");
+  r.Register<DustPuff>("DustPuff");
   r.Register<BackgroundGenerator>("BackgroundGenerator");
   r.Register<BackgroundPattern>("BackgroundPattern");
   r.Register<ParallaxController>("ParallaxController");

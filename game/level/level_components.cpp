@@ -13,6 +13,7 @@
 #include "game/level/laser_controller.h"
 #include "game/level/level_entrance_controller.h"
 #include "game/level/level_settings.h"
+#include "game/level/locked_gate.h"
 #include "game/level/magic_jar.h"
 #include "game/level/moving_platform_controller.h"
 #include "game/level/platfrom_break.h"
@@ -30,6 +31,7 @@ void RegisterLevelComponents() {
   r.Register<DeathSFXHelper>("DeathSFXHelper");
   r.Register<CollectableController>("CollectableController");
   r.Register<LevelEntranceController>("LevelEntranceController");
+  r.Register<LockedGate>("LockedGate");
   r.Register<EndController>("EndController");
   r.Register<LaserController>("LaserController");
   r.Register<LevelSettings>("LevelSettings");

@@ -110,8 +110,16 @@ void LevelMoments::ShowComplete() {
   const size_t found =
       stats->currentLevelStats->levelCollectables.Count() + stats->_segmentCollectables.Count();
   lastRunTime_ = run;
-  lastNewBest_ = previousTime_ > 0 && run < previousTime_;
-  lastBestTime_ = previousTime_ > 0 ? std::min(run, previousTime_) : run;
+  // The save keeps the time of the level's last completion only; the best of this run's
+  // completions is kept here, so that a slower run in between does not make a time that
+  // was beaten before read as a new best.
+  float known = previousTime_;
+  if (auto it = runBests_.find(stats->currentLevelStats->id);
+      it != runBests_.end() && (known <= 0 || it->second < known))
+    known = it->second;
+  lastNewBest_ = known > 0 && run < known;
+  lastBestTime_ = known > 0 ? std::min(run, known) : run;
+  runBests_[stats->currentLevelStats->id] = lastBestTime_;
   if (engine::Text* t = completeTime.Get()) t->text = "Time  " + TimeText(run);
   if (engine::Text* t = completeBest.Get()) t->text = "Best  " + TimeText(lastBestTime_);
   if (engine::Text* t = completeCount.Get())

@@ -4,8 +4,9 @@
 //     scenes of its later segments): the level's number ("1-2", as the HUD's
 //     level text) and its name (LevelSettings.levelName, the scene's name when not set),
 //     shown for `titleHold` seconds, then fading over `titleFade`;
-//   - a level-complete card at the level's end: this run's time, the best time (the faster
-//     of this run and the level's stored time from before it), and the collectables found
+//   - a level-complete card at the level's end: this run's time, the best time (the
+//     fastest of this time, the level's stored time from before it, which is its last
+//     completion's, and this run's earlier completions), and the collectables found
 //     of the level's total; shown for `completeHold` seconds, then fading over
 //     `completeFade`. It rides over the end-of-level fade and the load of the next scene
 //     and changes nothing of when that scene loads;
@@ -20,6 +21,7 @@
 // be called from a Draw.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,7 +89,8 @@ class LevelMoments : public engine::Component {
   void OnLevelEnd();
 
   Fader title_, complete_;
-  float previousTime_ = 0;  // the level's stored time when its scene loaded
+  float previousTime_ = 0;                 // the level's stored time when its scene loaded
+  std::map<std::string, float> runBests_;  // level id: the best time of this run
   // The statistics' working copy when the last title was shown: a new one means a new
   // level has begun (a segment's scene keeps it, and gets no title).
   std::shared_ptr<LevelStats> titledLevel_;

@@ -1,5 +1,6 @@
 #include "game/ui/menu_controller.h"
 
+#include "engine/audio/audio_clips.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
@@ -12,6 +13,7 @@
 #include "game/progress/game_save_manager.h"
 #include "game/progress/settings.h"
 #include "game/progress/stats.h"
+#include "game/ui/music_tracks.h"
 
 namespace game {
 
@@ -71,6 +73,26 @@ void MenuController::Awake() {
 
 void MenuController::Update() {
   PauseOnFocusLoss();
+  FollowWorldMusic();
+}
+
+void MenuController::FollowWorldMusic() {
+  const std::string& scene = engine().scenes().activeScene().name;
+  if (scene == _musicScene) return;
+  _musicScene = scene;
+  engine::AudioSource* music = musicSource.Get();
+  const int world = MusicTracks::WorldOfScene(scene);
+  if (!music || !gameClip || world == 0 || !music->clip()) return;
+  // Only the game music follows the world; the menu music stays what it is.
+  const std::string& current = music->clip()->name();
+  const std::string& base = gameClip->name();
+  if (current.compare(0, base.size(), base) != 0) return;
+  const std::string wanted = MusicTracks::GameClipForWorld(base, world);
+  if (current == wanted) return;
+  std::shared_ptr<const engine::AudioClip> clip = wanted == base ? gameClip : engine::AudioClips::Get(wanted);
+  if (!clip) return;
+  music->SetClip(clip);
+  music->Play();
 }
 
 void MenuController::PauseOnFocusLoss() {

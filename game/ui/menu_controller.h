@@ -93,6 +93,10 @@ class MenuController : public engine::Component {
   void OnGamePlay();
   // The focus-loss pause (see above), run every frame.
   void PauseOnFocusLoss();
+  // While the game music plays, a scene of another world switches it to that world's
+  // loop (MusicTracks: each world has its own key and tempo). Run every frame.
+  void FollowWorldMusic();
+  std::string _musicScene;  // the scene FollowWorldMusic last looked at
   // The sequences behind StartGame and MainMenu.
   engine::Sequence StartGameSequence();
   engine::Sequence MainMenuSequence();

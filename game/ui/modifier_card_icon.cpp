@@ -22,7 +22,7 @@ void ModifierCardIcon::DrawGraphic(engine::UiDrawContext& ctx, const engine::UiR
     card.size = rect.size;
     card.cornerRadius = 0.22f * std::min(rect.size.x, rect.size.y);
     card.color = cardColor;
-    DrawVectorShapes(ctx, rect, {card}, rect.size, tint, mesh_);
+    DrawVectorShapes(ctx, rect, std::span<const engine::VectorShape>(&card, 1), rect.size, tint, mesh_);
   }
   if (!shapesMade_ || shapesOf_ != picture || shapesColor_ != pictureColor) {
     shapes_ = ModifierIcon::PictureShapes(picture, pictureColor);

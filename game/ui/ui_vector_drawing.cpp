@@ -13,7 +13,7 @@ float FitScale(const engine::UiRect& rect, engine::Vec2 pictureSize) {
 }
 
 void DrawVectorShapes(engine::UiDrawContext& ctx, const engine::UiRect& rect,
-                      const std::vector<engine::VectorShape>& shapes, engine::Vec2 pictureSize,
+                      std::span<const engine::VectorShape> shapes, engine::Vec2 pictureSize,
                       engine::Color tint, engine::Mesh2D& scratch) {
   const float scale = FitScale(rect, pictureSize);
   if (scale <= 0 || tint.a <= 0) return;

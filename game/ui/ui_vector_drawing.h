@@ -5,6 +5,7 @@
 // only; `scratch` is the caller's mesh buffer, reused from draw to draw.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -14,7 +15,7 @@
 namespace game {
 
 void DrawVectorShapes(engine::UiDrawContext& ctx, const engine::UiRect& rect,
-                      const std::vector<engine::VectorShape>& shapes, engine::Vec2 pictureSize,
+                      std::span<const engine::VectorShape> shapes, engine::Vec2 pictureSize,
                       engine::Color tint, engine::Mesh2D& scratch);
 
 // The scale DrawVectorShapes uses: canvas units per picture unit.

@@ -17,20 +17,6 @@ add_test(NAME app.screenshot
 add_test(NAME app.green_run_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_green_run
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.cmake)
-add_test(NAME app.g3_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g3_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g3_run.txt -DHUB=GreenOverWorld -DFRAMES=1060
-                 "-DLOADS=G-3;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g3-gem-[a-z]+" -DGEMS=4
-                 -DEND_X_MIN=-3.7 -DEND_X_MAX=-2.7 -DEND_Y_MIN=-3.3 -DEND_Y_MAX=-2.7
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-# G-2's entrance asks for 8 collectables: the replay starts from a save that holds them.
-add_test(NAME app.g2_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g2_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g2_run.txt -DHUB=GreenOverWorld -DFRAMES=900
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=8
-                 "-DLOADS=G-2;GreenOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=g2-gem-[a-z0-9-]+" -DGEMS=5
-                 -DEND_X_MIN=-10.5 -DEND_X_MAX=-9.5 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
 add_test(NAME app.menu_flow
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_menu_flow
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/menu_flow.cmake)
@@ -42,151 +28,102 @@ add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
                  -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
 set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays app.menu_flow
-                     app.g2_run_replays app.g3_run_replays
                      app.help_version_and_usage app.installed_program_runs
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# Each level's keyboard playthrough, from its hub's entrance to the level end and back.
-add_test(NAME app.b1_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b1_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b1_run.txt -DHUB=BlueOverWorld -DFRAMES=1200
-                 "-DLOADS=B-1;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=b1-gem-[a-z-]+" -DGEMS=5
-                 -DEND_X_MIN=4.5 -DEND_X_MAX=5.5 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.b1_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# From the green hub through the gate to World 2 and home again, after G-1's playthrough.
-add_test(NAME app.world_gate_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_gate_run
-                 -DPREFIX_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/world_gate_run.txt -DHUB=GreenOverWorld -DFRAMES=2100
-                 "-DLOADS=G-1;G-1-2;GreenOverWorld;BlueOverWorld;GreenOverWorld" -DARRIVALS=6
-                 "-DGEM_PATTERN=g1-s[12]-gem-[0-9]+" -DGEMS=13
-                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.world_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# World 3: each purple level's keyboard playthrough, from its entrance in the purple hub to
-# the level end and back, starting from a save with the collectables that open the entrance.
-function(purple_level_run level frames loads arrivals gem_pattern gems seed x_min x_max y_min y_max)
-  string(TOLOWER ${level} lower)
-  string(REPLACE "-" "" short ${lower})
-  add_test(NAME app.${short}_run_replays
-           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${short}_run
-                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${short}_run.txt -DHUB=PurpleOverWorld -DFRAMES=${frames}
-                   "-DLOADS=${loads}" -DARRIVALS=${arrivals} "-DGEM_PATTERN=${gem_pattern}" -DGEMS=${gems}
-                   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=${seed}
+
+# One level's keyboard playthrough replayed twice by level_run.cmake, from its hub (HUB)
+# into the level and back: SCRIPT (tests/app/NAME.txt by default) for FRAMES frames, the
+# scenes LOADS in order with ARRIVALS ball placings (one per arrival; more is a death), GEMS
+# collectables whose ids match GEM_PATTERN in the save, and the ball ending inside END
+# (x min, x max, y min, y max). SEED starts from a save holding that many collectables, for
+# entrances that ask for them; PREFIX is a script played before SCRIPT.
+function(level_replay name)
+  cmake_parse_arguments(R "" "SCRIPT;HUB;FRAMES;ARRIVALS;GEM_PATTERN;GEMS;SEED;PREFIX" "LOADS;END" ${ARGN})
+  if(NOT R_SCRIPT)
+    set(R_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/app/${name}.txt)
+  endif()
+  list(GET R_END 0 x_min)
+  list(GET R_END 1 x_max)
+  list(GET R_END 2 y_min)
+  list(GET R_END 3 y_max)
+  set(extra "")
+  if(DEFINED R_SEED)
+    list(APPEND extra -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=${R_SEED})
+  endif()
+  if(DEFINED R_PREFIX)
+    list(APPEND extra -DPREFIX_SCRIPT=${R_PREFIX})
+  endif()
+  add_test(NAME app.${name}_replays
+           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${name}
+                   -DSCRIPT=${R_SCRIPT} -DHUB=${R_HUB} -DFRAMES=${R_FRAMES} "-DLOADS=${R_LOADS}"
+                   -DARRIVALS=${R_ARRIVALS} "-DGEM_PATTERN=${R_GEM_PATTERN}" -DGEMS=${R_GEMS} ${extra}
                    -DEND_X_MIN=${x_min} -DEND_X_MAX=${x_max} -DEND_Y_MIN=${y_min} -DEND_Y_MAX=${y_max}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-  set_tests_properties(app.${short}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  set_tests_properties(app.${name}_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
-#                level frames loads                      arrivals gem ids         gems     seed  end x      end y
-purple_level_run(P-1  1950   "P-1;P-1-2;PurpleOverWorld"      4 "P-1-(2-)?gem-[0-9]+" 8        24    -4.8 -3.8  -3.4 -2.7)
-purple_level_run(P-2  2150   "P-2;P-2-2;PurpleOverWorld"      4 "P-2-(2-)?gem-[0-9]+" 8        24     2.2  3.2  -3.4 -2.7)
-purple_level_run(P-3  900    "P-3;PurpleOverWorld"            3 "P-3-gem-[0-9]+"      5        27    -8.8 -7.8  -3.4 -2.7)
-purple_level_run(P-4  1450   "P-4;P-4-2;PurpleOverWorld"      4 "P-4-(2-)?gem-[0-9]+" 10       30     6.2  7.2  -3.4 -2.7)
-# The way into World 3 and home: the blue hub's gate opens at 24 and leads to the purple hub,
-# whose portal home puts the ball back out of that gate.
-add_test(NAME app.purple_gate_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_purple_gate_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/purple_gate_run.txt -DHUB=BlueOverWorld -DFRAMES=700
-                 "-DLOADS=PurpleOverWorld;BlueOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=P-[0-9]-gem-[0-9]+" -DGEMS=0
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=24
-                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.purple_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# The blue world's levels and G-4, each from its hub's entrance to the level end and back,
-# from a save seeded with the collectables its entrance asks for.
-add_test(NAME app.b2_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b2_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b2_run.txt -DHUB=BlueOverWorld -DFRAMES=1560
-                 "-DLOADS=B-2;B-2-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-2-gem-[0-9]+" -DGEMS=6
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=10
-                 -DEND_X_MIN=-5.0 -DEND_X_MAX=-4.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.b2_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-add_test(NAME app.b3_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b3_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b3_run.txt -DHUB=BlueOverWorld -DFRAMES=1600
-                 "-DLOADS=B-3;B-3-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-3-gem-[0-9]+" -DGEMS=9
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=13
-                 -DEND_X_MIN=-1.5 -DEND_X_MAX=-0.5 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.b3_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-add_test(NAME app.b4_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_b4_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/b4_run.txt -DHUB=BlueOverWorld -DFRAMES=1920
-                 "-DLOADS=B-4;B-4-2;BlueOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=B-4-gem-[0-9]+" -DGEMS=10
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=16
-                 -DEND_X_MIN=2.0 -DEND_X_MAX=3.0 -DEND_Y_MIN=0.0 -DEND_Y_MAX=0.6
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.b4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-add_test(NAME app.g4_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_g4_run
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/g4_run.txt -DHUB=GreenOverWorld -DFRAMES=1360
-                 "-DLOADS=G-4;G-4-2;GreenOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=G-4-gem-[0-9]+" -DGEMS=9
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=3
-                 -DEND_X_MIN=0.5 -DEND_X_MAX=1.5 -DEND_Y_MIN=-3.4 -DEND_Y_MAX=-2.7
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.g4_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# World 4: the white hub's levels, each from its entrance to its end and back, from a save
-# that holds enough collectables of the earlier worlds to open the hub's entrances.
-foreach(level IN ITEMS w1 w2 w3 w4)
-  set(white_${level}_args -DGRAVBALL=$<TARGET_FILE:gravball> -DSEED_SAVE=$<TARGET_FILE:seed_save>
-      -DSEED_COLLECTABLES=46 -DHUB=WhiteOverWorld -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_white_${level}_run
-      -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${level}_run.txt)
-endforeach()
-add_test(NAME app.w1_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w1_args} -DFRAMES=1000 "-DLOADS=W-1;W-1-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-1-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-4.5 -DEND_X_MAX=-3.5 -DEND_Y_MIN=-5.6
-                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-add_test(NAME app.w2_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w2_args} -DFRAMES=1000 "-DLOADS=W-2;W-2-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-2-gem-[0-9]+" -DGEMS=6 -DEND_X_MIN=1.0 -DEND_X_MAX=2.0 -DEND_Y_MIN=-5.6
-                 -DEND_Y_MAX=-5.0 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-add_test(NAME app.w3_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w3_args} -DFRAMES=1250 "-DLOADS=W-3;W-3-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-3-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=-8.2 -DEND_X_MAX=-7.2 -DEND_Y_MIN=-3.3
-                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-add_test(NAME app.w4_run_replays
-         COMMAND ${CMAKE_COMMAND} ${white_w4_args} -DFRAMES=1700 "-DLOADS=W-4;W-4-2;WhiteOverWorld" -DARRIVALS=4
-                 "-DGEM_PATTERN=W-4-gem-[0-9]+" -DGEMS=7 -DEND_X_MIN=5.5 -DEND_X_MAX=6.5 -DEND_Y_MIN=-3.3
-                 -DEND_Y_MAX=-2.7 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.w1_run_replays app.w2_run_replays app.w3_run_replays app.w4_run_replays
-                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-# World 5's playthroughs, each from the red hub's entrance to the level end and back, from
-# a save seeded with enough collectables for every entrance of the hub. One row a level:
-# level, frames, collectables, and the span of x around its entrance where the ball ends.
-foreach(row "R-1;960;6;-4.0;-3.0" "R-2;1660;6;3.0;4.0" "R-3;1300;7;-8.5;-7.5" "R-4;1300;7;7.5;8.5")
-  list(GET row 0 level)
-  list(GET row 1 frames)
-  list(GET row 2 gems)
-  list(GET row 3 x_min)
-  list(GET row 4 x_max)
-  string(TOLOWER ${level} lower)
-  string(REPLACE "-" "" script ${lower})
-  add_test(NAME app.${script}_run_replays
-           COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_${script}_run
-                   -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
-                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/${script}_run.txt -DHUB=RedOverWorld -DFRAMES=${frames}
-                   "-DLOADS=${level};${level}-2;RedOverWorld" -DARRIVALS=4 "-DGEM_PATTERN=${level}-(2-)?gem-[0-9]+"
-                   -DGEMS=${gems} -DEND_X_MIN=${x_min} -DEND_X_MAX=${x_max} -DEND_Y_MIN=-3.8 -DEND_Y_MAX=-3.2
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-  set_tests_properties(app.${script}_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-endforeach()
-# From the white hub through the World 5 gate to the red hub and home again.
-add_test(NAME app.red_gate_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_red_gate_run
-                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSEED_COLLECTABLES=62
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/red_gate_run.txt -DHUB=WhiteOverWorld -DFRAMES=700
-                 "-DLOADS=RedOverWorld;WhiteOverWorld" -DARRIVALS=3 "-DGEM_PATTERN=R-[1-4]-(2-)?gem-[0-9]+" -DGEMS=0
-                 -DEND_X_MIN=9.0 -DEND_X_MAX=10.0 -DEND_Y_MIN=-5.6 -DEND_Y_MAX=-5.0
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/level_run.cmake)
-set_tests_properties(app.red_gate_run_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# Each level from its hub's entrance to the level end and back to the entrance it went in
+# by. A level whose entrance asks for collectables starts from a save seeded with them.
+# World 1 (G-1 is replayed by app.green_run_replays, which also checks the hub's state).
+level_replay(g2_run HUB GreenOverWorld FRAMES 900 SEED 8 LOADS G-2 GreenOverWorld ARRIVALS 3
+             GEM_PATTERN "g2-gem-[a-z0-9-]+" GEMS 5 END -10.5 -9.5 -5.6 -5.0)
+level_replay(g3_run HUB GreenOverWorld FRAMES 1060 LOADS G-3 GreenOverWorld ARRIVALS 3
+             GEM_PATTERN "g3-gem-[a-z]+" GEMS 4 END -3.7 -2.7 -3.3 -2.7)
+level_replay(g4_run HUB GreenOverWorld FRAMES 1360 SEED 3 LOADS G-4 G-4-2 GreenOverWorld ARRIVALS 4
+             GEM_PATTERN "G-4-gem-[0-9]+" GEMS 9 END 0.5 1.5 -3.4 -2.7)
+# World 2.
+level_replay(b1_run HUB BlueOverWorld FRAMES 1200 LOADS B-1 BlueOverWorld ARRIVALS 3
+             GEM_PATTERN "b1-gem-[a-z-]+" GEMS 5 END 4.5 5.5 -5.6 -5.0)
+level_replay(b2_run HUB BlueOverWorld FRAMES 1560 SEED 10 LOADS B-2 B-2-2 BlueOverWorld ARRIVALS 4
+             GEM_PATTERN "B-2-gem-[0-9]+" GEMS 6 END -5.0 -4.0 0.0 0.6)
+level_replay(b3_run HUB BlueOverWorld FRAMES 1600 SEED 13 LOADS B-3 B-3-2 BlueOverWorld ARRIVALS 4
+             GEM_PATTERN "B-3-gem-[0-9]+" GEMS 9 END -1.5 -0.5 0.0 0.6)
+level_replay(b4_run HUB BlueOverWorld FRAMES 1920 SEED 16 LOADS B-4 B-4-2 BlueOverWorld ARRIVALS 4
+             GEM_PATTERN "B-4-gem-[0-9]+" GEMS 10 END 2.0 3.0 0.0 0.6)
+# World 3.
+level_replay(p1_run HUB PurpleOverWorld FRAMES 1950 SEED 24 LOADS P-1 P-1-2 PurpleOverWorld ARRIVALS 4
+             GEM_PATTERN "P-1-(2-)?gem-[0-9]+" GEMS 8 END -4.8 -3.8 -3.4 -2.7)
+level_replay(p2_run HUB PurpleOverWorld FRAMES 2500 SEED 24 LOADS P-2 P-2-2 PurpleOverWorld ARRIVALS 4
+             GEM_PATTERN "P-2-(2-)?gem-[0-9]+" GEMS 8 END 2.2 3.2 -3.4 -2.7)
+level_replay(p3_run HUB PurpleOverWorld FRAMES 1400 SEED 27 LOADS P-3 P-3-2 PurpleOverWorld ARRIVALS 4
+             GEM_PATTERN "P-3-(2-)?gem-[0-9]+" GEMS 10 END -8.8 -7.8 -3.4 -2.7)
+level_replay(p4_run HUB PurpleOverWorld FRAMES 1450 SEED 30 LOADS P-4 P-4-2 PurpleOverWorld ARRIVALS 4
+             GEM_PATTERN "P-4-(2-)?gem-[0-9]+" GEMS 10 END 6.2 7.2 -3.4 -2.7)
+# World 4.
+level_replay(w1_run HUB WhiteOverWorld FRAMES 1000 SEED 46 LOADS W-1 W-1-2 WhiteOverWorld ARRIVALS 4
+             GEM_PATTERN "W-1-gem-[0-9]+" GEMS 7 END -4.5 -3.5 -5.6 -5.0)
+level_replay(w2_run HUB WhiteOverWorld FRAMES 1000 SEED 46 LOADS W-2 W-2-2 WhiteOverWorld ARRIVALS 4
+             GEM_PATTERN "W-2-gem-[0-9]+" GEMS 6 END 1.0 2.0 -5.6 -5.0)
+level_replay(w3_run HUB WhiteOverWorld FRAMES 1250 SEED 46 LOADS W-3 W-3-2 WhiteOverWorld ARRIVALS 4
+             GEM_PATTERN "W-3-gem-[0-9]+" GEMS 7 END -8.2 -7.2 -3.3 -2.7)
+level_replay(w4_run HUB WhiteOverWorld FRAMES 1700 SEED 46 LOADS W-4 W-4-2 WhiteOverWorld ARRIVALS 4
+             GEM_PATTERN "W-4-gem-[0-9]+" GEMS 7 END 5.5 6.5 -3.3 -2.7)
+# World 5.
+level_replay(r1_run HUB RedOverWorld FRAMES 960 SEED 62 LOADS R-1 R-1-2 RedOverWorld ARRIVALS 4
+             GEM_PATTERN "R-1-(2-)?gem-[0-9]+" GEMS 6 END -4.0 -3.0 -3.8 -3.2)
+level_replay(r2_run HUB RedOverWorld FRAMES 1660 SEED 62 LOADS R-2 R-2-2 RedOverWorld ARRIVALS 4
+             GEM_PATTERN "R-2-(2-)?gem-[0-9]+" GEMS 6 END 3.0 4.0 -3.8 -3.2)
+level_replay(r3_run HUB RedOverWorld FRAMES 1300 SEED 62 LOADS R-3 R-3-2 RedOverWorld ARRIVALS 4
+             GEM_PATTERN "R-3-(2-)?gem-[0-9]+" GEMS 7 END -8.5 -7.5 -3.8 -3.2)
+level_replay(r4_run HUB RedOverWorld FRAMES 1300 SEED 62 LOADS R-4 R-4-2 RedOverWorld ARRIVALS 4
+             GEM_PATTERN "R-4-(2-)?gem-[0-9]+" GEMS 7 END 7.5 8.5 -3.8 -3.2)
+
+# The gates, each from its hub through the gate to the next world's hub and home again,
+# which puts the ball back out of the gate. World 2's comes after G-1's playthrough.
+level_replay(world_gate_run HUB GreenOverWorld FRAMES 2100 PREFIX ${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt
+             LOADS G-1 G-1-2 GreenOverWorld BlueOverWorld GreenOverWorld ARRIVALS 6
+             GEM_PATTERN "g1-s[12]-gem-[0-9]+" GEMS 13 END 9.0 10.0 -5.6 -5.0)
+level_replay(purple_gate_run HUB BlueOverWorld FRAMES 700 SEED 24 LOADS PurpleOverWorld BlueOverWorld ARRIVALS 3
+             GEM_PATTERN "P-[0-9]-gem-[0-9]+" GEMS 0 END 9.0 10.0 -5.6 -5.0)
+level_replay(red_gate_run HUB WhiteOverWorld FRAMES 700 SEED 62 LOADS RedOverWorld WhiteOverWorld ARRIVALS 3
+             GEM_PATTERN "R-[1-4]-(2-)?gem-[0-9]+" GEMS 0 END 9.0 10.0 -5.6 -5.0)
 # The whole game from the main menu on a fresh save, every level of every world with all of
 # its collectables, through each gate to the red hub, replayed twice (tests/app/game_route.txt,
 # composed by scripts/compose-route.py from the playthroughs above and the hub walks).
 set(game_route_loads
     G-1 G-1-2 GreenOverWorld G-2 GreenOverWorld G-3 GreenOverWorld G-4 G-4-2 GreenOverWorld
     BlueOverWorld B-1 BlueOverWorld B-2 B-2-2 BlueOverWorld B-3 B-3-2 BlueOverWorld B-4 B-4-2 BlueOverWorld
-    PurpleOverWorld P-1 P-1-2 PurpleOverWorld P-2 P-2-2 PurpleOverWorld P-4 P-4-2 PurpleOverWorld P-3
+    PurpleOverWorld P-1 P-1-2 PurpleOverWorld P-2 P-2-2 PurpleOverWorld P-4 P-4-2 PurpleOverWorld P-3 P-3-2
     PurpleOverWorld
     WhiteOverWorld W-2 W-2-2 WhiteOverWorld W-1 W-1-2 WhiteOverWorld W-3 W-3-2 WhiteOverWorld W-4 W-4-2
     WhiteOverWorld

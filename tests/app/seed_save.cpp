@@ -4,6 +4,10 @@
 // that is no scene, so that a hub recording itself still shows). A playthrough replay
 // starts from it to open an entrance that asks for collectables gathered elsewhere in the
 // game, without replaying those levels.
+//
+// seed_save --list DIR: reads the save record in DIR as the game does and prints one line
+// "last overworld NAME" and one line "collectable LEVEL ID" per collectable, so that a
+// replay checks what the game stored rather than searching the file's bytes.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,9 +17,29 @@
 #include "game/progress/level_stats.h"
 #include "game/progress/save_store.h"
 
+namespace {
+
+int List(const char* dir) {
+  engine::DataFolder::Override(dir);
+  auto save = game::SaveStore::Default().Load<game::GameSave>("gameSave1");
+  if (!save) {
+    std::fprintf(stderr, "seed_save: no readable save in %s: %s\n", dir, save.error.c_str());
+    return 1;
+  }
+  std::printf("last overworld %s\n", save->lastOverWorld.value_or("").c_str());
+  for (const auto& level : save->levelStats)
+    if (level.value)
+      for (const auto& c : level.value->levelCollectables)
+        std::printf("collectable %s %s\n", level.key.c_str(), c.key.c_str());
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--list") return List(argv[2]);
   if (argc != 4) {
-    std::fprintf(stderr, "usage: seed_save DIR COUNT LAST_OVERWORLD\n");
+    std::fprintf(stderr, "usage: seed_save DIR COUNT LAST_OVERWORLD | seed_save --list DIR\n");
     return 2;
   }
   int count = 0;

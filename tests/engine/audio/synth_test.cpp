@@ -72,6 +72,17 @@ TEST(SynthPresetTest, BouncesDifferInPitch) {
   EXPECT_LT(crossingsPerSecond("bounce_mid"), crossingsPerSecond("bounce_high"));
 }
 
+TEST(SynthPresetTest, GrowingRisesAndShrinkingFalls) {
+  auto crossingsPerSecond = [](const char* name, bool start) {
+    auto c = synth::Preset(name);
+    std::vector<float> s(c->samples().begin(), c->samples().end());
+    const size_t third = s.size() / 3;
+    return ZeroCrossings(s, start ? 0 : 2 * third, start ? third : s.size()) / (c->length() / 3);
+  };
+  EXPECT_LT(crossingsPerSecond("grow", true), crossingsPerSecond("grow", false));
+  EXPECT_GT(crossingsPerSecond("shrink", true), crossingsPerSecond("shrink", false));
+}
+
 TEST(SynthPresetTest, PortalHumLoopsWithoutAClick) {
   auto c = synth::Preset("portal_hum");
   auto s = c->samples();
@@ -276,6 +287,35 @@ TEST(SynthLazyClipTest, SamplesAreMadeOnceOnFirstUseAndMatchAClipMadeAtOnce) {
   std::shared_ptr<const AudioClip> pop = Preset("pop");
   ASSERT_NE(pop, nullptr);
   EXPECT_GT(pop->length(), 0);
+}
+
+TEST(SynthLazyClipTest, AClipOfKnownLengthIsMadeOnlyWhenItsSamplesAreRead) {
+  struct Case {
+    float seconds;  // what the maker makes
+    size_t declared;
+  };
+  // Made as declared, made short (padded with silence), made long (cut).
+  for (const Case c : {Case{0.1f, 2205}, Case{0.05f, 2205}, Case{0.2f, 2205}}) {
+    int made = 0;
+    auto make = [&made, c] {
+      ++made;
+      return Tone(Wave::Sine, 440, 440, c.seconds, 22050);
+    };
+    std::shared_ptr<const AudioClip> clip = MakeLazyClip("known", 22050, c.declared, make);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.1);
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    EXPECT_EQ(clip->sampleCount(), c.declared);
+    EXPECT_EQ(made, 0) << "rate and length are read without making the samples";
+    ASSERT_EQ(clip->samples().size(), c.declared);
+    EXPECT_EQ(made, 1);
+    const Buffer full = Tone(Wave::Sine, 440, 440, c.seconds, 22050);
+    const size_t same = std::min(full.samples.size(), c.declared);
+    EXPECT_TRUE(std::equal(full.samples.begin(), full.samples.begin() + static_cast<long>(same),
+                           clip->samples().begin()));
+    for (size_t i = same; i < c.declared; ++i) EXPECT_EQ(clip->samples()[i], 0.0f) << i;
+    EXPECT_EQ(clip->length(), 0.1);
+    EXPECT_EQ(made, 1);
+  }
 }
 
 }  // namespace

@@ -49,8 +49,12 @@ TEST_F(BallTemplateTest, IsATaggedCircleWithItsOwnGravitySoundsAndDeaths) {
   for (const auto& c : ball->bounceSounds) clips.insert(c.get());
   EXPECT_GE(clips.size(), 2u) << "several bounce sounds";
   EXPECT_FALSE(clips.count(nullptr));
-  ASSERT_EQ(ball->transform().childCount(), 1);
-  EXPECT_NE(ball->transform().GetChild(0)->localPosition().xy(), (engine::Vec2{0, 0})) << "the spin mark";
+  // The spin shows by a mark off the centre and a band across the ball, both turning with it.
+  engine::GameObject* mark = f.Find("Ball/Spin Mark");
+  ASSERT_TRUE(mark);
+  EXPECT_NE(mark->transform().localPosition().xy(), (engine::Vec2{0, 0}))
+      << "the spin mark sits off the centre";
+  EXPECT_TRUE(f.Find("Ball/Spin Band"));
 }
 
 TEST_F(BallTemplateTest, RestsRollsBrakesAndJumps) {

@@ -131,6 +131,28 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     Seconds(1.5f);
     EXPECT_FALSE(CompleteShown()) << where;
   }
+
+  // The save holds the last completion's time only: a slower completion in between does
+  // not make the next one, slower than the best, a new best.
+  struct Run {
+    float time;
+    const char* best;
+    bool newBest;
+  };
+  NewRun();
+  Start("Boot", "");
+  PutLevel("G-2", 20, {});
+  for (const Run& r : {Run{31.5f, "Best  00:20:00", false}, Run{25, "Best  00:20:00", false},
+                       Run{18, "Best  00:18:00", true}, Run{19, "Best  00:18:00", false}}) {
+    stats()->OnLevelStart("G-2");
+    LoadNext("G-2", R"("isOverworld": false)");
+    stats()->time = r.time;
+    gm()->OnEndLevel("end");
+    EXPECT_EQ(moments->completeBest->text, r.best) << r.time;
+    EXPECT_EQ(moments->lastWasNewBest(), r.newBest) << r.time;
+    LoadNext("GreenOverWorld", R"("isOverworld": true)");
+    Seconds(3);
+  }
 }
 
 }  // namespace

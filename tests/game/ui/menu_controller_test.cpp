@@ -67,7 +67,7 @@ class MenuControllerTest : public ::testing::Test {
     EXPECT_TRUE(
         engine::RegisterSceneSource(f.engine, "Menu", gbtest::SceneFixture::Scene("[" + MenuObject() + "]")));
     f.AddTemplate("testGameManager", gbtest::SceneFixture::Template(MenuObject("Debug GameManager")));
-    for (const char* level : {"G-1", "GreenOverWorld"})
+    for (const char* level : {"G-1", "GreenOverWorld", "BlueOverWorld", "B-1"})
       EXPECT_TRUE(engine::RegisterSceneSource(
           f.engine, level,
           gbtest::SceneFixture::Scene("[" + gbtest::TestBoard() + "," + gbtest::TestStart(0, 0) + "]")));
@@ -114,6 +114,36 @@ TEST_F(MenuControllerTest, MenuMusicAtCreationGameMusicFromTheStart) {
   f.Step(40);
   EXPECT_EQ(State(), "MainMenuAnimation");
   EXPECT_EQ(music->clip()->name(), MusicTracks::kGameClip);
+}
+
+TEST_F(MenuControllerTest, TheGameMusicFollowsTheWorldOfEachScene) {
+  MusicTracks::Register();
+  StartOnMenu();
+  engine::AudioSource* music = Menus()->musicSource.Get();
+  ASSERT_TRUE(music);
+  f.engine.scenes().LoadScene("BlueOverWorld");
+  f.Step(2);
+  EXPECT_EQ(music->clip()->name(), MusicTracks::kMenuClip) << "the menu music stays itself";
+  Menus()->StartGame();
+  f.Step(2);
+  const struct {
+    const char* scene;
+    std::string clip;
+  } cases[] = {
+      {"B-1", "gameMusic2"},
+      {"BlueOverWorld", "gameMusic2"},
+      {"GreenOverWorld", MusicTracks::kGameClip},
+      {"Menu", MusicTracks::kGameClip},  // no world: what plays goes on
+      {"BlueOverWorld", "gameMusic2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    f.engine.scenes().LoadScene(c.scene);
+    f.Step(2);
+    ASSERT_EQ(Scene(), c.scene);
+    EXPECT_EQ(music->clip()->name(), c.clip);
+    EXPECT_TRUE(music->isPlaying());
+  }
 }
 
 TEST_F(MenuControllerTest, StartOnAFreshSaveRecordsTheFirstLevelAndLoadsIt) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_clips.h"
+
 namespace game {
 namespace {
 
@@ -18,7 +20,11 @@ struct TrackCase {
 TEST(MusicTracksTest, LoopsAreWholeBarsDeterministicAndWrapWithoutAClick) {
   const TrackCase cases[] = {
       {MusicTracks::kMenuClip, &MusicTracks::MakeMenuMusic, 8 * 4 * 60.0 / 92},
-      {MusicTracks::kGameClip, &MusicTracks::MakeGameMusic, 4 * 4 * 60.0 / 124},
+      {MusicTracks::kGameClip, [] { return MusicTracks::MakeGameMusic(); }, 4 * 4 * 60.0 / 124},
+      {"gameMusic2", [] { return MusicTracks::MakeGameMusic(2); }, 4 * 4 * 60.0 / 112},
+      {"gameMusic3", [] { return MusicTracks::MakeGameMusic(3); }, 4 * 4 * 60.0 / 132},
+      {"gameMusic4", [] { return MusicTracks::MakeGameMusic(4); }, 4 * 4 * 60.0 / 104},
+      {"gameMusic5", [] { return MusicTracks::MakeGameMusic(5); }, 4 * 4 * 60.0 / 140},
   };
   for (const TrackCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,7 +44,38 @@ TEST(MusicTracksTest, LoopsAreWholeBarsDeterministicAndWrapWithoutAClick) {
     EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
     auto again = c.make();
     EXPECT_TRUE(std::equal(s.begin(), s.end(), again->samples().begin(), again->samples().end()));
+    // The registered clip, made on first use, tells its length before it is made and then
+    // holds the same samples.
+    MusicTracks::Register();
+    auto registered = engine::AudioClips::Get(c.name);
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->sampleCount(), s.size());
+    EXPECT_EQ(registered->sampleRate(), clip->sampleRate());
+    EXPECT_TRUE(std::equal(s.begin(), s.end(), registered->samples().begin(), registered->samples().end()));
   }
+}
+
+TEST(MusicTracksTest, EachSceneBelongsToItsWorldByName) {
+  const std::pair<const char*, int> cases[] = {{"GreenOverWorld", 1},
+                                               {"G-3", 1},
+                                               {"BlueOverWorld", 2},
+                                               {"B-1", 2},
+                                               {"PurpleOverWorld", 3},
+                                               {"P-12-2", 3},
+                                               {"WhiteOverWorld", 4},
+                                               {"W-1", 4},
+                                               {"RedOverWorld", 5},
+                                               {"R-4-2", 5},
+                                               {"MainMenu", 0},
+                                               {"Practice", 0},
+                                               {"Practice Pieces", 0},
+                                               {"Splash", 0},
+                                               {"Demo", 0},
+                                               {"", 0},
+                                               {"X-1", 0}};
+  for (const auto& [scene, world] : cases) EXPECT_EQ(MusicTracks::WorldOfScene(scene), world) << scene;
+  EXPECT_EQ(MusicTracks::GameClipForWorld("gameMusic", 1), "gameMusic");
+  EXPECT_EQ(MusicTracks::GameClipForWorld("gameMusic", 4), "gameMusic4");
 }
 
 }  // namespace
