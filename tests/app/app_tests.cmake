@@ -14,9 +14,6 @@ add_test(NAME app.content_check
 add_test(NAME app.screenshot
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_shot
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/screenshot.cmake)
-add_test(NAME app.green_run_replays
-         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_green_run
-                 -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.cmake)
 add_test(NAME app.menu_flow
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_menu_flow
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/menu_flow.cmake)
@@ -27,7 +24,7 @@ add_test(NAME app.help_version_and_usage
 add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
                  -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
-set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.green_run_replays app.menu_flow
+set_tests_properties(app.headless_demo_is_repeatable app.content_check app.screenshot app.menu_flow
                      app.help_version_and_usage app.installed_program_runs
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
@@ -64,7 +61,9 @@ endfunction()
 
 # Each level from its hub's entrance to the level end and back to the entrance it went in
 # by. A level whose entrance asks for collectables starts from a save seeded with them.
-# World 1 (G-1 is replayed by app.green_run_replays, which also checks the hub's state).
+# World 1.
+level_replay(green_run HUB GreenOverWorld FRAMES 1380 LOADS G-1 G-1-2 GreenOverWorld ARRIVALS 4
+             GEM_PATTERN "g1-s[12]-gem-[0-9]+" GEMS 13 END 4.5 5.5 -5.6 -5.0)
 level_replay(g2_run HUB GreenOverWorld FRAMES 900 SEED 8 LOADS G-2 GreenOverWorld ARRIVALS 3
              GEM_PATTERN "g2-gem-[a-z0-9-]+" GEMS 5 END -10.5 -9.5 -5.6 -5.0)
 level_replay(g3_run HUB GreenOverWorld FRAMES 1060 LOADS G-3 GreenOverWorld ARRIVALS 3
@@ -130,6 +129,6 @@ set(game_route_loads
     RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 RedOverWorld)
 add_test(NAME app.game_route_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_game_route
-                 -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"
+                 -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/game_route.cmake)
 set_tests_properties(app.game_route_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
