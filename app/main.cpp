@@ -43,6 +43,14 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // The steps of a start, for --timings.
 struct StartSteps {
   Clock::time_point registered, engine, sceneFiles, input, sceneLoaded, firstFrame;
+  // The wall clock when the first frame was done, so that a script that noted the time
+  // before starting the program can tell exec to first frame (the start before main
+  // included) without counting the shutdown.
+  std::chrono::system_clock::time_point firstFrameWallClock;
+  void FirstFrameDone() {
+    firstFrame = Clock::now();
+    firstFrameWallClock = std::chrono::system_clock::now();
+  }
   // One line of name=milliseconds pairs, so that scripts can take medians of each.
   void Print(const engine::Engine& e, bool window) const {
     const auto& t = e.startupTimes();
@@ -60,7 +68,10 @@ struct StartSteps {
     if (window && e.render())
       std::printf(" frame-drawing=%.2f frame-presenting=%.2f", e.render()->lastDrawMs(),
                   e.render()->lastPresentMs());
-    std::printf(" main-to-first-frame=%.2f\n", MsBetween(g_mainStart, firstFrame));
+    std::printf(" main-to-first-frame=%.2f first-frame-unix-us=%lld\n", MsBetween(g_mainStart, firstFrame),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           firstFrameWallClock.time_since_epoch())
+                                           .count()));
     std::fflush(stdout);
   }
 };
@@ -137,7 +148,7 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
     e.Frame(static_cast<float>(o.dt));
     ++ran;
     if (ran == 1 && o.timings) {
-      steps.firstFrame = Clock::now();
+      steps.FirstFrameDone();
       steps.Print(e, false);
     }
   }
@@ -243,7 +254,7 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       ++ran;
       ++frames;
       if (frames == 1 && o.timings) {
-        steps.firstFrame = Clock::now();
+        steps.FirstFrameDone();
         steps.Print(e, true);
       }
       quit = e.input()->quitRequested() || e.application().quitRequested() ||

@@ -19,46 +19,78 @@ void SDLCALL DeviceCallback(void* userdata, Uint8* stream, int len) {
 }  // namespace
 
 AudioSystem::AudioSystem(bool withDevice) {
-  if (withDevice) OpenDevice();
+  if (withDevice) StartOpening();
 }
 
 AudioSystem::~AudioSystem() {
+  if (opening_) FinishOpening();                    // so that a device opened meanwhile is closed below
   if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for the callback to return
   if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   for (AudioSource* s : sources_) s->system_ = nullptr;
 }
 
-void AudioSystem::OpenDevice() {
+void AudioSystem::StartOpening() {
+  // The subsystem starts here, on the main thread, like every other SDL subsystem: SDL's
+  // reference counts are not guarded against other threads. Picking the driver is quick;
+  // opening the device is the opener's. (Starting the driver on the opener as well was
+  // measured slower: it loads its libraries and talks to the display while the window
+  // does the same.)
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds keep time silently");
     return;
   }
   audioSubsystem_ = true;
-  SDL_AudioSpec want{};
-  want.freq = 48000;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = DeviceCallback;
-  want.userdata = &mixer_;
-  SDL_AudioSpec have{};
-  // The format stays float32 (SDL converts if the hardware wants another); rate, channel
-  // count and buffer size are whatever the device offers.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have,
-      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (id == 0) {
-    Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds keep time silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioSubsystem_ = false;
+  opening_ = std::make_unique<Opening>();
+  Opening* o = opening_.get();
+  AudioMixer* mixer = &mixer_;
+  o->thread = std::thread([o, mixer] {
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = DeviceCallback;
+    want.userdata = mixer;
+    SDL_AudioSpec have{};
+    // The format stays float32 (SDL converts if the hardware wants another); rate, channel
+    // count and buffer size are whatever the device offers. The device opens paused, so
+    // the callback does not run until the main thread has set the mixer's format.
+    o->device = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have,
+        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (o->device == 0) {
+      o->error = SDL_GetError();
+      // The driver stops here, beside the start, and not at exit: stopping it can wait on
+      // its threads (ALSA's device watcher sleeps a tenth of a second at a time). This
+      // touches no reference count; the subsystem's own quit at the end finds the driver
+      // stopped and has nothing left to do.
+      SDL_AudioQuit();
+    } else {
+      o->sampleRate = have.freq;
+      o->channels = have.channels;
+    }
+    o->done.store(true, std::memory_order_release);
+  });
+}
+
+void AudioSystem::FinishOpening() {
+  opening_->thread.join();
+  std::unique_ptr<Opening> o = std::move(opening_);
+  if (o->device == 0) {
+    Log::Warning("Audio: no sound device (" + o->error + "); sounds keep time silently");
     return;
   }
-  device_ = id;
-  mixer_.SetFormat(have.freq, have.channels);  // the device is still paused: nothing renders yet
+  device_ = o->device;
+  mixer_.SetFormat(o->sampleRate, o->channels);  // the device is still paused: nothing renders yet
   SDL_PauseAudioDevice(device_, 0);
 }
 
+void AudioSystem::WaitForDevice() {
+  if (opening_) FinishOpening();
+}
+
 void AudioSystem::Update(float unscaledDt) {
+  if (opening_ && opening_->done.load(std::memory_order_acquire)) FinishOpening();
   const float dt = unscaledDt > 0 ? unscaledDt : 0;
   for (AudioSource* s : sources_) s->Advance(dt);
   std::erase_if(sources_, [](AudioSource* s) {

@@ -9,12 +9,22 @@
 // snapshot (float32 output, pitch by resampling, volume × group volume × master volume,
 // loops). Headless there is no device at all and nothing is mixed.
 //
-// If the device cannot be opened the system logs a warning and runs as headless.
-// Main thread only (apart from the device callback, which touches nothing else).
+// The device is opened on a thread of its own, started by the constructor, so that a slow
+// sound server or a missing one (SDL's ALSA backend waits up to a tenth of a second for its
+// device-watching thread when it stops after a failed open) never holds up the window and
+// the first frame. Until the opener is done the system runs as headless: sources keep time and
+// nothing is mixed; the first Update after it finishes starts the device, and sounds
+// already playing are heard from where their playheads are. If the device cannot be
+// opened the system logs a warning (on the main thread) and stays headless.
+// Main thread only (apart from the opener and the device callback, which touch nothing
+// else).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -33,7 +43,11 @@ class AudioSystem {
   // frame's unscaled time in seconds. Not to be called from component callbacks.
   void Update(float unscaledDt);
 
+  // True once the device is open and started (never headless, nor while it is opening).
   bool hasDevice() const { return device_ != 0; }
+  // Blocks until the opener is done and takes its result, as the next Update would;
+  // hasDevice() then tells whether there is a device. For tests and tools.
+  void WaitForDevice();
   // Output format of the device (0 without one).
   int deviceSampleRate() const { return hasDevice() ? mixer_.sampleRate() : 0; }
   int deviceChannels() const { return hasDevice() ? mixer_.channels() : 0; }
@@ -56,15 +70,27 @@ class AudioSystem {
   friend class AudioSource;
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
-  void OpenDevice();
+  void StartOpening();
+  void FinishOpening();
   void Publish();
 
   std::vector<AudioSource*> sources_;
   float masterVolume_ = 1;
   float groupVolumes_[2] = {1, 1};
 
-  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is none
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is none (or not yet)
   bool audioSubsystem_ = false;
+  // What the opener thread found; written by it alone until `done` is set, read by the
+  // main thread only after that.
+  struct Opening {
+    std::thread thread;
+    std::atomic<bool> done{false};
+    uint32_t device = 0;
+    int sampleRate = 0;
+    int channels = 0;
+    std::string error;
+  };
+  std::unique_ptr<Opening> opening_;  // null when no opener runs or is left to join
   AudioMixer mixer_{48000, 2};
   std::vector<AudioMixer::Voice> snapshot_;  // reused every frame
 };

@@ -14,8 +14,8 @@ constexpr int kPadding = 1;  // transparent texels around each glyph, so linear 
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, int pixelSize)
     : renderer_(renderer), font_(font), pixelSize_(pixelSize) {
-  // Small pages first (a page is cleared when made): a 256 page holds the printable ASCII
-  // glyphs up to about 40 px; more pages are added as texts need them.
+  // Small pages first: a 256 page holds the printable ASCII glyphs up to about 40 px; more
+  // pages are added as texts need them.
   pageSize_ = pixelSize <= 40 ? 256 : pixelSize <= 96 ? 512 : pixelSize <= 192 ? 1024 : 2048;
 }
 
@@ -31,9 +31,9 @@ bool GlyphAtlas::AddPage() {
     Log::Warning(std::string("Cannot make a glyph page: ") + SDL_GetError());
     return false;
   }
-  // A new texture's texels are undefined: clear them once.
-  std::vector<Uint32> clear(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_), 0);
-  SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
+  // A new texture's texels are undefined and stay so: a page is never cleared (at 2048
+  // texels a side that is 16 MB to fill and upload), since each glyph is uploaded with the
+  // transparent ring around it that filtering reaches, and nothing else is ever sampled.
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   // Drawn one texel to one pixel, linear filtering gives the texels unchanged; rotated or
   // scaled text (world texts between size steps) stays smooth.
@@ -95,8 +95,16 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint) {
     SDL_Rect at;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     if (Place(w, h, g.page, at)) {
-      const Uint8* first = static_cast<const Uint8*>(s->pixels) + y0 * s->pitch + x0 * 4;
-      SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)], &at, first, s->pitch);
+      // The glyph's texels inside a transparent ring of kPadding, in one upload.
+      const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
+      padded_.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
+      for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y0 + y) * s->pitch) + x0;
+        std::copy(row, row + w, padded_.begin() + (y + kPadding) * pw + kPadding);
+      }
+      const SDL_Rect ring{at.x - kPadding, at.y - kPadding, pw, ph};
+      SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)], &ring, padded_.data(), pw * 4);
       g.source = at;
       g.offsetX = x0 - xstart;
       g.offsetY = y0 - ystart;

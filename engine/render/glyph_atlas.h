@@ -56,6 +56,7 @@ class GlyphAtlas {
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   int rendered_ = 0;
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+  std::vector<Uint32> padded_;  // one glyph with its transparent ring, reused
 };
 
 }  // namespace engine

@@ -331,6 +331,8 @@ TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
   config.windowHeight = 100;
   Engine engine(config);
   AudioSystem& audio = *engine.audio();
+  EXPECT_FALSE(audio.hasDevice()) << "the device is opened beside the start, never while the engine is made";
+  audio.WaitForDevice();
   if (!audio.hasDevice()) GTEST_SKIP() << "no audio driver here";
   EXPECT_GT(audio.deviceSampleRate(), 0);
   EXPECT_GE(audio.deviceChannels(), 1);
