@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace engine {
 namespace {

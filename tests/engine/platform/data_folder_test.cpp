@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/platform/data_folder.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace engine {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace gbtest {
 namespace {

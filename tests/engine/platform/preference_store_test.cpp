@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
-#include "temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/progress/settings.h"

@@ -11,7 +11,7 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"

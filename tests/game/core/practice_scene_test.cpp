@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/analytics.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_rect_renderer.h"
 #include "game/ball/ball_controller.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_system.h"
 #include "game/effects/perlin_shake.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"

@@ -8,7 +8,7 @@
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"

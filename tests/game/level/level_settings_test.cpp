@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/base64.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/preference_serializer.h"
 #include "game/progress/save_store.h"

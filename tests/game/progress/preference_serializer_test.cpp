@@ -5,7 +5,7 @@
 
 #include "engine/platform/base64.h"
 #include "engine/platform/preference_store.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/file_save_backend.h"
 #include "game/progress/game_save.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/save_store.h"
 #include "game/progress/volume_adjuster.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"

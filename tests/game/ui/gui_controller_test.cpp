@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_file.h"

@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/input/input.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/save_store.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/save_store.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/platform/temp_data_folder.h"
+#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "game/core/game_manager.h"
