@@ -50,7 +50,22 @@ void TextRenderer::Draw(RenderContext& ctx) {
   if (!atlas) return;
   // Raster pixels (block top left, y down) to local units, then on to the screen.
   const float k = fontSize / static_cast<float>(px);
-  ctx.target.DrawGlyphs(*atlas, layout_, toScreen * Affine2{k, 0, 0, -k, min.x, max.y}, color);
+  const Affine2 rasterToScreen = toScreen * Affine2{k, 0, 0, -k, min.x, max.y};
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    const float o = std::max(1.0f, std::round(outlineWidth * static_cast<float>(px)));
+    // The eight copies overlap: each gets the alpha that, eight times over, makes the
+    // ring's own alpha times the text's, so that a fading text fades its ring alike.
+    const float alpha = std::clamp(outlineColor.a * color.a, 0.0f, 1.0f);
+    const Color ring{outlineColor.r, outlineColor.g, outlineColor.b, 1 - std::pow(1 - alpha, 1.0f / 8)};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx != 0 || dy != 0)
+          ctx.target.DrawGlyphs(
+              *atlas, layout_,
+              Affine2::Translation({static_cast<float>(dx) * o, static_cast<float>(dy) * o}) * rasterToScreen,
+              ring);
+  }
+  ctx.target.DrawGlyphs(*atlas, layout_, rasterToScreen, color);
 }
 
 }  // namespace engine

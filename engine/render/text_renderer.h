@@ -10,6 +10,12 @@
 // The layout is kept while the text, alignment and pixel size stay the same; a changed
 // text renders only glyphs not drawn before at that size, and `color` is free to change.
 // Without a font (logged once by the font cache) nothing is drawn.
+//
+// With an `outlineColor` that is not fully transparent the glyphs are first drawn in that
+// colour shifted by `outlineWidth` (a share of the em, at least one pixel) in eight
+// directions, a ring that keeps a label readable on a background close to its own colour.
+// The ring's alpha is multiplied by the text's, so that a fading text fades its ring too
+// (where the eight copies overlap it has that alpha; at its rim it is fainter).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +36,8 @@ class TextRenderer : public Renderer {
     f.Field("text", &TextRenderer::text)
         .Field("fontSize", &TextRenderer::fontSize)
         .Field("color", &TextRenderer::color)
+        .Field("outlineColor", &TextRenderer::outlineColor)
+        .Field("outlineWidth", &TextRenderer::outlineWidth)
         .Enum("alignment", &TextRenderer::alignment,
               {{"Left", TextAlignment::Left},
                {"Center", TextAlignment::Center},
@@ -39,6 +47,8 @@ class TextRenderer : public Renderer {
   std::string text;
   float fontSize = 0.5f;
   Color color = Color::White();
+  Color outlineColor{0, 0, 0, 0};  // none
+  float outlineWidth = 0.07f;      // share of the em
   TextAlignment alignment = TextAlignment::Center;
 
   // Pixel size the layout was last made at (0 before the first draw), and how many

@@ -72,6 +72,7 @@ void HudLayout::Arrange(const engine::UiRect& rect) {
     rowHeight = std::max(rowHeight, rt->sizeDelta.y);
   }
 
+  bottom_ = inset + rowHeight;
   engine::GameObject* panel = hud->infoPanel.Get();
   RectTransform* cards = panel ? panel->GetComponent<RectTransform>() : nullptr;
   if (!cards) return;
@@ -91,6 +92,7 @@ void HudLayout::Arrange(const engine::UiRect& rect) {
   cardsOnOwnRow_ = width * 0.5f - half < left + gap || width * 0.5f + half > right - gap;
   const float below = cardsOnOwnRow_ ? std::max(rowHeight, cards->sizeDelta.y) + gap : 0;
   PinTo(*cards, {0.5f, 1}, {0, -inset - below});
+  if (shown > 0) bottom_ = std::max(bottom_, inset + below + cards->sizeDelta.y);
 }
 
 }  // namespace game

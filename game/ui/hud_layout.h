@@ -32,6 +32,10 @@ class HudLayout : public engine::LayoutGroup {
   float InsetFor(engine::Vec2 size) const;
   // Whether the last pass put the cards on a row of their own.
   bool cardsOnOwnRow() const { return cardsOnOwnRow_; }
+  // How far down from the canvas's top the rows of the last pass reach (canvas units):
+  // what is placed below this is clear of the texts and the cards. The pointer's dot
+  // under a card is not counted.
+  float bottom() const { return bottom_; }
 
   void Arrange(const engine::UiRect& rect) override;
   bool Places(const engine::GameObject&) const override { return false; }
@@ -41,6 +45,7 @@ class HudLayout : public engine::LayoutGroup {
 
  private:
   bool cardsOnOwnRow_ = false;
+  float bottom_ = 0;
 };
 
 }  // namespace game

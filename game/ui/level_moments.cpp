@@ -5,11 +5,13 @@
 
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/level_settings.h"
 #include "game/progress/stats.h"
 #include "game/progress/time_text.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/hud_layout.h"
 
 namespace game {
 namespace {
@@ -33,6 +35,7 @@ engine::Color PulseOf(engine::Color base, float age) {
 }
 
 constexpr float kPulseTime = 1.5f;
+constexpr const char* kDot = " \u00b7 ";  // between the banner's figures on one line
 
 }  // namespace
 
@@ -45,17 +48,25 @@ void LevelMoments::DeclareFields(engine::FieldList<LevelMoments>& f) {
       .Field("completeBest", &LevelMoments::completeBest)
       .Field("completeCount", &LevelMoments::completeCount)
       .Field("newBest", &LevelMoments::newBest)
+      .Field("completeBanner", &LevelMoments::completeBanner)
+      .Field("bannerText", &LevelMoments::bannerText)
       .Field("titleHold", &LevelMoments::titleHold)
       .Field("titleFade", &LevelMoments::titleFade)
       .Field("completeHold", &LevelMoments::completeHold)
-      .Field("completeFade", &LevelMoments::completeFade);
+      .Field("completeFade", &LevelMoments::completeFade)
+      .Field("bannerHold", &LevelMoments::bannerHold)
+      .Field("bannerFade", &LevelMoments::bannerFade)
+      .Field("bannerGap", &LevelMoments::bannerGap);
 }
 
 void LevelMoments::Awake() {
   title_.card = titleCard;
   complete_.card = completeCard;
-  for (Fader* f : {&title_, &complete_})
+  banner_.card = completeBanner;
+  for (Fader* f : {&title_, &complete_, &banner_})
     if (engine::GameObject* card = f->card.Get()) card->SetActive(false);
+  if (engine::GameObject* banner = completeBanner.Get())
+    if (const auto* rt = banner->GetComponent<engine::RectTransform>()) bannerSize_ = rt->sizeDelta;
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(false);
   if (engine::Text* t = completeTime.Get()) cardTimeColor_ = t->color;
   engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
@@ -80,7 +91,14 @@ void LevelMoments::OnDestroy() {
 
 void LevelMoments::OnSceneLoaded(const engine::SceneInfo& scene) {
   const LevelSettings* settings = engine().FindComponent<LevelSettings>(true);
-  if (!settings || settings->isOverworld) return;
+  const bool hub = settings && settings->isOverworld;
+  // Back in a hub with the card still up: its figures move to the banner, clear of the
+  // hub's entrances. Anywhere else the banner has had its time.
+  if (hub && complete_.running)
+    ShowBanner();
+  else if (!hub)
+    Stop(banner_);
+  if (!settings || hub) return;
   Stats* stats = RunStats();
   const std::shared_ptr<LevelStats> copy = stats ? stats->currentLevelStats : nullptr;
   if (titledAny_ && copy == titledLevel_) return;  // the same level: a later segment
@@ -125,6 +143,9 @@ void LevelMoments::ShowComplete() {
   if (engine::Text* t = completeCount.Get())
     t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
+  bannerTimes_ = "Time " + TimeText(run) + kDot + "Best " + TimeText(lastBestTime_);
+  bannerCount_ = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables) +
+                 (lastNewBest_ ? kDot + std::string("New best!") : "");
   if (lastNewBest_) {
     if (GUIController* hud = GUIController::instance.Get())
       if (engine::Text* t = hud->timeText.Get()) {
@@ -135,6 +156,45 @@ void LevelMoments::ShowComplete() {
   // The time the next level end compares with is this run's, as the save now holds.
   previousTime_ = run;
   Begin(complete_, completeHold, completeFade);
+}
+
+void LevelMoments::ShowBanner() {
+  Stop(complete_);
+  if (!completeBanner.Get()) return;
+  PlaceBanner();
+  Begin(banner_, bannerHold, bannerFade);
+}
+
+void LevelMoments::PlaceBanner() {
+  engine::GameObject* banner = completeBanner.Get();
+  auto* rt = banner ? banner->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  // The canvas's size is the size of the banner's parent, the moments' canvas root.
+  engine::Vec2 size;
+  if (engine::Transform* parent = banner->transform().parent())
+    if (const auto* prt = parent->gameObject().GetComponent<engine::RectTransform>()) size = prt->rect().size;
+  const HudLayout* hud = GetComponent<HudLayout>();
+  const float inset = hud ? hud->InsetFor(size) : 0;
+  const float room = size.x - 2 * inset;
+  // One line where it fits, else the heading and the figures on lines of their own.
+  const bool oneLine = size.x <= 0 || bannerSize_.x <= room;
+  const float lineHeight = bannerText.Get() ? bannerText->fontSize * 1.3f : bannerSize_.y * 0.5f;
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 1};
+  rt->anchoredPosition = {0, -((hud ? hud->bottom() : inset) + bannerGap)};
+  rt->sizeDelta = {oneLine ? bannerSize_.x : std::max(0.0f, room),
+                   bannerSize_.y + (oneLine ? 0 : 2 * lineHeight)};
+  if (engine::Text* t = bannerText.Get()) {
+    const char* between = oneLine ? kDot : "\n";
+    t->text = "Level complete" + (between + bannerTimes_) + between + bannerCount_;
+  }
+}
+
+void LevelMoments::Stop(Fader& fader) {
+  if (!fader.running) return;
+  fader.running = false;
+  for (auto& [g, alpha] : fader.graphics)  // back as authored for the next time
+    if (engine::Graphic* graphic = g.Get()) graphic->color.a = alpha;
+  if (engine::GameObject* card = fader.card.Get()) card->SetActive(false);
 }
 
 void LevelMoments::Begin(Fader& fader, float hold, float fade) {
@@ -160,10 +220,7 @@ void LevelMoments::Advance(Fader& fader, float dt) {
   const float past = fader.age - fader.hold;
   const float strength = past <= 0 ? 1 : fader.fade > 0 ? 1 - past / fader.fade : 0;
   if (strength <= 0 || !card) {
-    fader.running = false;
-    for (auto& [g, alpha] : fader.graphics)  // back as authored for the next time
-      if (engine::Graphic* graphic = g.Get()) graphic->color.a = alpha;
-    if (card) card->SetActive(false);
+    Stop(fader);
     return;
   }
   for (auto& [g, alpha] : fader.graphics)
@@ -174,6 +231,8 @@ void LevelMoments::Update() {
   const float dt = engine().time().unscaledDeltaTime();
   Advance(title_, dt);
   Advance(complete_, dt);
+  if (banner_.running) PlaceBanner();  // the window or the HUD's rows may change
+  Advance(banner_, dt);
   if (pulseAge_ < 0) return;
   pulseAge_ += dt;
   engine::Text* hudTime = nullptr;

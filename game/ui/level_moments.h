@@ -11,7 +11,12 @@
 //     `completeFade`. It rides over the end-of-level fade and the load of the next scene
 //     and changes nothing of when that scene loads;
 //   - when this run beats the stored time: the "New best!" flash on the card, and the
-//     HUD's level time and the card's time pulse gold.
+//     HUD's level time and the card's time pulse gold;
+//   - when a hub loads while the level-complete card is up, the card gives way to a
+//     one-line banner with the same figures at the top of the screen, just below the
+//     HUD's rows (HudLayout::bottom), shown for `bannerHold` seconds and fading over
+//     `bannerFade`, so that the hub's entrances and their labels stay in view while the
+//     player reads it. The swap happens while the screen is black between the scenes.
 // Scenes without LevelSettings, and hubs, get no title.
 //
 // Sits on the HUD object beside the GUIController; reads the run's statistics (the game
@@ -40,7 +45,8 @@ namespace game {
 class LevelMoments : public engine::Component {
  public:
   // Authored: titleCard, titleNumber, titleName, completeCard, completeTime, completeBest,
-  // completeCount, newBest, titleHold, titleFade, completeHold, completeFade.
+  // completeCount, newBest, completeBanner, bannerText, titleHold, titleFade, completeHold,
+  // completeFade, bannerHold, bannerFade, bannerGap.
   static void DeclareFields(engine::FieldList<LevelMoments>& f);
 
   engine::Ref<engine::GameObject> titleCard;
@@ -51,10 +57,16 @@ class LevelMoments : public engine::Component {
   engine::Ref<engine::Text> completeBest;
   engine::Ref<engine::Text> completeCount;
   engine::Ref<engine::GameObject> newBest;
+  // The banner: a plate anchored at the top centre with one text child.
+  engine::Ref<engine::GameObject> completeBanner;
+  engine::Ref<engine::Text> bannerText;
   float titleHold = 1.0f;  // seconds at full strength
   float titleFade = 0.5f;
   float completeHold = 2.4f;
   float completeFade = 0.4f;
+  float bannerHold = 3.0f;
+  float bannerFade = 0.5f;
+  float bannerGap = 24;  // canvas units between the HUD's rows and the banner (the pointer's dot)
 
   // Shows the title card of a level: its number text and name.
   void ShowTitle(const std::string& number, const std::string& name);
@@ -86,9 +98,18 @@ class LevelMoments : public engine::Component {
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void Begin(Fader& fader, float hold, float fade);
   void Advance(Fader& fader, float dt);
+  // Hides the card of `fader` at once, its alphas back as authored.
+  void Stop(Fader& fader);
   void OnLevelEnd();
+  // Ends the level-complete card and shows its figures on the banner.
+  void ShowBanner();
+  // Sizes and places the banner under the HUD's rows for the canvas's current size.
+  void PlaceBanner();
 
-  Fader title_, complete_;
+  Fader title_, complete_, banner_;
+  engine::Vec2 bannerSize_;  // the banner's authored size, canvas units
+  // The last card's figures for the banner: the times, and the count with the new best.
+  std::string bannerTimes_, bannerCount_;
   float previousTime_ = 0;                 // the level's stored time when its scene loaded
   std::map<std::string, float> runBests_;  // level id: the best time of this run
   // The statistics' working copy when the last title was shown: a new one means a new

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
 #include "game/ui/gui_controller.h"
 #include "support/core_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace gbtest {
 

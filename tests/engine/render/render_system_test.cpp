@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -426,6 +428,57 @@ TEST_F(RenderTest, TextIsDrawnAndItsRasterKeptWhileUnchanged) {
     for (int x = 0; x < 195; x += 2)
       if (Near(frame->PixelAt(x, y), kGreen, 0.1f)) ++leftOfOrigin;
   EXPECT_EQ(leftOfOrigin, 0);
+}
+
+TEST_F(RenderTest, AnOutlineRingsTheGlyphsAndFadesWithTheText) {
+  if (!rs().fonts().Get(32)) GTEST_SKIP() << "no font on this machine";
+  AddCamera("cam", {0, 0}, 5, Color::Black());
+  auto* text = engine_.CreateObject("label")->AddComponent<TextRenderer>();
+  text->text = "HHHH";
+  text->fontSize = 2;  // an 80 px font: a ring of 6 px
+  text->color = kRed;
+  auto frame = OffscreenTarget::Create(400, 400);
+  auto count = [&](Color want, float tolerance) {
+    int n = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (Near(frame->PixelAt(x, y), want, tolerance)) ++n;
+    return n;
+  };
+  rs().DrawInto(frame->target(), 1);
+  const int red = count(kRed, 0.1f);
+  EXPECT_EQ(count(kBlue, 0.1f), 0);  // no ring by default
+
+  text->outlineColor = kBlue;
+  rs().DrawInto(frame->target(), 1);
+  // The glyphs stay whole on top of their ring, which runs round every stroke.
+  EXPECT_NEAR(count(kRed, 0.1f), red, red * 0.05);
+  const int ring = count(kBlue, 0.1f);
+  EXPECT_GT(ring, red / 4);
+  // Every ring pixel lies within the ring's width of a glyph pixel.
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      if (!Near(frame->PixelAt(x, y), kBlue, 0.1f)) continue;
+      bool nearGlyph = false;
+      for (int dy = -7; dy <= 7 && !nearGlyph; ++dy)
+        for (int dx = -7; dx <= 7 && !nearGlyph; ++dx)
+          nearGlyph =
+              Near(frame->PixelAt(std::clamp(x + dx, 0, 399), std::clamp(y + dy, 0, 399)), kRed, 0.1f);
+      ASSERT_TRUE(nearGlyph) << x << ", " << y;
+    }
+
+  // At half the text's alpha the ring is still there, and nowhere stronger than half.
+  text->color.a = 0.5f;
+  rs().DrawInto(frame->target(), 1);
+  int faded = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const Color c = frame->PixelAt(x, y);
+      if (c.r > 0.05f) continue;  // the glyphs
+      EXPECT_LE(c.b, 0.55f) << x << ", " << y;
+      if (c.b > 0.05f) ++faded;
+    }
+  EXPECT_NEAR(faded, ring, ring * 0.25);
 }
 
 TEST(FontCacheTest, SearchesInOrderAndReportsAMissingFontOnce) {

@@ -8,11 +8,11 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
-#include "support/temp_data_folder.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/progress/settings.h"
 #include "support/ball_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

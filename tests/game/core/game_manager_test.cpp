@@ -11,10 +11,10 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

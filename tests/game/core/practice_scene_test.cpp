@@ -11,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/analytics.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_rect_renderer.h"
 #include "game/ball/ball_controller.h"
@@ -25,6 +24,7 @@
 #include "game/progress/sfx_manager.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -10,12 +10,12 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_system.h"
 #include "game/effects/perlin_shake.h"
 #include "game/level/death_controller.h"
 #include "support/spawn_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace gbtest {
 namespace {

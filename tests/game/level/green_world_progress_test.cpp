@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/text_renderer.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
@@ -18,6 +17,7 @@
 #include "game/ui/gui_controller.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
-#include "support/temp_data_folder.h"
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
@@ -18,6 +17,7 @@
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

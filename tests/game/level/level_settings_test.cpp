@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
 #include "support/core_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
-#include "support/temp_data_folder.h"
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -8,12 +8,12 @@
 #include "engine/platform/base64.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
-#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/preference_serializer.h"
 #include "game/progress/save_store.h"
 #include "game/progress/zindle_debug.h"
 #include "save_test_bytes.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

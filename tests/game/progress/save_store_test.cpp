@@ -6,7 +6,6 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
-#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/file_save_backend.h"
 #include "game/progress/game_save.h"
@@ -15,6 +14,7 @@
 #include "game/progress/save_store.h"
 #include "game/progress/save_type_registry.h"
 #include "save_test_bytes.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -9,11 +9,11 @@
 #include <limits>
 
 #include "engine/audio/audio_source.h"
-#include "support/temp_data_folder.h"
 #include "failing_write_steps.h"
 #include "game/progress/save_store.h"
 #include "game/progress/volume_adjuster.h"
 #include "support/ball_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

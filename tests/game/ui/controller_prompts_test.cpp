@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +20,7 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace gbtest {
 namespace {

@@ -12,7 +12,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/log.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_file.h"
@@ -29,6 +28,7 @@
 #include "game/ui/modifier_card_icon.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/render/offscreen_target.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_file.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/ball_modifier.h"
+#include "game/ui/hud_layout.h"
 #include "support/shipped_content.h"
 #include "support/stats_fixture.h"
 
@@ -47,6 +55,7 @@ class LevelMomentsTest : public gbtest::StatsFixture {
   void Seconds(float s) { f->Step(static_cast<int>(s * 60 + 0.5f)); }
   bool TitleShown() const { return moments->titleCard->activeSelf(); }
   bool CompleteShown() const { return moments->completeCard->activeSelf(); }
+  bool BannerShown() const { return moments->completeBanner->activeSelf(); }
 
   LevelMoments* moments = nullptr;
 };
@@ -97,9 +106,8 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     const char* best;
     bool newBest;
   };
-  const Case cases[] = {{40, 31.5f, "Best  00:31:50", true},
-                        {20, 31.5f, "Best  00:20:00", false},
-                        {0, 31.5f, "Best  00:31:50", false}};
+  const Case cases[] = {
+      {40, 31.5f, "00:31:50", true}, {20, 31.5f, "00:20:00", false}, {0, 31.5f, "00:31:50", false}};
   for (const Case& c : cases) {
     NewRun();
     Start("Boot", "");
@@ -115,7 +123,7 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     const std::string where = "stored " + std::to_string(c.stored);
     ASSERT_TRUE(CompleteShown()) << where;
     EXPECT_EQ(moments->completeTime->text, "Time  00:31:50") << where;
-    EXPECT_EQ(moments->completeBest->text, c.best) << where;
+    EXPECT_EQ(moments->completeBest->text, std::string("Best  ") + c.best) << where;
     EXPECT_EQ(moments->completeCount->text, "3 / 13") << where;
     EXPECT_EQ(moments->newBest->activeSelf(), c.newBest) << where;
     EXPECT_EQ(moments->lastWasNewBest(), c.newBest) << where;
@@ -125,11 +133,17 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     EXPECT_EQ(pulsing.b < 0.9f, c.newBest) << where << " blue " << pulsing.b;
     Seconds(1.5f);
     EXPECT_EQ(GUIController::instance->timeText->color, (engine::Color{1, 1, 1, 1})) << where;
-    // The card stays over the fade and the next scene's load, then goes.
+    // Back in the hub the card gives way to the banner with the same figures, which
+    // then goes too.
     LoadNext("GreenOverWorld", R"("isOverworld": true)");
-    EXPECT_TRUE(CompleteShown()) << where;
-    Seconds(1.5f);
     EXPECT_FALSE(CompleteShown()) << where;
+    ASSERT_TRUE(BannerShown()) << where;
+    EXPECT_EQ(moments->bannerText->text, std::string("Level complete \u00b7 Time 00:31:50 \u00b7 Best ") +
+                                             c.best + " \u00b7 3 / 13" +
+                                             (c.newBest ? " \u00b7 New best!" : ""))
+        << where;
+    Seconds(moments->bannerHold + moments->bannerFade + 0.1f);
+    EXPECT_FALSE(BannerShown()) << where;
   }
 
   // The save holds the last completion's time only: a slower completion in between does
@@ -153,6 +167,87 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     LoadNext("GreenOverWorld", R"("isOverworld": true)");
     Seconds(3);
   }
+}
+
+// The banner in windows of several shapes: inside the safe area, below every widget of
+// the HUD (the cards and the pointer's dot included), its text inside its plate.
+TEST_F(LevelMomentsTest, BackInAHubTheBannerSitsUnderTheHudAndClearOfItInEveryWindowShape) {
+  using engine::UiRect;
+  auto inside = [](const UiRect& in, const UiRect& out) {
+    return in.min.x >= out.min.x - 0.5f && in.min.y >= out.min.y - 0.5f && in.max().x <= out.max().x + 0.5f &&
+           in.max().y <= out.max().y + 0.5f;
+  };
+  struct Case {
+    int w, h;
+    bool oneLine;
+  };
+  for (const Case& c : {Case{1280, 720, true}, Case{800, 600, true}, Case{1920, 1080, true},
+                        Case{720, 1280, false}, Case{600, 700, false}}) {
+    NewRun();
+    Start("Boot", "");
+    f->engine.render()->SetTargetSize(c.w, c.h);
+    auto frame = engine::OffscreenTarget::Create(c.w, c.h);
+    ASSERT_TRUE(frame);
+    auto draw = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        f->Step(1);
+        f->engine.render()->DrawInto(frame->target(), 1);
+      }
+    };
+    const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
+    PutLevel("G-2", 40, {});
+    stats()->OnLevelStart("G-2");
+    stats()->currentLevelMaxCollectables = 13;
+    LoadNext("G-2", R"("isOverworld": false)");
+    stats()->time = 31.5f;  // a new best: the longest banner
+    gm()->OnEndLevel("end");
+    GUIController* hud = GUIController::instance.Get();
+    // A hub of eight modifiers: the widest strip of cards.
+    for (ballModifier m : {ballModifier::jump, ballModifier::sizeUp, ballModifier::sizeDown,
+                           ballModifier::gravityWest, ballModifier::gravityNorth, ballModifier::gravityEast,
+                           ballModifier::gravitySouth, ballModifier::jump})
+      hud->AddIcon(m);
+    hud->SetModifierPosition(0);
+    LoadNext("GreenOverWorld", R"("isOverworld": true)");
+    hud->levelText->text = "World 1";
+    hud->collectablesText->text = "188";
+    hud->timeText->gameObject().SetActive(false);
+    draw(3);
+    ASSERT_TRUE(BannerShown()) << where;
+
+    const auto* layout = hud->GetComponent<HudLayout>();
+    const engine::Vec2 size = hud->GetComponent<engine::Canvas>()->size();
+    const float inset = layout->InsetFor(size);
+    const UiRect safe{{inset, inset}, {size.x - 2 * inset, size.y - 2 * inset}};
+    const UiRect banner = moments->completeBanner->GetComponent<engine::RectTransform>()->rect();
+    EXPECT_TRUE(inside(banner, safe)) << where;
+    EXPECT_TRUE(inside(moments->bannerText->drawnRect(), banner)) << where;
+    EXPECT_GT(moments->bannerText->drawnRect().size.x, 0) << where;
+    EXPECT_EQ(moments->bannerText->text.find('\n') == std::string::npos, c.oneLine) << where;
+    // Canvas y runs up: everything of the HUD lies above the banner's top edge.
+    std::vector<std::pair<std::string, UiRect>> widgets = {
+        {"level", hud->levelText->GetComponent<engine::RectTransform>()->rect()},
+        {"count", hud->collectablesText->GetComponent<engine::RectTransform>()->rect()}};
+    for (size_t i = 0; i < hud->mods.size(); ++i)
+      widgets.emplace_back("card " + std::to_string(i),
+                           hud->mods[i]->GetComponent<engine::RectTransform>()->rect());
+    ASSERT_TRUE(hud->pointer->activeSelf()) << where;
+    for (engine::Transform* dot : hud->pointer->transform().children())
+      widgets.emplace_back("pointer dot", dot->gameObject().GetComponent<engine::RectTransform>()->rect());
+    for (const auto& [name, rect] : widgets) EXPECT_GE(rect.min.y, banner.max().y) << where << ": " << name;
+
+    // A level loaded before the banner has gone takes it away.
+    stats()->OnLevelStart("G-3");
+    LoadNext("G-3", R"("isOverworld": false)");
+    EXPECT_FALSE(BannerShown()) << where;
+  }
+
+  // A hub reached without a level end shows no banner.
+  NewRun();
+  Start("Boot", "");
+  LoadNext("GreenOverWorld", R"("isOverworld": true)");
+  EXPECT_FALSE(BannerShown());
+  EXPECT_FALSE(CompleteShown());
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/input/input.h"
-#include "support/temp_data_folder.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/save_store.h"
 #include "game/progress/stats.h"
 #include "game/ui/music_tracks.h"
 #include "support/spawn_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "support/temp_data_folder.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/save_store.h"
@@ -16,6 +15,7 @@
 #include "game/progress/stats.h"
 #include "game/ui/delete_save_controller.h"
 #include "support/core_fixture.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {

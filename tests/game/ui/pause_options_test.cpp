@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "support/temp_data_folder.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "game/core/game_manager.h"
@@ -16,6 +15,7 @@
 #include "game/ui/menu_controller.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/temp_data_folder.h"
 
 namespace game {
 namespace {
