@@ -123,6 +123,14 @@ size_t AudioSystem::deviceVoiceCount() const {
   return n;
 }
 
+size_t AudioSystem::deviceSoundingCount() const {
+  if (device_ == 0) return 0;
+  SDL_LockAudioDevice(device_);
+  const size_t n = mixer_.soundingCount();
+  SDL_UnlockAudioDevice(device_);
+  return n;
+}
+
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

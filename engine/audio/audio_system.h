@@ -53,6 +53,8 @@ class AudioSystem {
   int deviceChannels() const { return hasDevice() ? mixer_.channels() : 0; }
   // Voices the device's mixer holds, finished ones included (0 without a device).
   size_t deviceVoiceCount() const;
+  // Of those, the ones the device has not yet mixed to their end (0 without a device).
+  size_t deviceSoundingCount() const;
 
   // 0..1, multiplying every source.
   float masterVolume() const { return masterVolume_; }

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -359,6 +360,20 @@ TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
   hum->Stop();
   engine.Frame(kFrame);
   EXPECT_EQ(audio.deviceVoiceCount(), 0u);
+
+  // The device's thread mixes what the main thread publishes: a sound held at its start
+  // by frames that take no time is run to its end by the device alone, while the main
+  // thread goes on publishing and asking.
+  once->Play();
+  engine.Frame(0);
+  ASSERT_EQ(audio.deviceVoiceCount(), 1u);
+  for (int wait = 0; wait < 20000 && audio.deviceSoundingCount() > 0; ++wait) {
+    engine.Frame(0);
+    SDL_Delay(1);
+  }
+  EXPECT_EQ(audio.deviceSoundingCount(), 0u) << "the device mixed the sound to its end";
+  EXPECT_EQ(audio.deviceVoiceCount(), 1u);
+  EXPECT_TRUE(once->isPlaying()) << "the clock, which no frame moved, still plays it";
 }
 
 }  // namespace

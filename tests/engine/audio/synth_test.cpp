@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cmath>
+#include <numeric>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_clips.h"
 
@@ -315,6 +319,57 @@ TEST(SynthLazyClipTest, AClipOfKnownLengthIsMadeOnlyWhenItsSamplesAreRead) {
     for (size_t i = same; i < c.declared; ++i) EXPECT_EQ(clip->samples()[i], 0.0f) << i;
     EXPECT_EQ(clip->length(), 0.1);
     EXPECT_EQ(made, 1);
+  }
+}
+
+// The music is made on a thread of its own while the main thread and the sound device's
+// thread may ask for the same clip: whoever asks first makes it, the others wait for it,
+// and every thread reads the finished samples.
+TEST(SynthLazyClipTest, ThreadsAskingAtOnceMakeTheSamplesOnceAndAllReadThem) {
+  constexpr int kThreads = 4;
+  const Buffer reference = Tone(Wave::Saw, 220, 440, 0.2f, 22050);
+  const size_t count = reference.samples.size();
+  for (const bool shapeKnown : {false, true}) {
+    SCOPED_TRACE(shapeKnown ? "rate and length known" : "rate and length made with the samples");
+    std::atomic<int> made{0};
+    auto make = [&made] {
+      made.fetch_add(1);
+      return Tone(Wave::Saw, 220, 440, 0.2f, 22050);
+    };
+    std::shared_ptr<const AudioClip> clip =
+        shapeKnown ? MakeLazyClip("shared", 22050, count, make) : MakeLazyClip("shared", make);
+    struct Seen {
+      const float* data = nullptr;
+      size_t size = 0;
+      double length = 0;
+      double sum = 0;
+    };
+    Seen seen[kThreads];
+    std::barrier start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        // Half ask for the length first (which makes the samples when it is not known),
+        // half go straight to the samples.
+        seen[t].length = t % 2 ? clip->length() : 0;
+        const std::span<const float> s = clip->samples();
+        seen[t].data = s.data();
+        seen[t].size = s.size();
+        seen[t].sum = std::accumulate(s.begin(), s.end(), 0.0);
+        if (t % 2 == 0) seen[t].length = clip->length();
+      });
+    for (std::thread& t : threads) t.join();
+
+    EXPECT_EQ(made.load(), 1);
+    const double sum = std::accumulate(clip->samples().begin(), clip->samples().end(), 0.0);
+    EXPECT_NE(sum, 0.0);
+    for (int t = 0; t < kThreads; ++t) {
+      EXPECT_EQ(seen[t].data, clip->samples().data()) << "thread " << t;
+      EXPECT_EQ(seen[t].size, count) << "thread " << t;
+      EXPECT_DOUBLE_EQ(seen[t].length, 0.2) << "thread " << t;
+      EXPECT_EQ(seen[t].sum, sum) << "thread " << t;
+    }
   }
 }
 

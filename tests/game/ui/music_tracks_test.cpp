@@ -55,6 +55,29 @@ TEST(MusicTracksTest, LoopsAreWholeBarsDeterministicAndWrapWithoutAClick) {
   }
 }
 
+// The window's start prefetches the loops on a thread of its own, and the menu may play
+// one at once: the main thread then waits for it (or makes it first) and hears the same
+// samples as a loop made on the spot.
+TEST(MusicTracksTest, PrefetchedLoopsHoldTheSameSamplesWhicheverThreadMakesThem) {
+  engine::AudioClips::Clear();
+  MusicTracks::Register();
+  MusicTracks::Prefetch();
+  const TrackCase cases[] = {
+      {MusicTracks::kMenuClip, &MusicTracks::MakeMenuMusic, 0},
+      {MusicTracks::kGameClip, [] { return MusicTracks::MakeGameMusic(); }, 0},
+  };
+  for (const TrackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto prefetched = engine::AudioClips::Get(c.name);
+    ASSERT_TRUE(prefetched);
+    const std::span<const float> s = prefetched->samples();
+    auto fresh = c.make();
+    ASSERT_GT(s.size(), 1000u);
+    EXPECT_TRUE(std::equal(s.begin(), s.end(), fresh->samples().begin(), fresh->samples().end()));
+  }
+  engine::AudioClips::Clear();
+}
+
 TEST(MusicTracksTest, EachSceneBelongsToItsWorldByName) {
   const std::pair<const char*, int> cases[] = {{"GreenOverWorld", 1},
                                                {"G-3", 1},
