@@ -14,6 +14,7 @@
 #include "game/core/board_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
+#include "game/progress/stats.h"
 #include "game/ui/button_glyph_image.h"
 #include "game/ui/modifier_card_icon.h"
 
@@ -103,6 +104,12 @@ void GUIController::Awake() {
 void GUIController::OnSceneLoaded(const engine::SceneInfo& scene) {
   engine::Analytics::CustomEvent("levelLoaded", {{"name", scene.name}});
   if (engine::Text* t = levelText.Get()) t->text = convertLevelText(scene.name);
+  // A level started before its scene loaded (Start on a fresh save) shows its count with
+  // the scene, not only once the ball has been placed; the HUD's texts would otherwise
+  // read what the template or the last scene left. Without a level started there is
+  // nothing to show, and no placeholder copy is made here.
+  if (GameManager* gm = GameManager::instance.Get())
+    if (Stats* stats = gm->stats.Get(); stats && stats->currentLevelStats) stats->UpdateUI();
 }
 
 engine::TemplateRef GUIController::GetModifierCard(ballModifier ballMod) const {

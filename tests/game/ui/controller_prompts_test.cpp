@@ -121,11 +121,13 @@ TEST_F(ControllerUIEnablerTest, DisablingHidesEveryGroupAndEnablingShowsTheCurre
 // The shipped prompt templates in a scene with the player list: a pad button or a key
 // changes every prompt in the frame it is pressed.
 TEST(ControllerPromptTest, EveryPromptFollowsTheDeviceUsedLastInTheFrameOfThePress) {
+  TempDataFolder folder;  // the settings' writes go to a folder of this test's own
   engine::EngineConfig config;
   config.assetsRoot = gbtest::ShippedAssets();
   CoreFixture f(config);
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([
-      {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "MultiplayerController"}]},
+      {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "MultiplayerController"},
+                                             {"type": "Settings"}]},
       {"template": "promptAction", "name": "A"}, {"template": "promptRestart", "name": "R"},
       {"template": "promptPause", "name": "P"}, {"template": "promptBack", "name": "B"}])")));
   f.Step(1);
@@ -154,6 +156,23 @@ TEST(ControllerPromptTest, EveryPromptFollowsTheDeviceUsedLastInTheFrameOfThePre
   in.Inject(engine::InputEvent::TouchBegin(1, 100, 100));
   f.Step(1);
   EXPECT_EQ(shown("Touch"), 4);
+
+  // Each prompt's word shows with its picture, and with the button prompts off neither
+  // does: no word stands alone naming no button.
+  auto words = [&] {
+    int n = 0;
+    for (const char* prompt : {"A", "R", "P", "B"}) n += f.Find(std::string(prompt) + "/Label")->activeSelf();
+    return n;
+  };
+  EXPECT_EQ(words(), 4);
+  game::Settings::instance->set_buttonIcons(false);
+  f.Step(1);
+  EXPECT_EQ(shown("none"), 0);
+  EXPECT_EQ(words(), 0);
+  game::Settings::instance->set_buttonIcons(true);
+  f.Step(1);
+  EXPECT_EQ(shown("Touch"), 4);
+  EXPECT_EQ(words(), 4);
 }
 
 // --- Button pictures -------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "game/ui/modifier_card_icon.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/stats_fixture.h"
 #include "support/temp_data_folder.h"
 
 namespace game {
@@ -193,6 +194,30 @@ TEST(GUIControllerTest, EverySceneLoadSendsLevelLoadedAndSetsTheLevelText) {
   EXPECT_EQ(GUIController::instance->levelText->text, "2-12");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].values, (engine::AnalyticsValues{{"name", "B-12"}}));
+}
+
+// Start on a fresh save begins G-1's statistics before its scene loads; its count is on
+// the HUD with the scene, before the ball is placed (which refreshes the HUD too).
+class HudCountTest : public gbtest::StatsFixture {
+ protected:
+  HudCountTest() : StatsFixture(gbtest::ShippedAssets().string()) {}
+};
+
+TEST_F(HudCountTest, ALevelStartedBeforeItsSceneShowsItsCountWithTheScene) {
+  ASSERT_TRUE(f->LoadScene(gbtest::SceneFixture::Scene(R"([
+      {"name": "GameManager", "components": [
+         {"type": "GameSaveManager"}, {"type": "Stats"}, {"type": "GameManager", "FadeImg": "GameManager/Fade"}],
+       "children": [{"name": "Fade", "components": [{"type": "ScreenRectRenderer"}]}, {"template": "hud"}]}])"),
+                           "MainMenu"));
+  f->Step();
+  PutLevel("G-1", 0, {"g1-a", "g1-b"});
+  stats()->currentLevelMaxCollectables = 13;
+  stats()->OnLevelStart("G-1");
+  ASSERT_TRUE(engine::RegisterSceneSource(f->engine, "G-1", gbtest::SceneFixture::Scene("[]")));
+  f->engine.scenes().LoadScene("G-1");
+  f->Step();
+  EXPECT_EQ(CountText(), "2/13");
+  EXPECT_TRUE(TimeShown());
 }
 
 TEST(GUIControllerTest, ACardTableWithoutATemplateForAModifierIsRefusedNamingIt) {
