@@ -22,7 +22,8 @@ const FieldCodec& CodecFor<game::ModifierPicture>() {
                      {"spring", static_cast<int>(ModifierPicture::spring)},
                      {"plus", static_cast<int>(ModifierPicture::plus)},
                      {"minus", static_cast<int>(ModifierPicture::minus)},
-                     {"ring", static_cast<int>(ModifierPicture::ring)}});
+                     {"ring", static_cast<int>(ModifierPicture::ring)},
+                     {"gem", static_cast<int>(ModifierPicture::gem)}});
   return *codec;
 }
 
@@ -134,6 +135,9 @@ std::vector<engine::VectorShape> ModifierIcon::PictureShapes(ModifierPicture p, 
       break;
     case ModifierPicture::ring:
       circle({0, 0}, 0.6f, true);
+      break;
+    case ModifierPicture::gem:  // the entrances' requirement gem, filling the square's height
+      polygon({{0, 0.5f}, {0.36f, 0}, {0, -0.5f}, {-0.36f, 0}});
       break;
   }
   return out;

@@ -1,5 +1,6 @@
 // A small vector picture of a modifier kind, drawn with filled shapes: arrows for the four
-// gravities, a spring for the jump, plus and minus for the sizes, a ring for "nothing".
+// gravities, a spring for the jump, plus and minus for the sizes, a ring for "nothing";
+// and the gem of the collectables, for the HUD's count.
 //
 // The picture is made of child objects ("Icon Part"), each with a SpriteRenderer; they
 // are made before the first frame (or by SetPicture) and replaced whenever the picture
@@ -32,6 +33,7 @@ enum class ModifierPicture : int {
   plus = 6,
   minus = 7,
   ring = 8,
+  gem = 9,
 };
 
 class ModifierIcon : public engine::Component {

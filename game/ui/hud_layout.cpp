@@ -35,7 +35,8 @@ float PlateWidth(const engine::Text* text, const RectTransform& rt, float paddin
 void HudLayout::DeclareFields(engine::FieldList<HudLayout>& f) {
   f.Field("margin", &HudLayout::margin)
       .Field("gap", &HudLayout::gap)
-      .Field("platePadding", &HudLayout::platePadding);
+      .Field("platePadding", &HudLayout::platePadding)
+      .Field("countIcon", &HudLayout::countIcon);
 }
 
 float HudLayout::InsetFor(Vec2 size) const {
@@ -70,6 +71,11 @@ void HudLayout::Arrange(const engine::UiRect& rect) {
     PinTo(*rt, {1, 1}, {-inset, -inset});
     right -= rt->sizeDelta.x;
     rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+    if (RectTransform* icon = countIcon.Get(); icon && icon->gameObject().activeSelf()) {
+      const float room = gap * 0.5f;  // between the gem and its plate
+      PinTo(*icon, {1, 1}, {-(width - right) - room, -inset - (rt->sizeDelta.y - icon->sizeDelta.y) * 0.5f});
+      right -= icon->sizeDelta.x + room;
+    }
   }
 
   bottom_ = inset + rowHeight;

@@ -4,7 +4,8 @@
 //   - the level time at the top left, the level text right of it (at the corner when the
 //     time is hidden, in a hub), the collectables at the top right, each on its own plate
 //     sized to its text, so that nothing of the world (the ball passing under the timer)
-//     can make them unreadable;
+//     can make them unreadable; `countIcon` (the gem) just left of the collectables'
+//     plate, centred on it, so that the count reads as gems like the entrances' needs;
 //   - the modifier cards centred on that row when they fit between the texts, else on a
 //     row of their own below them (narrow and portrait windows).
 // The safe area is `margin` plus 2% of the window's shorter side in from every edge (TV
@@ -15,18 +16,20 @@
 #pragma once
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/layout_group.h"
 
 namespace game {
 
 class HudLayout : public engine::LayoutGroup {
  public:
-  // Authored: margin, gap, platePadding.
+  // Authored: margin, gap, platePadding, countIcon.
   static void DeclareFields(engine::FieldList<HudLayout>& f);
 
-  float margin = 12;        // canvas units, before the 2% of the shorter side
-  float gap = 12;           // between widgets, canvas units
-  float platePadding = 14;  // a plate's room either side of its text, canvas units
+  float margin = 12;                             // canvas units, before the 2% of the shorter side
+  float gap = 12;                                // between widgets, canvas units
+  float platePadding = 14;                       // a plate's room either side of its text, canvas units
+  engine::Ref<engine::RectTransform> countIcon;  // none: the count alone
 
   // The safe area's inset for a canvas of `size` (canvas units).
   float InsetFor(engine::Vec2 size) const;

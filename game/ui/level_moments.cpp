@@ -229,6 +229,10 @@ void LevelMoments::Advance(Fader& fader, float dt) {
 
 void LevelMoments::Update() {
   const float dt = engine().time().unscaledDeltaTime();
+  // The pause menu takes the middle of the screen: a card still up when the game is
+  // paused goes at once rather than lie over its buttons.
+  if (engine().time().timeScale() == 0)
+    for (Fader* f : {&title_, &complete_, &banner_}) Stop(*f);
   Advance(title_, dt);
   Advance(complete_, dt);
   if (banner_.running) PlaceBanner();  // the window or the HUD's rows may change

@@ -22,7 +22,8 @@
 // Sits on the HUD object beside the GUIController; reads the run's statistics (the game
 // manager's Stats). Subscribes to the scene loader at creation and to the game manager's
 // level-end event before its first frame (removed when destroyed). Times are unscaled
-// seconds, so a card never stays over the pause menu. Main thread only; nothing here may
+// seconds; a card still up when the game is paused (time scale 0) is put away at once,
+// so that none lies over the pause menu. Main thread only; nothing here may
 // be called from a Draw.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The shipped HUD in windows of every shape: each widget inside the safe area, none over
-// another, every text inside its plate, the pointer on its card.
+// another, every text inside its plate, the gem beside the count, the pointer on its card.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +84,14 @@ TEST(HudLayoutTest, EveryWidgetStaysWholeInsideTheSafeAreaInEveryWindowShape) {
                                                    << Str(t->drawnRect()) << " plate " << Str(plate);
         EXPECT_GT(t->drawnRect().size.x, 0) << where;
       }
+      // The gem stands just left of the count's plate, centred on it.
+      ASSERT_NE(layout->countIcon.Get(), nullptr);
+      const UiRect gem = layout->countIcon->rect();
+      const UiRect count = hud->collectablesText->GetComponent<engine::RectTransform>()->rect();
+      widgets.emplace_back("gem", gem);
+      EXPECT_LE(gem.max().x, count.min.x + 0.5f) << where;
+      EXPECT_LE(count.min.x - gem.max().x, layout->gap) << where;
+      EXPECT_NEAR(gem.center().y, count.center().y, 1) << where;
       ASSERT_EQ(hud->mods.size(), 8u);
       for (size_t i = 0; i < hud->mods.size(); ++i)
         widgets.emplace_back("card " + std::to_string(i),

@@ -169,6 +169,32 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
   }
 }
 
+// Pausing puts away whichever card is up, so that none lies over the pause menu's buttons;
+// after the pause it does not come back.
+TEST_F(LevelMomentsTest, PausingPutsAwayTheCardThatIsUp) {
+  Start("Boot", "");
+  PutLevel("G-2", 0, {});
+  const char* cards[] = {"title", "complete", "banner"};
+  for (const char* card : cards) {
+    stats()->OnLevelStart("G-2");
+    LoadNext("G-2", R"("isOverworld": false)");
+    if (std::string(card) != "title") {
+      Seconds(2);  // the title has gone
+      gm()->OnEndLevel("end");
+    }
+    if (std::string(card) == "banner") LoadNext("GreenOverWorld", R"("isOverworld": true)");
+    ASSERT_TRUE(TitleShown() || CompleteShown() || BannerShown()) << card;
+    f->engine.time().SetTimeScale(0);
+    f->Step();
+    EXPECT_FALSE(TitleShown() || CompleteShown() || BannerShown()) << card;
+    f->engine.time().SetTimeScale(1);
+    f->Step();
+    EXPECT_FALSE(TitleShown() || CompleteShown() || BannerShown()) << card;
+    EXPECT_FLOAT_EQ(moments->titleNumber->color.a, 1) << card << ": as authored for the next time";
+    LoadNext("Menu", "");
+  }
+}
+
 // The banner in windows of several shapes: inside the safe area, below every widget of
 // the HUD (the cards and the pointer's dot included), its text inside its plate.
 TEST_F(LevelMomentsTest, BackInAHubTheBannerSitsUnderTheHudAndClearOfItInEveryWindowShape) {
