@@ -6,8 +6,9 @@
 //
 // A clip may also be made lazily from a function that makes its samples (the game's
 // sounds are synthesised in code): the samples are made the first time anything asks
-// for them or for the clip's length or rate (in practice the first Play, on the main
-// thread), once, so that sounds never heard cost nothing.
+// for them or for the clip's length or rate (in practice on the main thread: the first
+// Play, or for a clip of known length the first frame that hands it to the sound
+// device), once, so that sounds never heard cost nothing.
 #pragma once
 
 #include <cstddef>

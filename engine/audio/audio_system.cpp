@@ -108,6 +108,12 @@ void AudioSystem::CollectVoices(std::vector<AudioMixer::Voice>& out) const {
 void AudioSystem::Publish() {
   snapshot_.clear();
   CollectVoices(snapshot_);
+  // Lazy clips make their samples now, before the device sees them: making one takes
+  // tens of milliseconds and allocates, which in the callback would leave the device
+  // silent that long while holding the lock this thread then waits on. A clip that
+  // another thread is still making is waited for here, the device playing on.
+  for (const AudioMixer::Voice& v : snapshot_)
+    if (v.clip) v.clip->samples();
   SDL_LockAudioDevice(device_);
   mixer_.Publish(snapshot_);
   SDL_UnlockAudioDevice(device_);

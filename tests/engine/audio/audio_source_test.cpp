@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -321,16 +323,21 @@ TEST_F(AudioSourceTest, VoicesCarryVolumeGroupAndMasterGains) {
   EXPECT_NE(voices[0].id, id);
 }
 
-// The same clock with a sound device (SDL's dummy driver, which runs the callback on its
-// own thread like a real one): the mixer renders while the main thread publishes.
-TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
+// A small window-mode engine on SDL's dummy drivers (whose audio callback runs on a
+// thread of its own like a real device's).
+EngineConfig WindowConfig() {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a real window or speaker, even on a desktop
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   EngineConfig config;
   config.headless = false;
   config.windowWidth = 160;
   config.windowHeight = 100;
-  Engine engine(config);
+  return config;
+}
+
+// The same clock with a sound device: the mixer renders while the main thread publishes.
+TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
+  Engine engine(WindowConfig());
   AudioSystem& audio = *engine.audio();
   EXPECT_FALSE(audio.hasDevice()) << "the device is opened beside the start, never while the engine is made";
   audio.WaitForDevice();
@@ -374,6 +381,30 @@ TEST(AudioDeviceTest, WindowModeMixesOnTheDeviceAndKeepsTheSameClock) {
   EXPECT_EQ(audio.deviceSoundingCount(), 0u) << "the device mixed the sound to its end";
   EXPECT_EQ(audio.deviceVoiceCount(), 1u);
   EXPECT_TRUE(once->isPlaying()) << "the clock, which no frame moved, still plays it";
+}
+
+// A lazy clip of known length (the music) is made on the main thread by the frame that
+// first hands it to the device, never by the device's callback.
+TEST(AudioDeviceTest, ALazyClipIsMadeOnTheMainThreadBeforeTheDeviceMixesIt) {
+  Engine engine(WindowConfig());
+  AudioSystem& audio = *engine.audio();
+  audio.WaitForDevice();
+  if (!audio.hasDevice()) GTEST_SKIP() << "no audio driver here";
+  std::atomic<int> made{0};
+  std::thread::id maker;
+  auto clip = AudioClip::MakeLazy("lazy", 22050, 2205, [&] {
+    maker = std::this_thread::get_id();
+    made.fetch_add(1);
+    return AudioClip::Samples{22050, std::vector<float>(2205, 0.25f)};
+  });
+  auto* source = engine.CreateObject("speaker")->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  EXPECT_EQ(made.load(), 0) << "playing needs only the length";
+  engine.Frame(kFrame);
+  ASSERT_EQ(made.load(), 1) << "made by the frame that publishes it";
+  EXPECT_EQ(maker, std::this_thread::get_id());
+  EXPECT_EQ(audio.deviceVoiceCount(), 1u);
 }
 
 }  // namespace
