@@ -420,6 +420,31 @@ TEST_F(UiTest, SliderNotifiesNewValuesInRange) {
   EXPECT_EQ(seen, (std::vector<float>{1.5f, 2.0f}));
 }
 
+// A handle in an area of its own, half a handle in from each end of the track: it stays
+// inside the track at both ends, and a press maps along that area, under the handle.
+TEST_F(UiTest, ASlidersHandleInAnInsetAreaStaysInsideAndUnderThePointer) {
+  ASSERT_TRUE(Load(R"(
+    {"name": "Volume", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]},
+      {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 2,
+       "handleRect": "Canvas/Volume/Area/Handle"}],
+     "children": [{"name": "Area", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                     "anchorMax": [1, 1], "sizeDelta": [-40, 0]}],
+                   "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+                     "sizeDelta": [40, 40]}, {"type": "Image"}]}]}]})"));
+  Slider& s = *Get<Slider>("Canvas/Volume");
+  const RectTransform& handle = *Get<RectTransform>("Canvas/Volume/Area/Handle");
+  f.Step(1);
+  EXPECT_NEAR(handle.rect().max().x, s.rect().max().x, 0.5f);  // at the top, flush with the end
+  for (float at : {0.1f, 0.5f, 0.9f}) {
+    const UiRect area = Get<RectTransform>("Canvas/Volume/Area")->rect();
+    const Vec2 p = Pixels({area.min.x + area.size.x * at, area.center().y});
+    Frame({E::PointerMove(p.x, p.y), E::PointerDown(PointerButton::Left)});
+    Frame({E::PointerUp(PointerButton::Left)});
+    EXPECT_NEAR(s.value, 2 * at, 1e-3f) << at;
+    EXPECT_NEAR(handle.rect().center().x, area.min.x + area.size.x * at, 0.5f) << at;
+  }
+}
+
 TEST_F(UiTest, ToggleFlipsAndShowsItsGraphic) {
   ASSERT_TRUE(Load(R"(
     {"name": "Full", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"},
