@@ -183,6 +183,39 @@ TEST_F(UiTest, HorizontalGroupSharesLeftoverAndAlignsTheRest) {
   EXPECT_FLOAT_EQ(fb.max().x, row.max().x);
 }
 
+// A fade over the menus that blocks input keeps the pointer from the buttons under it
+// while it is at least half opaque; one drawn under the canvas, a faint one or one that
+// does not block changes nothing.
+TEST_F(UiTest, AnOpaqueBlockingFadeOverTheCanvasTakesNoClicksForTheButtonsUnderIt) {
+  struct Case {
+    int order;  // the fade's sortingOrder; the canvas's is 0
+    float alpha;
+    bool blocks;
+    bool clicked;
+  };
+  for (const Case& c : {Case{10, 1, true, false}, Case{10, 0.6f, true, false}, Case{10, 0.3f, true, true},
+                        Case{10, 1, false, true}, Case{-10, 1, true, true}}) {
+    const std::string where = "order " + std::to_string(c.order) + " alpha " + std::to_string(c.alpha) +
+                              (c.blocks ? " blocking" : "");
+    ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(R"([
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Fade", "components": [{"type": "ScreenRectRenderer", "sortingOrder": )" +
+                                                        std::to_string(c.order) + R"(, "blocksInput": )" +
+                                                        (c.blocks ? "true" : "false") +
+                                                        R"(, "color": [0, 0, 0, )" + std::to_string(c.alpha) +
+                                                        R"(]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+       "children": [)" + ButtonJson("Play", 0, 0) + "]}]")));
+    int clicks = 0;
+    Get<Button>("Canvas/Play")->onClick.AddListener([&] { ++clicks; });
+    f.Step(1);
+    const Vec2 on = Pixels(Get<RectTransform>("Canvas/Play")->rect().center());
+    Frame({E::PointerMove(on.x, on.y), E::PointerDown(PointerButton::Left)});
+    Frame({E::PointerUp(PointerButton::Left)});
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0) << where;
+  }
+}
+
 TEST_F(UiTest, ButtonIsPressedByClickByEnterAndByPadA) {
   ASSERT_TRUE(Load(ButtonJson("Play", 0, 0) + "," + ButtonJson("Other", 0, -200)));
   Button& play = *Get<Button>("Canvas/Play");
