@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_rect_renderer.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
@@ -113,12 +115,20 @@ Selectable* EventSystem::FindSelectable(const Selectable& from, Vec2 direction) 
 
 Selectable* EventSystem::WidgetAt(Vec2 windowPixels) const {
   Selectable* hit = nullptr;
-  // Canvases in draw order and widgets in tree order: the last hit is drawn on top.
-  Canvas::ForEachCanvas(engine(), [&](Canvas& canvas) {
-    Vec2 p = canvas.ScreenToCanvas(windowPixels);
-    for (Selectable* s : canvas.selectables())
-      if (s->IsInteractable() && s->rect().Contains(p)) hit = s;
-  });
+  RenderSystem* render = engine().render();
+  if (!render) return nullptr;
+  // Canvases in draw order and widgets in tree order: the last hit is drawn on top. A
+  // blocking cover (a fade) drawn after them hides what was hit so far.
+  for (Renderer* renderer : render->DrawOrder()) {
+    if (!renderer || !renderer->overlay() || renderer->destroyed()) continue;
+    if (auto* canvas = dynamic_cast<Canvas*>(renderer)) {
+      const Vec2 p = canvas->ScreenToCanvas(windowPixels);
+      for (Selectable* s : canvas->selectables())
+        if (s->IsInteractable() && s->rect().Contains(p)) hit = s;
+    } else if (auto* cover = dynamic_cast<ScreenRectRenderer*>(renderer); cover && cover->BlocksPointer()) {
+      hit = nullptr;
+    }
+  }
   return hit;
 }
 

@@ -57,6 +57,11 @@ bool Slider::OnMove(Vec2 direction) {
 void Slider::SetFromPoint(Vec2 p) {
   if (!IsInteractable()) return;
   UiRect r = rect();
+  // Along the area the handle moves in, where it has one of its own inside the slider.
+  if (RectTransform* handle = handleRect.Get())
+    if (Transform* area = handle->transform().parent(); area && &area->gameObject() != &gameObject())
+      if (const auto* art = area->gameObject().GetComponent<RectTransform>(); art && art->rect().size.x > 0)
+        r = art->rect();
   if (!(r.size.x > 0)) return;
   float t = Clamp01((p.x - r.min.x) / r.size.x);
   SetValue(minValue + (maxValue - minValue) * t);

@@ -10,7 +10,9 @@
 //
 // `fillRect` (anchored from the left) and `handleRect` follow the value: the fill's right
 // anchor and the handle's two horizontal anchors are set to the value's fraction of the
-// range.
+// range. A handle may sit in an area of its own inside the slider (inset by half a handle,
+// so that it stays inside the track at both ends): a press then maps to a value along
+// that area, the handle's parent, so that the handle stays under the pointer.
 #pragma once
 
 #include "engine/scene/ref.h"

@@ -9,6 +9,7 @@
 #include "game/ui/hud_layout.h"
 #include "game/ui/key_button.h"
 #include "game/ui/level_moments.h"
+#include "game/ui/level_only_controls.h"
 #include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/modifier_button_manager.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents() {
   r.Register<GUIController>("GUIController");
   r.Register<HudLayout>("HudLayout");
   r.Register<LevelMoments>("LevelMoments");
+  r.Register<LevelOnlyControls>("LevelOnlyControls");
   r.Register<NiceSceneTransition>("NiceSceneTransition");
   r.Register<ButtonGlyph>("ButtonGlyph");
   r.Register<ButtonGlyphImage>("ButtonGlyphImage");

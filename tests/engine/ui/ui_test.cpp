@@ -183,6 +183,39 @@ TEST_F(UiTest, HorizontalGroupSharesLeftoverAndAlignsTheRest) {
   EXPECT_FLOAT_EQ(fb.max().x, row.max().x);
 }
 
+// A fade over the menus that blocks input keeps the pointer from the buttons under it
+// while it is at least half opaque; one drawn under the canvas, a faint one or one that
+// does not block changes nothing.
+TEST_F(UiTest, AnOpaqueBlockingFadeOverTheCanvasTakesNoClicksForTheButtonsUnderIt) {
+  struct Case {
+    int order;  // the fade's sortingOrder; the canvas's is 0
+    float alpha;
+    bool blocks;
+    bool clicked;
+  };
+  for (const Case& c : {Case{10, 1, true, false}, Case{10, 0.6f, true, false}, Case{10, 0.3f, true, true},
+                        Case{10, 1, false, true}, Case{-10, 1, true, true}}) {
+    const std::string where = "order " + std::to_string(c.order) + " alpha " + std::to_string(c.alpha) +
+                              (c.blocks ? " blocking" : "");
+    ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(R"([
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Fade", "components": [{"type": "ScreenRectRenderer", "sortingOrder": )" +
+                                                        std::to_string(c.order) + R"(, "blocksInput": )" +
+                                                        (c.blocks ? "true" : "false") +
+                                                        R"(, "color": [0, 0, 0, )" + std::to_string(c.alpha) +
+                                                        R"(]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+       "children": [)" + ButtonJson("Play", 0, 0) + "]}]")));
+    int clicks = 0;
+    Get<Button>("Canvas/Play")->onClick.AddListener([&] { ++clicks; });
+    f.Step(1);
+    const Vec2 on = Pixels(Get<RectTransform>("Canvas/Play")->rect().center());
+    Frame({E::PointerMove(on.x, on.y), E::PointerDown(PointerButton::Left)});
+    Frame({E::PointerUp(PointerButton::Left)});
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0) << where;
+  }
+}
+
 TEST_F(UiTest, ButtonIsPressedByClickByEnterAndByPadA) {
   ASSERT_TRUE(Load(ButtonJson("Play", 0, 0) + "," + ButtonJson("Other", 0, -200)));
   Button& play = *Get<Button>("Canvas/Play");
@@ -418,6 +451,31 @@ TEST_F(UiTest, SliderNotifiesNewValuesInRange) {
   Frame({E::PointerMove(at100.x, at100.y)});
   Frame({E::PointerUp(PointerButton::Left)});
   EXPECT_EQ(seen, (std::vector<float>{1.5f, 2.0f}));
+}
+
+// A handle in an area of its own, half a handle in from each end of the track: it stays
+// inside the track at both ends, and a press maps along that area, under the handle.
+TEST_F(UiTest, ASlidersHandleInAnInsetAreaStaysInsideAndUnderThePointer) {
+  ASSERT_TRUE(Load(R"(
+    {"name": "Volume", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]},
+      {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 2,
+       "handleRect": "Canvas/Volume/Area/Handle"}],
+     "children": [{"name": "Area", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                     "anchorMax": [1, 1], "sizeDelta": [-40, 0]}],
+                   "children": [{"name": "Handle", "components": [{"type": "RectTransform",
+                     "sizeDelta": [40, 40]}, {"type": "Image"}]}]}]})"));
+  Slider& s = *Get<Slider>("Canvas/Volume");
+  const RectTransform& handle = *Get<RectTransform>("Canvas/Volume/Area/Handle");
+  f.Step(1);
+  EXPECT_NEAR(handle.rect().max().x, s.rect().max().x, 0.5f);  // at the top, flush with the end
+  for (float at : {0.1f, 0.5f, 0.9f}) {
+    const UiRect area = Get<RectTransform>("Canvas/Volume/Area")->rect();
+    const Vec2 p = Pixels({area.min.x + area.size.x * at, area.center().y});
+    Frame({E::PointerMove(p.x, p.y), E::PointerDown(PointerButton::Left)});
+    Frame({E::PointerUp(PointerButton::Left)});
+    EXPECT_NEAR(s.value, 2 * at, 1e-3f) << at;
+    EXPECT_NEAR(handle.rect().center().x, area.min.x + area.size.x * at, 0.5f) << at;
+  }
 }
 
 TEST_F(UiTest, ToggleFlipsAndShowsItsGraphic) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/input/input.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/settings.h"
@@ -97,6 +99,41 @@ TEST(PauseOptionsTest, LosingTheFocusInALevelOpensThePauseMenuUnlessTurnedOff) {
     f.engine.input()->Inject(engine::InputEvent::FocusGained());
     f.Step(5);
     EXPECT_EQ(f.engine.time().timeScale(), c.paused ? 0.0f : 1.0f) << "regaining the focus does not resume";
+  }
+  GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
+}
+
+// In a hub the pause menu leaves out "Exit level", which would only load the same hub
+// again; in a level it is there, and the buttons close up around the gap.
+TEST(PauseOptionsTest, TheHubsPauseMenuHasNoExitLevel) {
+  GameSaveManager::SetTarget(GameSaveManager::SaveTarget::OtherPlatforms);
+  {
+    gbtest::TempDataFolder folder;
+    gbtest::CoreFixture f(gbtest::ShippedContent());
+    auto button = [&](const char* name) {
+      return f.Find(std::string("GameManager/Menus/PauseBacking/PauseMenu/Buttons/") + name);
+    };
+    // One run: a level, then a hub, then a level again.
+    for (const char* scene : {"G-1", "GreenOverWorld", "G-1"}) {
+      SCOPED_TRACE(scene);
+      ASSERT_TRUE(f.engine.scenes().LoadSceneNow(scene));  // opened on its own: menus in gameplay
+      f.Step(90);
+      MenuController* menus = GameManager::instance->menuController.Get();
+      ASSERT_NE(menus, nullptr);
+      menus->PauseToggle();
+      f.Step(10);
+      ASSERT_EQ(menus->_animator->currentState(), "PauseAnimation");
+      const bool hub = std::string(scene) == "GreenOverWorld";
+      EXPECT_EQ(button("ExitLevel")->activeSelf(), !hub);
+      // Main menu follows straight under the button above it: one row down in a hub, two in
+      // a level (a row is a button and the spacing).
+      auto* restart = button("Restart")->GetComponent<engine::RectTransform>();
+      auto* main = button("MainMenu")->GetComponent<engine::RectTransform>();
+      const float rows = (restart->rect().min.y - main->rect().min.y) / restart->rect().size.y;
+      EXPECT_NEAR(rows, hub ? 1.24f : 2.48f, 0.05f);
+      menus->PauseToggle();
+      f.Step(10);
+    }
   }
   GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
 }
