@@ -19,7 +19,9 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   float w = screenWidth > 0 ? static_cast<float>(screenWidth) : rw;
   float h = screenHeight > 0 ? static_cast<float>(screenHeight) : rh;
   float m = std::isfinite(matchWidthOrHeight) ? Clamp01(matchWidthOrHeight) : 0.5f;
-  return std::exp2(Lerp(std::log2(w / rw), std::log2(h / rh), m));
+  const float scale = std::exp2(Lerp(std::log2(w / rw), std::log2(h / rh), m));
+  if (minWidth > 0 && std::isfinite(minWidth) && w / scale < minWidth) return w / minWidth;
+  return scale;
 }
 
 void Canvas::Layout(int screenWidth, int screenHeight) {

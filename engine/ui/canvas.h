@@ -6,7 +6,9 @@
 // 1280 x 720 layout fills 1920 x 1080 at scale 1.5, and at 800 x 600 or on a 21:9 window
 // the canvas grows wider or taller than the reference instead of cutting anything off.
 // Anchored rectangles (RectTransform) then keep their distance to the edge they are
-// anchored to.
+// anchored to. With `minWidth` (canvas units, 0: none) the scale is lowered where it would
+// leave the canvas narrower than that, so that a layout as wide as `minWidth` stays whole in
+// a tall window (portrait) instead of being cut at the sides.
 //
 // The canvas is an overlay renderer: it is drawn once per frame after every camera, in the
 // draw order (sortingOrder) among the other overlays. Before drawing, and whenever the
@@ -37,11 +39,13 @@ class Canvas : public Renderer {
   static void DeclareFields(FieldList<Canvas>& f) {
     DeclareRendererFields(f);
     f.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("minWidth", &Canvas::minWidth);
   }
 
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
+  float minWidth = 0;
 
   bool overlay() const override { return true; }
 

@@ -120,6 +120,29 @@ TEST_F(UiTest, CanvasScalesWithTheWindowAndAnchorsKeepTheirEdges) {
   }
 }
 
+// Following the height, a tall window would leave the canvas too narrow for its layout;
+// with a least width the scale drops to keep that width, and only where it would not.
+TEST_F(UiTest, ACanvasWithALeastWidthNeverGetsNarrowerThanThat) {
+  ASSERT_TRUE(Load(""));
+  Canvas& canvas = *Get<Canvas>("Canvas");
+  canvas.matchWidthOrHeight = 1;
+  canvas.minWidth = 1000;
+  const std::vector<SizeCase> cases = {
+      {1280, 720, 1.0f},   // 1280 wide: the height rules
+      {800, 600, 0.8f},    // 960 by the height: lowered to 1000 wide
+      {720, 1280, 0.72f},  // portrait: 405 by the height
+      {2560, 1080, 1.5f},  // wide: the height rules
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    f.engine.render()->SetTargetSize(c.w, c.h);
+    Canvas::ForceUpdateCanvases(f.engine);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
+    EXPECT_GE(canvas.size().x, 1000 - 0.01f);
+    EXPECT_NEAR(canvas.size().y * c.scale, c.h, 0.01f);
+  }
+}
+
 TEST_F(UiTest, VerticalGroupStacksChildrenWithPaddingAndSpacing) {
   ASSERT_TRUE(Load(R"(
     {"name": "List", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
