@@ -7,8 +7,9 @@
 // device. With a device (window mode), Update then hands the mixer a snapshot of the
 // sounding voices under the device lock, each clip's samples made first (a lazy clip
 // is made here, on the main thread and outside the lock, never by the callback); the
-// SDL audio thread mixes only from that snapshot (float32 output, pitch by resampling, volume × group volume
-// × master volume, loops). Headless there is no device at all and nothing is mixed.
+// SDL audio thread mixes only from that snapshot (float32 output, pitch by resampling,
+// volume × group volume × master volume, loops). Headless there is no device at all and
+// nothing is mixed.
 //
 // The device is opened on a thread of its own, started by the constructor, so that a slow
 // sound server or a missing one (SDL's ALSA backend waits up to a tenth of a second for its
