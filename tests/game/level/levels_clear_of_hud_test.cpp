@@ -1,9 +1,10 @@
 // The HUD is drawn over the top of every level: its modifier cards in the middle, the time,
 // the level's number and the gem count at the sides. Nothing the player has to see may lie
-// under them: a spike strip, a gem, a laser, a portal or a moving platform there is hidden
-// (the cards once hid most of B-3's ceiling spikes, and the bridge and the ferry of P-3-2
-// and P-2-2). A long strip that runs on in plain view past a widget may pass under it. Each shipped level is
-// loaded as it starts, in the usual 16:9 window, and the area under each widget is searched for such pieces.
+// under them: a spike strip, a gem, a laser, a portal, a platform or another piece there
+// is hidden (the cards once hid most of B-3's ceiling spikes, and the bridge and the ferry
+// of P-3-2 and P-2-2). A long strip that runs on in plain view past a widget may pass
+// under it. Each shipped level is loaded as it starts, in the usual 16:9 window, and the
+// area under each widget is searched for such pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,15 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/level/bouncer.h"
 #include "game/level/collectable_controller.h"
 #include "game/level/end_controller.h"
 #include "game/level/laser_controller.h"
+#include "game/level/magic_jar.h"
 #include "game/level/moving_platform_controller.h"
+#include "game/level/platfrom_break.h"
 #include "game/level/rotating_platform_controller.h"
+#include "game/level/stickty_object.h"
 #include "game/ui/gui_controller.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
@@ -38,6 +43,11 @@ std::string Kind(const engine::GameObject& o) {
   if (o.GetComponent<EndController>()) return "portal";
   if (o.GetComponent<MovingPlatformController>() || o.GetComponent<RotatingPlatformController>())
     return "moving platform";
+  // The blue fields of bridges that show are not here: they are large areas, whose edges
+  // may pass under a widget while the rest shows (W-3-2's two, on either side of the cards).
+  if (o.GetComponent<MagicJar>() || o.GetComponent<Bouncer>() || o.GetComponent<SticktyObject>() ||
+      o.GetComponent<PlatfromBreak>())
+    return "piece";
   return "";
 }
 
@@ -75,7 +85,7 @@ bool RunsOnPast(engine::Engine& engine, engine::Collider2D& strip, const Widget&
   return false;
 }
 
-TEST(LevelsClearOfHudTest, NoHazardGemPortalOrMovingPlatformLiesUnderTheHud) {
+TEST(LevelsClearOfHudTest, NothingThePlayerMustSeeLiesUnderTheHud) {
   const char* levels[] = {"G-1",   "G-1-2", "G-2",   "G-3", "G-4",   "G-4-2", "B-1",   "B-2", "B-2-2", "B-3",
                           "B-3-2", "B-4",   "B-4-2", "P-1", "P-1-2", "P-2",   "P-2-2", "P-3", "P-3-2", "P-4",
                           "P-4-2", "W-1",   "W-1-2", "W-2", "W-2-2", "W-3",   "W-3-2", "W-4", "W-4-2", "R-1",
