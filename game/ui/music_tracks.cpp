@@ -221,12 +221,18 @@ void MusicTracks::Register() {
 }
 
 void MusicTracks::Prefetch() {
+  // The menu's loop first (it plays at once), then world 1's, then the other worlds', so
+  // that arriving in a world never makes its loop on the main thread (tens of
+  // milliseconds, a stall as the hub fades in).
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  for (const char* name : {kMenuClip, kGameClip})
+  std::vector<std::string> names = {kMenuClip, kGameClip};
+  for (int world = 2; world <= kWorlds; ++world) names.push_back(GameClipForWorld(kGameClip, world));
+  for (const std::string& name : names)
     if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
   if (clips.empty()) return;
-  // The clips make their samples once, whichever thread asks first; the mixer reading one
-  // before this thread is done waits for it. The thread holds the clips it makes.
+  // The clips make their samples once, whichever thread asks first; a frame handing one to
+  // the device before this thread is done waits for it. The thread holds the clips it
+  // makes.
   std::thread([clips = std::move(clips)] {
     for (const auto& clip : clips) clip->samples();
   }).detach();

@@ -11,8 +11,9 @@
 //
 // Register() registers them all with engine::AudioClips under those names, so that scene
 // files can name them; each is made the first time it is played. Prefetch() starts making
-// them on a thread of their own (the window's start opens the window meanwhile); a Play
-// before that is done waits for it. Main thread only, but for that thread.
+// them all on a thread of their own, the menu's first (the window's start opens the
+// window meanwhile); a frame that hands one to the device before that is done waits for
+// it. Main thread only, but for that thread.
 #pragma once
 
 #include <memory>

@@ -65,6 +65,10 @@ TEST(MusicTracksTest, PrefetchedLoopsHoldTheSameSamplesWhicheverThreadMakesThem)
   const TrackCase cases[] = {
       {MusicTracks::kMenuClip, &MusicTracks::MakeMenuMusic, 0},
       {MusicTracks::kGameClip, [] { return MusicTracks::MakeGameMusic(); }, 0},
+      {"gameMusic2", [] { return MusicTracks::MakeGameMusic(2); }, 0},
+      {"gameMusic3", [] { return MusicTracks::MakeGameMusic(3); }, 0},
+      {"gameMusic4", [] { return MusicTracks::MakeGameMusic(4); }, 0},
+      {"gameMusic5", [] { return MusicTracks::MakeGameMusic(5); }, 0},
   };
   for (const TrackCase& c : cases) {
     SCOPED_TRACE(c.name);
