@@ -253,9 +253,12 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
-      if (frames == 1 && o.timings) {
-        steps.FirstFrameDone();
-        steps.Print(e, true);
+      if (frames == 1) {
+        if (o.timings) {
+          steps.FirstFrameDone();
+          steps.Print(e, true);
+        }
+        game::MusicTracks::PrefetchWorlds();
       }
       quit = e.input()->quitRequested() || e.application().quitRequested() ||
              (o.frames > 0 && frames >= o.frames);

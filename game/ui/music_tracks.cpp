@@ -220,22 +220,29 @@ void MusicTracks::Register() {
                                                      [world] { return GameMusic(world); }));
 }
 
-void MusicTracks::Prefetch() {
-  // The menu's loop first (it plays at once), then world 1's, then the other worlds', so
-  // that arriving in a world never makes its loop on the main thread (tens of
-  // milliseconds, a stall as the hub fades in).
+namespace {
+// Makes the named clips' samples on a thread of its own, in order. The clips make their
+// samples once, whichever thread asks first; a frame that hands one to the device before
+// this thread is done waits for it. The thread holds the clips it makes.
+void MakeOnAThread(const std::vector<std::string>& names) {
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  std::vector<std::string> names = {kMenuClip, kGameClip};
-  for (int world = 2; world <= kWorlds; ++world) names.push_back(GameClipForWorld(kGameClip, world));
   for (const std::string& name : names)
     if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
   if (clips.empty()) return;
-  // The clips make their samples once, whichever thread asks first; a frame handing one to
-  // the device before this thread is done waits for it. The thread holds the clips it
-  // makes.
   std::thread([clips = std::move(clips)] {
     for (const auto& clip : clips) clip->samples();
   }).detach();
+}
+}  // namespace
+
+void MusicTracks::Prefetch() {
+  MakeOnAThread({kMenuClip, kGameClip});
+}
+
+void MusicTracks::PrefetchWorlds() {
+  std::vector<std::string> names;
+  for (int world = 2; world <= kWorlds; ++world) names.push_back(GameClipForWorld(kGameClip, world));
+  MakeOnAThread(names);
 }
 
 }  // namespace game

@@ -11,9 +11,11 @@
 //
 // Register() registers them all with engine::AudioClips under those names, so that scene
 // files can name them; each is made the first time it is played. Prefetch() starts making
-// them all on a thread of their own, the menu's first (the window's start opens the
-// window meanwhile); a frame that hands one to the device before that is done waits for
-// it. Main thread only, but for that thread.
+// the menu's loop and world 1's on a thread of their own (the window's start opens the
+// window meanwhile); PrefetchWorlds() the other worlds' (once the first frame is shown:
+// made beside the start, they slowed it), so that arriving in a world never makes its loop
+// on the main thread. A frame that hands a loop to the device before it is made waits for
+// it. Main thread only, but for those threads.
 #pragma once
 
 #include <memory>
@@ -33,6 +35,7 @@ class MusicTracks {
 
   static void Register();
   static void Prefetch();
+  static void PrefetchWorlds();
   static std::shared_ptr<const engine::AudioClip> MakeMenuMusic();
   // World 1's loop.
   static std::shared_ptr<const engine::AudioClip> MakeGameMusic();

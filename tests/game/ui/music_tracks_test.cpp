@@ -62,6 +62,7 @@ TEST(MusicTracksTest, PrefetchedLoopsHoldTheSameSamplesWhicheverThreadMakesThem)
   engine::AudioClips::Clear();
   MusicTracks::Register();
   MusicTracks::Prefetch();
+  MusicTracks::PrefetchWorlds();
   const TrackCase cases[] = {
       {MusicTracks::kMenuClip, &MusicTracks::MakeMenuMusic, 0},
       {MusicTracks::kGameClip, [] { return MusicTracks::MakeGameMusic(); }, 0},
