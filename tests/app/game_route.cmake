@@ -5,6 +5,7 @@
 # collectable of those levels in the save, which names the red hub and no other as the
 # last overworld, and give the same world hash.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+include(${CMAKE_CURRENT_LIST_DIR}/saved_collectables.cmake)
 # SEED_SAVE is the seed_save program, which reads the save back (seed_save --list).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -66,22 +67,9 @@ function(route_run name hash_out)
   if(NOT placing_count EQUAL load_count)
     message(FATAL_ERROR "${name}: ${placing_count} placings of the ball for ${load_count} scene arrivals (a death?)")
   endif()
-  if(NOT EXISTS ${data}/gameSave1)
-    message(FATAL_ERROR "${name}: no save in ${data}")
-  endif()
   # Read back through the game's save reader: every collectable by its exact id, and the
   # last overworld by name (naming the red hub means naming no other).
-  execute_process(COMMAND ${SEED_SAVE} --list ${data} RESULT_VARIABLE list_rc OUTPUT_VARIABLE listed
-                  ERROR_VARIABLE list_err)
-  if(NOT list_rc EQUAL 0)
-    message(FATAL_ERROR "${name}: the save in ${data} could not be read: ${list_err}")
-  endif()
-  string(REGEX MATCHALL "collectable [^ \n]+ [^\n]+" stored "${listed}")
-  set(stored_ids "")
-  foreach(entry IN LISTS stored)
-    string(REGEX REPLACE "^collectable [^ ]+ " "" id "${entry}")
-    list(APPEND stored_ids "${id}")
-  endforeach()
+  read_saved_collectables(${name} ${data} stored_ids listed)
   set(missing "")
   foreach(gem IN LISTS all_gems)
     if(NOT gem IN_LIST stored_ids)
