@@ -14,25 +14,17 @@
 #include "game/ui/hud_layout.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
+#include "support/ui_rect_checks.h"
 
 namespace game {
 namespace {
 
 using engine::UiRect;
-
-bool Inside(const UiRect& in, const UiRect& out) {
-  const float e = 0.5f;
-  return in.min.x >= out.min.x - e && in.min.y >= out.min.y - e && in.max().x <= out.max().x + e &&
-         in.max().y <= out.max().y + e;
-}
+using gbtest::Inside;
+using gbtest::Str;
 
 bool Overlap(const UiRect& a, const UiRect& b) {
   return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
-
-std::string Str(const UiRect& r) {
-  return "[" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + " .. " + std::to_string(r.max().x) +
-         ", " + std::to_string(r.max().y) + "]";
 }
 
 TEST(HudLayoutTest, EveryWidgetStaysWholeInsideTheSafeAreaInEveryWindowShape) {

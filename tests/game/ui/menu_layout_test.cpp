@@ -18,22 +18,14 @@
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
 #include "support/temp_data_folder.h"
+#include "support/ui_rect_checks.h"
 
 namespace game {
 namespace {
 
 using engine::UiRect;
-
-bool Inside(const UiRect& in, const UiRect& out) {
-  const float e = 0.5f;
-  return in.min.x >= out.min.x - e && in.min.y >= out.min.y - e && in.max().x <= out.max().x + e &&
-         in.max().y <= out.max().y + e;
-}
-
-std::string Str(const UiRect& r) {
-  return "[" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + " .. " + std::to_string(r.max().x) +
-         ", " + std::to_string(r.max().y) + "]";
-}
+using gbtest::Inside;
+using gbtest::Str;
 
 // Checks every active object under `o` with a rectangle, and every text's drawn block.
 void ExpectWhole(engine::GameObject& o, const UiRect& canvas, const std::string& where) {
