@@ -70,6 +70,24 @@ struct LineRows {
   int count = 0;
 };
 
+// Calls emit(point) for the rim of a box of half sides hw, hh with corners of `radius`
+// (0 < radius <= min(hw, hh)), each corner an arc of `segments` steps, counter-clockwise
+// from the bottom-right corner's start; each arc's two ends are emitted.
+template <class Emit>
+void RoundedBoxRim(float hw, float hh, float radius, int segments, Emit emit) {
+  const Vec2 centres[4] = {{hw - radius, -hh + radius},
+                           {hw - radius, hh - radius},
+                           {-hw + radius, hh - radius},
+                           {-hw + radius, -hh + radius}};
+  for (int c = 0; c < 4; ++c) {
+    float start = -kPi / 2 + c * (kPi / 2);
+    for (int i = 0; i <= segments; ++i) {
+      float t = start + (kPi / 2) * i / segments;
+      emit(centres[c] + Vec2{radius * std::cos(t), radius * std::sin(t)});
+    }
+  }
+}
+
 }  // namespace
 
 float Mesh2D::SignedArea() const {
@@ -137,18 +155,7 @@ void ShapeTessellator::RoundedBox(Mesh2D& out, float w, float h, float radius, i
   if (!(radius > 0)) return Box(out, w, h);
   cornerSegments = std::max(cornerSegments, 1);
   int first = static_cast<int>(out.points.size());
-  // Corner centres counter-clockwise from the bottom-right; each arc sweeps a quarter turn.
-  const Vec2 centres[4] = {{hw - radius, -hh + radius},
-                           {hw - radius, hh - radius},
-                           {-hw + radius, hh - radius},
-                           {-hw + radius, -hh + radius}};
-  for (int c = 0; c < 4; ++c) {
-    float start = -kPi / 2 + c * (kPi / 2);
-    for (int i = 0; i <= cornerSegments; ++i) {
-      float t = start + (kPi / 2) * i / cornerSegments;
-      AddPoint(out, centres[c] + Vec2{radius * std::cos(t), radius * std::sin(t)}, 1.0f);
-    }
-  }
+  RoundedBoxRim(hw, hh, radius, cornerSegments, [&](Vec2 p) { AddPoint(out, p, 1.0f); });
   FanAround(out, {0, 0}, first, 4 * (cornerSegments + 1));
 }
 
@@ -308,20 +315,11 @@ void ShapeTessellator::RoundedBoxOutline(std::vector<Vec2>& out, float w, float 
   if (!(radius > 0)) return BoxOutline(out, w, h);
   cornerSegments = std::max(cornerSegments, 1);
   const size_t first = out.size();
-  const Vec2 centres[4] = {{hw - radius, -hh + radius},
-                           {hw - radius, hh - radius},
-                           {-hw + radius, hh - radius},
-                           {-hw + radius, -hh + radius}};
-  for (int c = 0; c < 4; ++c) {
-    float start = -kPi / 2 + c * (kPi / 2);
-    for (int i = 0; i <= cornerSegments; ++i) {
-      float t = start + (kPi / 2) * i / cornerSegments;
-      Vec2 p = centres[c] + Vec2{radius * std::cos(t), radius * std::sin(t)};
-      // Corners of a radius of half a side meet: leave out the repeated point.
-      if (out.size() > first && (out.back() - p).SqrLength() < 1e-12f) continue;
-      out.push_back(p);
-    }
-  }
+  RoundedBoxRim(hw, hh, radius, cornerSegments, [&](Vec2 p) {
+    // Corners of a radius of half a side meet: leave out the repeated point.
+    if (out.size() > first && (out.back() - p).SqrLength() < 1e-12f) return;
+    out.push_back(p);
+  });
   if (out.size() > first + 1 && (out.back() - out[first]).SqrLength() < 1e-12f) out.pop_back();
 }
 
