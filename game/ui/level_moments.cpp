@@ -161,6 +161,7 @@ void LevelMoments::ShowComplete() {
 void LevelMoments::ShowBanner() {
   Stop(complete_);
   if (!completeBanner.Get()) return;
+  bannerLines_ = 0;  // new figures: the text is made again
   PlaceBanner();
   Begin(banner_, bannerHold, bannerFade);
 }
@@ -183,9 +184,12 @@ void LevelMoments::PlaceBanner() {
   rt->anchoredPosition = {0, -((hud ? hud->bottom() : inset) + bannerGap)};
   rt->sizeDelta = {oneLine ? bannerSize_.x : std::max(0.0f, room),
                    bannerSize_.y + (oneLine ? 0 : 2 * lineHeight)};
-  if (engine::Text* t = bannerText.Get()) {
+  // Placed every frame while shown, the text is made only when its form changes.
+  const int lines = oneLine ? 1 : 3;
+  if (engine::Text* t = bannerText.Get(); t && lines != bannerLines_) {
     const char* between = oneLine ? kDot : "\n";
     t->text = "Level complete" + (between + bannerTimes_) + between + bannerCount_;
+    bannerLines_ = lines;
   }
 }
 

@@ -111,7 +111,8 @@ class LevelMoments : public engine::Component {
   engine::Vec2 bannerSize_;  // the banner's authored size, canvas units
   // The last card's figures for the banner: the times, and the count with the new best.
   std::string bannerTimes_, bannerCount_;
-  float previousTime_ = 0;                 // the level's stored time when its scene loaded
+  int bannerLines_ = 0;     // the form the banner's text was last given: 1 or 3 lines, 0 none yet
+  float previousTime_ = 0;  // the level's stored time when its scene loaded
   std::map<std::string, float> runBests_;  // level id: the best time of this run
   // The statistics' working copy when the last title was shown: a new one means a new
   // level has begun (a segment's scene keeps it, and gets no title).
