@@ -36,7 +36,10 @@ RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
 }
 
 RenderSystem::RenderSystem(RenderConfig config)
-    : config_(config), images_(config.assetsRoot), fonts_(config.assetsRoot, config.fontPath) {
+    : config_(config),
+      images_(config.assetsRoot, textureVersions_),
+      fonts_(config.assetsRoot, config.fontPath),
+      patterns_(textureVersions_) {
   Init(config);
 }
 

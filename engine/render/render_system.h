@@ -157,6 +157,7 @@ class RenderSystem {
 
   RenderMode mode_ = RenderMode::None;
   RenderConfig config_;
+  TextureVersions textureVersions_;  // before the image cache and patterns that use it
   ImageCache images_;
   FontCache fonts_;
   std::unique_ptr<Window> window_;

@@ -63,6 +63,9 @@ class Component : public Object {
   // Enabled, on an object active in the tree, and not waiting to be destroyed.
   inline bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyPending_; }
+  // The order of its attachment among the components of its engine (0 until attached):
+  // the order of Update calls, and the tie-break of draw and camera orders.
+  uint64_t creationOrder() const { return order_; }
 
   // The type as registered for scene files; nullptr for unregistered (code-only) types.
   const ComponentType* type() const { return type_; }

@@ -6,9 +6,6 @@
 #include "engine/scene/game_object.h"
 
 namespace engine {
-namespace {
-uint64_t g_transformClock = 1;
-}
 
 Transform::~Transform() {
   if (inMoved_ && moved_)
@@ -16,7 +13,7 @@ Transform::~Transform() {
 }
 
 void Transform::Touch() {
-  version_ = ++g_transformClock;
+  ++version_;
   Record();
   for (Transform* c : children_) c->Touch();
 }

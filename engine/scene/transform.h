@@ -71,7 +71,8 @@ class Transform {
   Transform* Find(const char* childName) const;  // direct children only
   bool IsChildOf(const Transform* other) const;
 
-  // Bumped whenever this transform or one of its parents changes. Consumers (physics,
+  // Bumped whenever this transform or one of its parents changes (a count of its own, so
+  // only comparable with earlier values of the same transform). Consumers (physics,
   // drawing) remember the value they last saw to detect moves made by game code.
   uint64_t version() const { return version_; }
 
