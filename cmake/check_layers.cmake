@@ -1,14 +1,18 @@
-# Fails when a file under engine/ includes a header of game/ or app/, by any path.
+# Fails when a file under engine/ includes a header of game/ or app/, by any path, or
+# includes anything but a literal "path" or <path>: `#include SOME_MACRO` could name any
+# file, so the engine may not use it.
 # Run as: cmake -DSOURCE=<source tree> -P check_layers.cmake
 file(GLOB_RECURSE files ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp)
 set(bad "")
 foreach(f ${files})
-  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
+  file(RELATIVE_PATH rel ${SOURCE} ${f})
   foreach(line ${lines})
-    if(line MATCHES "[<\"/](game|app)/")
-      file(RELATIVE_PATH rel ${SOURCE} ${f})
-      string(STRIP "${line}" line)
-      list(APPEND bad "${rel}: ${line}")
+    string(STRIP "${line}" shown)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      list(APPEND bad "${rel}: ${shown} (not a literal path)")
+    elseif(line MATCHES "[<\"/](game|app)/")
+      list(APPEND bad "${rel}: ${shown}")
     endif()
   endforeach()
 endforeach()
