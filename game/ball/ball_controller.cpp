@@ -187,7 +187,7 @@ void BallController::WestGravity() {
 }
 
 void BallController::ToggelGravityNorthSouth() {
-  if (!IsOnGroundOrHeld()) return;
+  if (!IsOnGround()) return;
   const float g = gravityVector.y;
   float s = 0;
   bool first = false;
@@ -219,7 +219,7 @@ void BallController::ToggelGravityNorthSouth() {
 }
 
 void BallController::ToggelGravityEastWest() {
-  if (!IsOnGroundOrHeld()) return;
+  if (!IsOnGround()) return;
   const float g = gravityVector.x;
   float s = 0;
   bool first = false;

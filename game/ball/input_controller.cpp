@@ -53,7 +53,7 @@ void InputController::Update() {
 
   // A press that cannot spend a modifier (in the air, list spent, no board) is dropped;
   // one on the ground with the list spent is told so (a sound and a flash).
-  if (ballActions->Action->WasPressed() && ball->IsOnGroundOrStuck()) {
+  if (ballActions->Action->WasPressed() && ball->GetIsOnGround()) {
     BoardManager* board = BoardManager::instance.Get();
     if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
       ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
