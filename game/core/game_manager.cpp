@@ -109,4 +109,9 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
   if (MultiplayerController* players = multiplayerController.Get()) players->Reset();
 }
 
+Stats* RunStats() {
+  GameManager* gm = GameManager::instance.Get();
+  return gm ? gm->stats.Get() : nullptr;
+}
+
 }  // namespace game

@@ -112,4 +112,7 @@ class GameManager : public engine::Component {
   void SetFadeAlpha(float alpha);
 };
 
+// The run's statistics (its game manager's), or null when there is no game manager.
+Stats* RunStats();
+
 }  // namespace game
