@@ -24,6 +24,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
+#include "game/core/pickup_listener.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -31,7 +32,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class BallFeedback : public engine::Component {
+class BallFeedback : public engine::Component, public PickupListener {
  public:
   // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, pickupSound,
   // jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash, squashTime,
@@ -60,7 +61,7 @@ class BallFeedback : public engine::Component {
   // The action was pressed on the ground with every modifier of the list spent.
   void OnNothingLeft();
   // A pickup has added a modifier to the list.
-  void OnPickup();
+  void OnPickup() override;
 
   // The squash now, 0 (round) to maxSquash; for tests.
   float squash() const { return squashNow_; }
