@@ -14,11 +14,11 @@ rules="$here/statics.txt"
 
 # Data symbols in writable or unique sections (read-only ones are constants by where they
 # live), demangled, of the project's namespaces, each with the source file it comes from:
-# "engine::{anon}::State()::s [log]" (parameter lists shortened to "()").
+# "engine::{anon}::State()::s [log]" (parameter lists shortened to "()", ABI tags left out).
 mapfile -t names < <(nm -A -C --defined-only "$@" 2>/dev/null |
   sed -nE 's/^(.*):[0-9a-f]+ ([bBdDuV]) (.*)$/\1\t\3/p' |
   awk -F'\t' '{ f = $1; sub(/.*[:\/]/, "", f); sub(/\..*/, "", f); print $2 " [" f "]" }' |
-  sed -E 's/\(anonymous namespace\)/{anon}/g' |
+  sed -E 's/\(anonymous namespace\)/{anon}/g; s/\[abi:[a-z0-9]+\]//g' |
   grep -E '^(engine|game|app)::|^\{anon\}::' |
   grep -v -E '^(guard variable|vtable|typeinfo|VTT|construction vtable)' |
   sed -E ':a; s/\([^()]*\)/<P>/; ta; s/<P>/()/g' | sort -u)
