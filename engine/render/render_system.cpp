@@ -35,7 +35,7 @@ RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
   return c;
 }
 
-RenderSystem::RenderSystem(RenderConfig config)
+RenderSystem::RenderSystem(const RenderConfig& config)
     : config_(config),
       images_(config.assetsRoot, textureVersions_),
       fonts_(config.assetsRoot, config.fontPath),

@@ -56,7 +56,7 @@ struct RenderConfig {
 
 class RenderSystem {
  public:
-  explicit RenderSystem(RenderConfig config);
+  explicit RenderSystem(const RenderConfig& config);
   // The engine's own: settings from the engine's config (RenderConfig::FromEngine).
   explicit RenderSystem(Engine& engine);
   ~RenderSystem();

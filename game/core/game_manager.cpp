@@ -88,11 +88,11 @@ void GameManager::OnBeginLevel(std::string portalId) {
   OnLevelBeginHandler.Raise();
 }
 
-void GameManager::OnEndSegment(std::string) {
+void GameManager::OnEndSegment(const std::string&) {
   OnSegmentEndHandler.Raise();
 }
 
-void GameManager::OnEndLevel(std::string) {
+void GameManager::OnEndLevel(const std::string&) {
   OnLevelEndHandler.Raise();
 }
 
