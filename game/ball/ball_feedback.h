@@ -35,8 +35,8 @@ namespace game {
 class BallFeedback : public engine::Component {
  public:
   // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, notNowSound,
-  // pickupSound,
-  // jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash, squashTime.
+  // pickupSound, jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash,
+  // squashTime, flashTime.
   static void DeclareFields(engine::FieldList<BallFeedback>& f);
 
   engine::Ref<engine::AudioSource> audioSource;
