@@ -106,6 +106,8 @@ struct FieldInfo {
   // list) must lie in [min, max]; see FieldList::Limits.
   bool limited = false;
   double min = 0, max = 0;
+  // Keeps `codec` alive when the declaration made it (enum fields); else null.
+  std::shared_ptr<const FieldCodec> ownCodec = nullptr;
 };
 
 template <class T>
@@ -124,7 +126,10 @@ class FieldList {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "enum fields must be int-sized enums");
     std::vector<std::pair<std::string, int>> table;
     for (auto& [n, v] : names) table.emplace_back(n, static_cast<int>(v));
-    return Add(name, MakeEnumCodec(std::move(table)), member);
+    std::shared_ptr<const FieldCodec> codec = MakeEnumCodec(std::move(table));
+    Add(name, codec.get(), member);
+    out_.back().ownCodec = std::move(codec);
+    return *this;
   }
   // A std::string field naming a file under the assets folder ("images/ball.png"); the
   // check refuses unsafe paths and files that do not exist. Empty means none.
