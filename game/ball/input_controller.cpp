@@ -52,18 +52,6 @@ void InputController::Update() {
   else
     ball->Stop();
 
-<<<<<<< HEAD
-  // A press that cannot spend a modifier (in the air, list spent, no board) is dropped;
-  // one on the ground with the list spent is told so (a sound and a flash).
-  if (ballActions->Action->WasPressed() && ball->GetIsOnGround()) {
-    BoardManager* board = BoardManager::instance.Get();
-    if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
-      ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
-      ++modifierIndex;
-      if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(modifierIndex);
-    } else if (board) {
-      if (BallFeedback* feedback = GetComponent<BallFeedback>()) feedback->OnNothingLeft();
-=======
   // A press on the ground spends the next modifier; one in the air is kept for the ball's
   // jumpBufferTime and spent on the first frame within it that finds the ball grounded.
   // The small margin lets a press exactly that long before the landing count, whatever
@@ -86,7 +74,6 @@ void InputController::Update() {
     } else if (ball->GetIsOnGround()) {
       bufferedPressAge = -1;
       SpendNext(*ball);
->>>>>>> main
     }
   }
 
