@@ -1,8 +1,9 @@
 // Base class of every component: a piece of behaviour attached to a GameObject.
 //
 // The engine calls the lifecycle hooks below at fixed moments of the frame (see
-// engine/engine.h for the frame order). Override only what you need. Hooks are called
-// only by the engine; game code never calls them directly.
+// engine/engine.h for the frame order). Override only what you need, as protected (not
+// private: MissingHooks<T> below reads the overrides through a class derived from T).
+// Hooks are called only by the engine; game code never calls them directly.
 //
 //   Awake()        creation: when the component is created (scene load, template copy,
 //                  AddComponent), whether or not its object is active
