@@ -1,5 +1,7 @@
 #include "game/ui/level_moments.h"
 
+#include "engine/platform/language.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -138,14 +140,15 @@ void LevelMoments::ShowComplete() {
   lastNewBest_ = known > 0 && run < known;
   lastBestTime_ = known > 0 ? std::min(run, known) : run;
   runBests_[stats->currentLevelStats->id] = lastBestTime_;
-  if (engine::Text* t = completeTime.Get()) t->text = "Time  " + TimeText(run);
-  if (engine::Text* t = completeBest.Get()) t->text = "Best  " + TimeText(lastBestTime_);
+  if (engine::Text* t = completeTime.Get()) t->text = engine::Tr("Time") + ("  " + TimeText(run));
+  if (engine::Text* t = completeBest.Get()) t->text = engine::Tr("Best") + ("  " + TimeText(lastBestTime_));
   if (engine::Text* t = completeCount.Get())
     t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
-  bannerTimes_ = "Time " + TimeText(run) + kDot + "Best " + TimeText(lastBestTime_);
+  bannerTimes_ =
+      engine::Tr("Time") + (" " + TimeText(run)) + kDot + engine::Tr("Best") + " " + TimeText(lastBestTime_);
   bannerCount_ = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables) +
-                 (lastNewBest_ ? kDot + std::string("New best!") : "");
+                 (lastNewBest_ ? kDot + std::string(engine::Tr("New best!")) : "");
   if (lastNewBest_) {
     if (GUIController* hud = GUIController::instance.Get())
       if (engine::Text* t = hud->timeText.Get()) {
@@ -188,7 +191,7 @@ void LevelMoments::PlaceBanner() {
   const int lines = oneLine ? 1 : 3;
   if (engine::Text* t = bannerText.Get(); t && lines != bannerLines_) {
     const char* between = oneLine ? kDot : "\n";
-    t->text = "Level complete" + (between + bannerTimes_) + between + bannerCount_;
+    t->text = engine::Tr("Level complete") + (between + bannerTimes_) + between + bannerCount_;
     bannerLines_ = lines;
   }
 }
