@@ -46,8 +46,6 @@ class HudClearView : public engine::Component {
   bool WorldArea(const engine::GameObject& widget, Area& out) const;
   // The alpha the widget is drawn with (1 when it has no fade).
   static float AlphaOf(const engine::GameObject& widget);
-  // Every widget faded now: the fixed ones and the cards.
-  std::vector<engine::GameObject*> AllWidgets() const;
 
  protected:
   void Awake() override;
@@ -59,9 +57,12 @@ class HudClearView : public engine::Component {
     float radius;
   };
   void FindPortals();
-  std::vector<Circle> Keep() const;
+  // The circles to keep in view now: the balls and the portals.
+  void FindKeep();
+  void Fade(engine::GameObject& widget, float dt);
 
   std::vector<engine::Ref<engine::GameObject>> portals_;  // this scene's scene portals
+  std::vector<Circle> keep_;                              // kept between frames: no allocation
 };
 
 }  // namespace game
