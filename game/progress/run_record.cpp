@@ -66,6 +66,8 @@ std::string WriteRunRecord(const RunRecord& r) {
       {"version", r.gameVersion},
       {"level", r.level},
       {"scenes", r.scenes},
+      {"start", r.newGame ? "newGame" : "entrance"},
+      {"startScene", r.startScene},
       {"contentHash", Hex(r.contentHash)},
       {"seed", r.seed},
       {"sensitivity", r.sensitivity},
@@ -133,6 +135,11 @@ std::optional<RunRecord> ReadRunRecord(std::string_view text, std::string& why) 
     return fail("field \"level\": missing or not a level id");
   if (!names("scenes", r.scenes, kMaxScenes) || r.scenes.empty())
     return fail("field \"scenes\": missing, empty or not a list of names");
+  std::string start;
+  if (!str("start", start, 16) || (start != "newGame" && start != "entrance"))
+    return fail("field \"start\": neither \"newGame\" nor \"entrance\"");
+  r.newGame = start == "newGame";
+  if (!str("startScene", r.startScene, kMaxNameBytes)) return fail("field \"startScene\": missing");
   if (!str("contentHash", hash, 16) || !ParseHex(hash, r.contentHash))
     return fail("field \"contentHash\": not 16 hexadecimal digits");
   if (!j.contains("seed") || !j["seed"].is_number_unsigned())

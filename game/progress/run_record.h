@@ -26,9 +26,13 @@ struct GhostSample {
 struct RunRecord {
   static constexpr int kFormat = 1;
 
-  std::string gameVersion;               // the program that recorded it
-  std::string level;                     // the level's id ("G-1"), as the statistics know it
-  std::vector<std::string> scenes;       // the scenes played, in order; the first is the level's
+  std::string gameVersion;          // the program that recorded it
+  std::string level;                // the level's id ("G-1"), as the statistics know it
+  std::vector<std::string> scenes;  // the scenes played, in order; the first is the level's
+  // How the level began: through an entrance with the ball in play (false), or by Start
+  // on a fresh game from the main menu scene `startScene`, the ball made after the load.
+  bool newGame = false;
+  std::string startScene;
   uint64_t contentHash = 0;              // SceneFiles::ContentHash of `scenes` when recorded
   uint64_t seed = 1;                     // the random seed the level began with
   float sensitivity = 1;                 // the movement setting during the run

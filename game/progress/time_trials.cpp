@@ -15,6 +15,7 @@
 #include "game/progress/game_save_manager.h"
 #include "game/progress/settings.h"
 #include "game/progress/stats.h"
+#include "game/ui/menu_controller.h"
 
 namespace game {
 
@@ -98,8 +99,10 @@ void TimeTrials::OnSceneLoaded(const engine::SceneInfo& scene) {
   Stats* s = stats();
   const bool levelStarted = s && s->levelStarts != levelStartsSeen_;
   if (s) levelStartsSeen_ = s->levelStarts;
+  const std::string before = std::exchange(lastScene_, scene.name);
   if (levelStarted) {
     BeginRun(scene.name);
+    if (run_) run_->record.startScene = before;
     return;
   }
   if (!run_) return;
@@ -127,6 +130,8 @@ void TimeTrials::BeginRun(const std::string& scene) {
   r.scenes.push_back(scene);
   r.seed = replay_ ? replay_->seed : engine().config().seed;
   r.sensitivity = Settings::CurrentSensitivity();
+  // Start on a fresh game loads the first level before the ball is made.
+  r.newGame = FirstBall() == nullptr;
   if (s && s->currentLevelStats)
     for (const auto& entry : s->currentLevelStats->levelCollectables) r.foundBefore.push_back(entry.key);
 
@@ -198,8 +203,11 @@ void TimeTrials::Update() {
   if (engine().time().deltaTime() <= 0) return;  // paused: neither the ghost nor the run moves
   GhostSample sample;
   if (BallController* ball = FirstBall()) {
-    const engine::Vec3 p = ball->transform().position();
-    sample = GhostSample{p.x, p.y, run.segment, ball->gameObject().activeInHierarchy()};
+    // A hidden ball has no place worth keeping: its sample is all zero, as stored.
+    if (ball->gameObject().activeInHierarchy()) {
+      const engine::Vec3 p = ball->transform().position();
+      sample = GhostSample{p.x, p.y, run.segment, true};
+    }
   }
   run.record.ghost.push_back(sample);
   MoveGhost();
@@ -256,18 +264,34 @@ void TimeTrials::OnLevelEnd() {
 bool TimeTrials::PlayReplay(RunRecord record) {
   GameManager* gm = GameManager::instance.Get();
   Stats* s = stats();
-  if (!gm || !s || record.scenes.empty()) return false;
-  if (GameSaveManager* saves = gm->gameSaveManager.Get()) saves->readOnly = true;
+  GameSaveManager* saves = gm ? gm->gameSaveManager.Get() : nullptr;
+  MenuController* menus = gm ? gm->menuController.Get() : nullptr;
+  if (!gm || !s || record.scenes.empty() || (record.newGame && (!menus || !saves))) return false;
+  if (saves) saves->readOnly = true;
   if (Settings* settings = Settings::instance.Get()) settings->UseSensitivityForThisRun(record.sensitivity);
   run_.reset();
   replayFinished_ = false;
   replay_ = std::make_unique<RunRecord>(std::move(record));
-  // As an entrance starts a level: the statistics first, with what earlier runs found.
+  if (replay_->newGame) {
+    // Start on a fresh game, from its main menu: the menus load the level and make the
+    // ball as they did when the run was played.
+    saves->gameSave = std::make_shared<GameSave>();
+    menus->StartGame();
+    return true;
+  }
+  // As an entrance starts a level: the statistics first, with what earlier runs found;
+  // the timer stands still (as in a hub) until the level's own settings start it.
   s->OnLevelStart(replay_->level);
+  s->showGlobalScore = true;
   if (s->currentLevelStats) {
     s->currentLevelStats->levelCollectables.Clear();
     for (const std::string& id : replay_->foundBefore) s->currentLevelStats->levelCollectables.Add(id, id);
   }
+  // The balls are out of sight on the way in, as during an entrance's portal trip; the
+  // arrival in the level shows them again.
+  if (MultiplayerController* players = gm->multiplayerController.Get())
+    for (const auto& b : players->balls)
+      if (BallController* ball = b.Get()) ball->gameObject().SetActive(false);
   gm->LoadLevel(replay_->scenes.front());
   return true;
 }

@@ -100,6 +100,7 @@ class TimeTrials : public engine::Component {
   int scenesLoadedSub_ = -1;
   bool subscribed_ = false;
   int levelStartsSeen_ = 0;
+  std::string lastScene_;  // the scene loaded before the one now loading
   std::unique_ptr<Run> run_;
   std::unique_ptr<RunRecord> replay_;  // the record being played back
   bool replayArriving_ = false;
