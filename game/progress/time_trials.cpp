@@ -162,9 +162,16 @@ void TimeTrials::BeginRun(const std::string& scene) {
 
   raced_.reset();
   ghostIndex_ = 0;
-  if (!replay_ && raceGhost && !r.level.empty()) {
+  bestTimeBefore_ = 0;
+  const LevelSettings* settings = engine().FindComponent<LevelSettings>(true);
+  targets_ = settings ? settings->targets() : TargetTimes{};
+  lastSplit_.reset();
+  if (!replay_ && !r.level.empty()) {
     std::optional<BestRun> best = Best(r.level);
-    if (best && !best->stale) raced_ = std::move(best);
+    if (best && !best->stale) {
+      bestTimeBefore_ = best->record.time;
+      raced_ = std::move(best);
+    }
   }
   MakeGhost();
 }
@@ -172,7 +179,7 @@ void TimeTrials::BeginRun(const std::string& scene) {
 void TimeTrials::MakeGhost() {
   if (engine::GameObject* old = ghost_.Get()) engine().Destroy(old);
   ghost_.Reset();
-  if (!raced_ || !ghostTemplate) return;
+  if (!raced_ || !raceGhost || !ghostTemplate) return;
   engine::GameObject* g = engine::Instantiate(engine(), ghostTemplate);
   if (!g) return;
   MarkOnlyDrawn(g->transform());
@@ -219,6 +226,12 @@ void TimeTrials::OnSegmentEnd() {
   Stats* s = stats();
   run_->record.splits.push_back(s ? s->time : 0);
   run_->segmentEnded = true;
+  Split split;
+  split.number = static_cast<int>(run_->record.splits.size());
+  split.time = run_->record.splits.back();
+  if (raced_ && raced_->record.splits.size() >= run_->record.splits.size())
+    split.best = raced_->record.splits[run_->record.splits.size() - 1];
+  lastSplit_ = split;
 }
 
 void TimeTrials::OnLevelEnd() {

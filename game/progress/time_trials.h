@@ -37,6 +37,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/template.h"
+#include "game/level/level_settings.h"
 #include "game/progress/run_records.h"
 
 namespace game {
@@ -64,6 +65,20 @@ class TimeTrials : public engine::Component {
   bool lastRunWasBest() const { return lastRunWasBest_; }
   // The best time before the last run finished; 0 when there was none.
   float previousBestTime() const { return previousBestTime_; }
+  // The best time of the level when the run under way (or the last one) began; 0 when
+  // it had none that counts (none, or stale).
+  float bestTimeBefore() const { return bestTimeBefore_; }
+  // The split at the last segment end of the run under way: its number (1 for the first
+  // segment's end), the level time then, and the best run's split at the same end (0
+  // when there is none to compare with).
+  struct Split {
+    int number = 0;
+    float time = 0;
+    float best = 0;
+  };
+  const std::optional<Split>& lastSplit() const { return lastSplit_; }
+  // The target times of the level under way (or of the last one), from its first scene.
+  const TargetTimes& targets() const { return targets_; }
   // The ghost's object while one is drawn.
   engine::GameObject* ghost() const { return ghost_.Get(); }
 
@@ -105,12 +120,15 @@ class TimeTrials : public engine::Component {
   std::unique_ptr<RunRecord> replay_;  // the record being played back
   bool replayArriving_ = false;
   bool replayFinished_ = false;
-  std::optional<BestRun> raced_;  // the best run the ghost follows
+  std::optional<BestRun> raced_;  // the level's best run (not stale): the ghost and the splits
   size_t ghostIndex_ = 0;
   engine::Ref<engine::GameObject> ghost_;
   std::optional<RunRecord> lastRun_;
   bool lastRunWasBest_ = false;
   float previousBestTime_ = 0;
+  float bestTimeBefore_ = 0;
+  TargetTimes targets_;
+  std::optional<Split> lastSplit_;
 };
 
 }  // namespace game
