@@ -9,7 +9,9 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
+#include "game/ball/ball_actions.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/input_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/progress/game_save_manager.h"
@@ -201,7 +203,40 @@ void TimeTrials::MoveGhost() {
   if (g->activeSelf() != show) g->SetActive(show);
 }
 
+void TimeTrials::WatchRestartHold() {
+  BallController* ball = FirstBall();
+  InputController* input = ball ? ball->inputController.Get() : nullptr;
+  const engine::PlayerAction* restart = input && input->ballActions ? input->ballActions->Restart : nullptr;
+  if (!restart || !restart->IsPressed()) {
+    restartHeld_ = -1;
+    return;
+  }
+  if (restart->WasPressed()) restartHeld_ = 0;
+  if (restartHeld_ < 0) return;  // held since before: one restart per press
+  restartHeld_ += engine().time().unscaledDeltaTime();
+  if (restartHeld_ < kLevelRestartHold || engine().time().timeScale() == 0) return;
+  restartHeld_ = -1;
+  RestartLevel();
+}
+
+bool TimeTrials::RestartLevel() {
+  GameManager* gm = GameManager::instance.Get();
+  Stats* s = stats();
+  if (!run_ || replay_ || !gm || !s || run_->record.level.empty()) return false;
+  const std::string level = run_->record.level;
+  const std::string first = run_->record.scenes.front();
+  run_.reset();
+  // As an entrance starts it: a new working copy and the timer at zero, standing still
+  // until the level's first scene starts it.
+  s->OnLevelStart(level);
+  s->showGlobalScore = true;
+  engine::Log::Info("Restarting level: " + level);
+  gm->LoadLevel(first);
+  return true;
+}
+
 void TimeTrials::Update() {
+  if (!replay_) WatchRestartHold();
   if (!run_) return;
   Run& run = *run_;
   if (run.recorder)
@@ -251,6 +286,7 @@ void TimeTrials::OnLevelEnd() {
   }
   if (run->recorder) r.input = run->input.str();
   r.contentHash = ContentHashOf(r.scenes);
+  r.medal = MedalName(targets_.MedalFor(r.time));
   if (engine::GameObject* g = ghost_.Get()) g->SetActive(false);
 
   lastRunWasBest_ = false;

@@ -82,6 +82,13 @@ class TimeTrials : public engine::Component {
   // The ghost's object while one is drawn.
   engine::GameObject* ghost() const { return ghost_.Get(); }
 
+  // Seconds the restart button is held for a restart of the whole level (a tap restarts
+  // the segment, as the ball's input reader does on the press).
+  static constexpr float kLevelRestartHold = 0.5f;
+  // Starts the level under way again from its first scene, the timer at zero and this
+  // run's pickups dropped, as the entrance would. False when no level is under way.
+  bool RestartLevel();
+
   // --- playing back --------------------------------------------------------------------
   // Starts playing `record` back: loads its level's first scene through the game manager.
   // False (and nothing happens) without a game manager or statistics.
@@ -110,6 +117,8 @@ class TimeTrials : public engine::Component {
   void BeginRun(const std::string& scene);
   void MakeGhost();
   void MoveGhost();
+  // Follows the restart button: held kLevelRestartHold seconds, the level restarts.
+  void WatchRestartHold();
   Stats* stats() const;
 
   int scenesLoadedSub_ = -1;
@@ -128,6 +137,7 @@ class TimeTrials : public engine::Component {
   float previousBestTime_ = 0;
   float bestTimeBefore_ = 0;
   TargetTimes targets_;
+  float restartHeld_ = -1;  // seconds the restart button has been held; -1: not since a press
   std::optional<Split> lastSplit_;
 };
 
