@@ -40,8 +40,9 @@ struct RunRecord {
   std::vector<float> splits;  // the level time at each segment's end, seconds
   int frames = 0;             // frames from the level's load to its end
   int gems = 0;
-  std::string medal;  // the medal the time earned against the level's targets ("" for none) // collectables
-                      // found in this run
+  int gemsInLevel = 0;  // the collectables the level holds, as its entrance said (0: not known)
+  std::string medal;    // the medal the time earned against the level's targets ("" for none) // collectables
+                        // found in this run
   std::vector<std::string> foundBefore;  // collectables found in earlier runs of the level
   std::string held;                      // input script: what was held at the start (frame 0)
   std::string input;                     // input script: the run's input, frame 0 first

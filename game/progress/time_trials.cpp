@@ -53,11 +53,21 @@ void MarkOnlyDrawn(engine::Transform& t) {
 engine::Singleton<TimeTrials> TimeTrials::instance;
 
 void TimeTrials::DeclareFields(engine::FieldList<TimeTrials>& f) {
-  f.Field("ghostTemplate", &TimeTrials::ghostTemplate).Field("raceGhost", &TimeTrials::raceGhost);
+  f.Field("ghostTemplate", &TimeTrials::ghostTemplate)
+      .Field("raceGhost", &TimeTrials::raceGhost)
+      .Field("replayPlate", &TimeTrials::replayPlate)
+      .Field("replayText", &TimeTrials::replayText);
+}
+
+void TimeTrials::SetReplayCaption(const std::string& caption) {
+  if (engine::Text* t = replayText.Get()) t->text = caption;
+  if (engine::GameObject* plate = replayPlate.Get())
+    if (plate->activeSelf() == caption.empty()) plate->SetActive(!caption.empty());
 }
 
 void TimeTrials::Awake() {
   instance.TakeNewest(this);
+  if (engine::GameObject* plate = replayPlate.Get()) plate->SetActive(false);
   scenesLoadedSub_ =
       engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
 }
@@ -132,6 +142,7 @@ void TimeTrials::BeginRun(const std::string& scene) {
   r.scenes.push_back(scene);
   r.seed = replay_ ? replay_->seed : engine().config().seed;
   r.sensitivity = Settings::CurrentSensitivity();
+  r.gemsInLevel = s ? s->currentLevelMaxCollectables : 0;
   // Start on a fresh game loads the first level before the ball is made.
   r.newGame = FirstBall() == nullptr;
   if (s && s->currentLevelStats)
@@ -145,7 +156,10 @@ void TimeTrials::BeginRun(const std::string& scene) {
     inputOk = script.errors.empty();
     if (input) {
       input->ResetTo(held);
-      input->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(script.script)));
+      if (installReplayInput)
+        installReplayInput(std::move(script.script));
+      else
+        input->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(script.script)));
     }
     if (!heldOk || !inputOk)
       engine::Log::Warning("replay of " + replay_->level + ": its input does not read");
@@ -332,6 +346,7 @@ bool TimeTrials::PlayReplay(RunRecord record) {
   // the timer stands still (as in a hub) until the level's own settings start it.
   s->OnLevelStart(replay_->level);
   s->showGlobalScore = true;
+  s->currentLevelMaxCollectables = replay_->gemsInLevel;
   if (s->currentLevelStats) {
     s->currentLevelStats->levelCollectables.Clear();
     for (const std::string& id : replay_->foundBefore) s->currentLevelStats->levelCollectables.Add(id, id);

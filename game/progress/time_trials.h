@@ -24,6 +24,7 @@
 // its first frame. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,12 +32,14 @@
 #include <vector>
 
 #include "engine/input/input_recorder.h"
+#include "engine/input/input_script.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/template.h"
+#include "engine/ui/text.h"
 #include "game/level/level_settings.h"
 #include "game/progress/run_records.h"
 
@@ -46,12 +49,15 @@ class Stats;
 
 class TimeTrials : public engine::Component {
  public:
-  // Authored: ghostTemplate, raceGhost.
+  // Authored: ghostTemplate, raceGhost, replayPlate, replayText.
   static void DeclareFields(engine::FieldList<TimeTrials>& f);
   static engine::Singleton<TimeTrials> instance;
 
   engine::TemplateRef ghostTemplate;  // drawn at the best run's place; nothing else on it
   bool raceGhost = true;              // show the ghost of the best run
+  // The caption shown while a replay is watched (a plate with one text on the HUD).
+  engine::Ref<engine::GameObject> replayPlate;
+  engine::Ref<engine::Text> replayText;
 
   // The best run of `level` as stored (stale or not); none when there is none.
   std::optional<BestRun> Best(const std::string& level) const;
@@ -94,6 +100,11 @@ class TimeTrials : public engine::Component {
   // False (and nothing happens) without a game manager or statistics.
   bool PlayReplay(RunRecord record);
   bool replaying() const { return replay_ != nullptr; }
+  // Where a replay's input goes at its level's arrival. Unset: the engine's input plays
+  // the script (headless). A window sets it to keep its own events flowing.
+  std::function<void(engine::InputScript)> installReplayInput;
+  // Shows `caption` on the replay plate; an empty one hides it.
+  void SetReplayCaption(const std::string& caption);
   // The played-back run reached its level end; lastRun() holds it as it played.
   bool replayFinished() const { return replayFinished_; }
 

@@ -137,3 +137,15 @@ foreach(hold 5 40)
     message(FATAL_ERROR "R held ${hold} frames in G-1-2 loaded '${loads}', not '${expected}':\n${out}\n${err}")
   endif()
 endforeach()
+
+# Watching in the window (SDL's dummy video driver here) plays the same run; stopped after
+# 100 frames it says so and writes nothing.
+execute_process(COMMAND ${GRAVBALL} --replay ${WORK}/a/best-G-1.json --frames 100 --data-dir ${WORK}/a
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "stopped watching the replay of G-1 after 100 frames")
+  message(FATAL_ERROR "watching the best run in a window failed (${rc}):\n${out}\n${err}")
+endif()
+file(SHA256 ${WORK}/a/best-G-1.json best_after_watch)
+if(NOT best_after_watch STREQUAL best_before)
+  message(FATAL_ERROR "watching the best run changed it")
+endif()
