@@ -390,7 +390,8 @@ int RunWatch(const app::Options& o, const std::filesystem::path& assets) {
       } else {
         backlog += elapsed * speed;
         int steps = 0;
-        while (backlog >= kFrameTime && steps < kMaxCatchUpFrames * speed && !trials->replayFinished()) {
+        while (backlog >= kFrameTime && steps < kMaxCatchUpFrames * speed && !trials->replayFinished() &&
+               (o.frames <= 0 || ran < o.frames)) {
           e.Frame(kFrameTime);
           backlog -= kFrameTime;
           ++steps;
