@@ -68,5 +68,7 @@ foreach(e ${exceptions})
 endforeach()
 if(bad)
   list(JOIN bad "\n  " shown)
-  message(FATAL_ERROR "Includes across the layers' order:\n  ${shown}")
+  message(FATAL_ERROR "Includes across the layers' order:\n  ${shown}\n"
+                      "Move what both sides need down (an interface or an event in game/core/); "
+                      "cmake/game_order_exceptions.txt lists the upward includes left from before.")
 endif()
