@@ -18,8 +18,9 @@
 //
 // A key binding can instead fire on release (`onRelease`, made by ForKeyTap): it reads 1
 // for the one frame in which the key is let go, and only when no other key went down
-// while it was held and the window kept its focus. A modifier key bound that way (Alt)
-// never fires as part of a shortcut such as Alt+Tab or Alt+F4.
+// and no mouse button was pressed while it was held, and the window kept its focus. A
+// modifier key bound that way (Alt) never fires as part of a shortcut such as Alt+Tab,
+// Alt+F4 or an Alt+drag of the window.
 //
 // A stick direction reads the left stick through the set's StickDeadZone (radial, with
 // rescaling; see below) and then takes that direction's component, so "left stick left"
