@@ -13,7 +13,8 @@
 //     held direction repeats after `repeatDelay`, then every `repeatInterval` seconds. A
 //     selected slider takes left and right for itself. With nothing selected a direction
 //     moves nothing.
-//   - Enter, keypad Enter, Space and pad A press the selected widget (OnSubmit);
+//   - Enter, keypad Enter, Space and pad A press the selected widget (OnSubmit); Enter
+//     with Alt held does not (Alt+Enter is the full-screen shortcut);
 //   - Escape and pad B call the back action (BackAction) of the menu;
 //   - the mouse highlights the widget under it; pressing selects that widget, releasing
 //     over the same widget clicks it; dragging drags a slider. A touch acts like the

@@ -1,5 +1,7 @@
 #include "game/ui/gui_controller.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -77,16 +79,31 @@ void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
       .Field("infoPanel", &GUIController::infoPanel);
 }
 
+bool GUIController::IsLevelId(std::string_view name) {
+  // A world letter, then one or more groups of a dash and digits.
+  if (name.size() < 3 || std::string_view("GBPWR").find(name[0]) == std::string_view::npos) return false;
+  size_t i = 1;
+  while (i < name.size()) {
+    if (name[i] != '-') return false;
+    size_t digits = ++i;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == digits) return false;
+  }
+  return true;
+}
+
 std::string GUIController::convertLevelText(const std::string& text) {
   static constexpr std::pair<const char*, const char*> hubs[] = {
       {"OverWorld1", "OverWorld"},    {"GreenOverWorld", "World 1"}, {"BlueOverWorld", "World 2"},
       {"PurpleOverWorld", "World 3"}, {"WhiteOverWorld", "World 4"}, {"RedOverWorld", "World 5"}};
   for (const auto& [part, shown] : hubs)
     if (text.find(part) != std::string::npos) return shown;
+  // Level ids ("G-1", "P-2-1") show their world's letter as its number: "1-1", "3-2-1".
+  // Any other name ("Practice Platforms", "Demo") is shown as it is, not as "3ractice".
+  if (!IsLevelId(text)) return text;
   std::string out = text;
   for (auto [letter, digit] : {std::pair{'G', '1'}, {'B', '2'}, {'P', '3'}, {'W', '4'}, {'R', '5'}})
-    for (char& c : out)
-      if (c == letter) c = digit;
+    if (out[0] == letter) out[0] = digit;
   return out;
 }
 

@@ -63,12 +63,18 @@ class MenuController : public engine::Component {
   std::shared_ptr<const engine::AudioClip> gameClip;
   // The store page OnSteamGreenLight opens (an http or https address).
   std::string storePageAddress;
+  // The practice room the main menu's Practice opens (a scene of the build list).
+  std::string practiceScene;
   engine::Ref<engine::Animator> _animator;  // the menu state machine, fetched at creation
   bool ableToPause = false;
 
   // The start-game sequence, then the game music. While a start is already under way a
   // second press is ignored (it would find the hub the first one recorded and load that).
   void StartGame();
+  // Opens the practice room (practiceScene) as StartGame opens a level: load, the
+  // gameplay state half a second later, the ball after another half; the save, the
+  // statistics and the breadcrumbs are left alone. Ignored while a start is under way.
+  void StartPractice();
   // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
   // sequence.
   void MainMenu();
@@ -99,6 +105,7 @@ class MenuController : public engine::Component {
   std::string _musicScene;  // the scene FollowWorldMusic last looked at
   // The sequences behind StartGame and MainMenu.
   engine::Sequence StartGameSequence();
+  engine::Sequence PlaySceneSequence(std::string scene);
   engine::Sequence MainMenuSequence();
 
  protected:

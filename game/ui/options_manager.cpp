@@ -1,5 +1,6 @@
 #include "game/ui/options_manager.h"
 
+#include "game/progress/fullscreen_shortcut.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -26,11 +27,21 @@ void OptionsManager::Start() {
   if (!s) return;
   if (musicSlider) musicSlider->SetValue(s->musicVolume());
   if (sfxSlider) sfxSlider->SetValue(s->sfxVolume());
-  if (fullscreen) fullscreen->SetIsOn(s->fullscreen());
+  // The window's true state (--fullscreen, F11), shown without writing it back: the
+  // stored setting changes only when the player changes it.
+  if (fullscreen) fullscreen->SetIsOnWithoutNotify(FullscreenShortcut::IsFullscreen(engine()));
   if (remoteOrientation) remoteOrientation->SetIsOn(s->horizontalRemoteOrientation());
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
+}
+
+void OptionsManager::Update() {
+  // F11 or Alt+Enter while the screen is open: the toggle follows the window.
+  if (engine::Toggle* t = fullscreen.Get()) {
+    const bool on = FullscreenShortcut::IsFullscreen(engine());
+    if (t->isOn != on) t->SetIsOnWithoutNotify(on);
+  }
 }
 
 void OptionsManager::SetMusicVolume(float volume) {
