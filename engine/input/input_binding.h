@@ -15,6 +15,9 @@
 //   LeftStickDown     ... down
 //   LeftStickLeft     ... left
 //   LeftStickRight    ... right
+//   LeftShoulder      PadButton::LeftShoulder                button
+//   RightShoulder     PadButton::RightShoulder               button
+//   Back              PadButton::Back                        button
 //
 // A key binding can instead fire on release (`onRelease`, made by ForKeyTap): it reads 1
 // for the one frame in which the key is let go, and only when no other key went down
@@ -28,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/math.h"
@@ -50,6 +54,9 @@ enum class PadControl : uint8_t {
   LeftStickDown,
   LeftStickLeft,
   LeftStickRight,
+  LeftShoulder,
+  RightShoulder,
+  Back,
   Count
 };
 inline constexpr int kPadControlCount = static_cast<int>(PadControl::Count);
@@ -57,6 +64,9 @@ inline constexpr int kPadControlCount = static_cast<int>(PadControl::Count);
 std::string_view PadControlName(PadControl control);
 // The pad button a button control reads; PadButton::Count for the stick directions.
 PadButton PadControlButton(PadControl control);
+// The control that reads `button` (Action1 for A, never Button0); none for the buttons
+// no control reads (Guide, the stick clicks).
+std::optional<PadControl> PadControlForButton(PadButton button);
 
 // Radial dead zone with rescaling for a stick: a stick vector of length below `lower`
 // reads (0, 0); from `lower` to `upper` the length is rescaled to 0..1 keeping the

@@ -220,6 +220,7 @@ void EventSystem::Update() {
   if (!input) return;
   const Input& in = *input;
   Canvas::ForceUpdateCanvases(engine());
+  if (inputSuspended_) return;
 
   // Keys and pads.
   Vec2 move = ReadDirection();

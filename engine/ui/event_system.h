@@ -69,6 +69,10 @@ class EventSystem : public Component {
   // object learn of it.
   void SetSelectedGameObject(GameObject* object);
   bool usingPointer() const { return usingPointer_; }
+  // While suspended it reads no keys, pads, pointer or touches at all (a screen that
+  // waits for the next key or button for itself, such as a rebinding, sets it).
+  void SetInputSuspended(bool suspended) { inputSuspended_ = suspended; }
+  bool inputSuspended() const { return inputSuspended_; }
 
   // The widget found from `from` in `direction` (unit vector, y up) by the rule above;
   // nullptr when there is none. Reads the last layout pass.
@@ -97,6 +101,7 @@ class EventSystem : public Component {
   Ref<Selectable> hovered_;
   Ref<Selectable> pressed_;
   bool usingPointer_ = true;
+  bool inputSuspended_ = false;
   bool havePointer_ = false;
   Vec2 lastPointer_;
   int64_t touchId_ = -1;

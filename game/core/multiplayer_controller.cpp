@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "game/ball/ball_actions.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/control_bindings.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/core/game_manager.h"
@@ -74,8 +75,12 @@ BallController* MultiplayerController::AddDebugBall() {
     start->StartSequence(start->AddBallSequence(engine::Ref<engine::GameObject>(&ball->gameObject())));
   else
     engine::Log::Info("MultiplayerController: no start point in this scene; the ball stays hidden");
-  if (InputController* input = ball->inputController.Get())
+  if (InputController* input = ball->inputController.Get()) {
+    // The debug set with the player's own controls, which it follows from now on.
     input->ballActions = BallActions::CreateWithDebugBindings();
+    ControlBindings::ForRun().ApplyTo(*input->ballActions);
+    input->ballActions->followsControlBindings = true;
+  }
   balls.emplace_back(ball);
   return ball;
 }
