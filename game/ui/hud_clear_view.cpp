@@ -54,8 +54,9 @@ float HudClearView::AlphaOf(const engine::GameObject& widget) {
   return group ? group->alpha : 1.0f;
 }
 
-std::vector<engine::GameObject*> HudClearView::AllWidgets() const {
-  std::vector<engine::GameObject*> out;
+const std::vector<engine::GameObject*>& HudClearView::AllWidgets() const {
+  std::vector<engine::GameObject*>& out = widgetScratch_;
+  out.clear();
   for (const auto& w : widgets)
     if (engine::GameObject* o = w.Get()) out.push_back(o);
   if (const GUIController* hud = GetComponent<GUIController>())
@@ -64,8 +65,9 @@ std::vector<engine::GameObject*> HudClearView::AllWidgets() const {
   return out;
 }
 
-std::vector<HudClearView::Circle> HudClearView::Keep() const {
-  std::vector<Circle> out;
+const std::vector<HudClearView::Circle>& HudClearView::Keep() const {
+  std::vector<Circle>& out = keepScratch_;
+  out.clear();
   auto add = [&](const engine::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     const auto* circle = o.GetComponent<engine::CircleCollider2D>();
@@ -86,7 +88,7 @@ void HudClearView::Update() {
   if (!canvas || !engine::Camera::main()) return;
   // The rectangles of this frame, as they will be drawn.
   canvas->Layout();
-  const std::vector<Circle> keep = Keep();
+  const std::vector<Circle>& keep = Keep();
   const float dt = engine().time().unscaledDeltaTime();
   for (engine::GameObject* widget : AllWidgets()) {
     if (!widget->activeInHierarchy()) continue;

@@ -47,7 +47,8 @@ class HudClearView : public engine::Component {
   // The alpha the widget is drawn with (1 when it has no fade).
   static float AlphaOf(const engine::GameObject& widget);
   // Every widget faded now: the fixed ones and the cards.
-  std::vector<engine::GameObject*> AllWidgets() const;
+  // Filled into working lists kept between frames, so that a frame allocates nothing.
+  const std::vector<engine::GameObject*>& AllWidgets() const;
 
  protected:
   void Awake() override;
@@ -59,7 +60,9 @@ class HudClearView : public engine::Component {
     float radius;
   };
   void FindPortals();
-  std::vector<Circle> Keep() const;
+  const std::vector<Circle>& Keep() const;
+  mutable std::vector<engine::GameObject*> widgetScratch_;
+  mutable std::vector<Circle> keepScratch_;
 
   std::vector<engine::Ref<engine::GameObject>> portals_;  // this scene's scene portals
 };
