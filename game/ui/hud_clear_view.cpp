@@ -54,25 +54,13 @@ float HudClearView::AlphaOf(const engine::GameObject& widget) {
   return group ? group->alpha : 1.0f;
 }
 
-const std::vector<engine::GameObject*>& HudClearView::AllWidgets() const {
-  std::vector<engine::GameObject*>& out = widgetScratch_;
-  out.clear();
-  for (const auto& w : widgets)
-    if (engine::GameObject* o = w.Get()) out.push_back(o);
-  if (const GUIController* hud = GetComponent<GUIController>())
-    for (const auto& card : hud->mods)
-      if (engine::GameObject* o = card.Get()) out.push_back(o);
-  return out;
-}
-
-const std::vector<HudClearView::Circle>& HudClearView::Keep() const {
-  std::vector<Circle>& out = keepScratch_;
-  out.clear();
+void HudClearView::FindKeep() {
+  keep_.clear();
   auto add = [&](const engine::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     const auto* circle = o.GetComponent<engine::CircleCollider2D>();
     const float scale = std::fabs(o.transform().lossyScale().x);
-    out.push_back({o.transform().position().xy(), (circle ? circle->radius() : 0.5f) * scale});
+    keep_.push_back({o.transform().position().xy(), (circle ? circle->radius() : 0.5f) * scale});
   };
   if (const GameManager* gm = GameManager::instance.Get())
     if (const MultiplayerController* players = gm->multiplayerController.Get())
@@ -80,7 +68,34 @@ const std::vector<HudClearView::Circle>& HudClearView::Keep() const {
         if (const BallController* b = ball.Get()) add(b->gameObject());
   for (const auto& portal : portals_)
     if (const engine::GameObject* o = portal.Get()) add(*o);
-  return out;
+}
+
+void HudClearView::Fade(engine::GameObject& widget, float dt) {
+  if (!widget.activeInHierarchy()) return;
+  Area area;
+  bool covers = false;
+  if (WorldArea(widget, area)) {
+    for (const Circle& c : keep_) {
+      // The nearest point of the rectangle to the circle's centre.
+      const engine::Vec2 near{std::clamp(c.centre.x, area.min.x, area.max.x),
+                              std::clamp(c.centre.y, area.min.y, area.max.y)};
+      const float reach = c.radius + margin;
+      if ((c.centre - near).SqrLength() <= reach * reach) {
+        covers = true;
+        break;
+      }
+    }
+  }
+  auto* group = widget.GetComponent<engine::CanvasGroup>();
+  if (!group) {
+    if (!covers) return;
+    group = widget.AddComponent<engine::CanvasGroup>();
+  }
+  if (covers)
+    group->alpha = std::min(group->alpha, fadedAlpha);
+  else
+    group->alpha =
+        recoverTime > 0 ? std::min(1.0f, group->alpha + dt * (1 - fadedAlpha) / recoverTime) : 1.0f;
 }
 
 void HudClearView::Update() {
@@ -88,35 +103,13 @@ void HudClearView::Update() {
   if (!canvas || !engine::Camera::main()) return;
   // The rectangles of this frame, as they will be drawn.
   canvas->Layout();
-  const std::vector<Circle>& keep = Keep();
+  FindKeep();
   const float dt = engine().time().unscaledDeltaTime();
-  for (engine::GameObject* widget : AllWidgets()) {
-    if (!widget->activeInHierarchy()) continue;
-    Area area;
-    bool covers = false;
-    if (WorldArea(*widget, area)) {
-      for (const Circle& c : keep) {
-        // The nearest point of the rectangle to the circle's centre.
-        const engine::Vec2 near{std::clamp(c.centre.x, area.min.x, area.max.x),
-                                std::clamp(c.centre.y, area.min.y, area.max.y)};
-        const float reach = c.radius + margin;
-        if ((c.centre - near).SqrLength() <= reach * reach) {
-          covers = true;
-          break;
-        }
-      }
-    }
-    auto* group = widget->GetComponent<engine::CanvasGroup>();
-    if (!group) {
-      if (!covers) continue;
-      group = widget->AddComponent<engine::CanvasGroup>();
-    }
-    if (covers)
-      group->alpha = std::min(group->alpha, fadedAlpha);
-    else
-      group->alpha =
-          recoverTime > 0 ? std::min(1.0f, group->alpha + dt * (1 - fadedAlpha) / recoverTime) : 1.0f;
-  }
+  for (const auto& w : widgets)
+    if (engine::GameObject* o = w.Get()) Fade(*o, dt);
+  if (const GUIController* hud = GetComponent<GUIController>())
+    for (const auto& card : hud->mods)
+      if (engine::GameObject* o = card.Get()) Fade(*o, dt);
 }
 
 }  // namespace game

@@ -46,9 +46,6 @@ class HudClearView : public engine::Component {
   bool WorldArea(const engine::GameObject& widget, Area& out) const;
   // The alpha the widget is drawn with (1 when it has no fade).
   static float AlphaOf(const engine::GameObject& widget);
-  // Every widget faded now: the fixed ones and the cards.
-  // Filled into working lists kept between frames, so that a frame allocates nothing.
-  const std::vector<engine::GameObject*>& AllWidgets() const;
 
  protected:
   void Awake() override;
@@ -60,11 +57,12 @@ class HudClearView : public engine::Component {
     float radius;
   };
   void FindPortals();
-  const std::vector<Circle>& Keep() const;
-  mutable std::vector<engine::GameObject*> widgetScratch_;
-  mutable std::vector<Circle> keepScratch_;
+  // The circles to keep in view now: the balls and the portals.
+  void FindKeep();
+  void Fade(engine::GameObject& widget, float dt);
 
   std::vector<engine::Ref<engine::GameObject>> portals_;  // this scene's scene portals
+  std::vector<Circle> keep_;                              // kept between frames: no allocation
 };
 
 }  // namespace game
