@@ -58,8 +58,14 @@ std::string Words(std::string_view name) {
 
 // Keys first, then pad controls, each in their order: the file's order.
 void KeysFirst(std::vector<InputBinding>& list) {
-  std::stable_partition(list.begin(), list.end(),
-                        [](const InputBinding& b) { return b.kind == InputBinding::Kind::Key; });
+  // By hand rather than std::stable_partition, whose scratch buffer comes from the
+  // nothrow operator new.
+  std::vector<InputBinding> ordered;
+  ordered.reserve(list.size());
+  for (bool keys : {true, false})
+    for (const InputBinding& b : list)
+      if ((b.kind == InputBinding::Kind::Key) == keys) ordered.push_back(b);
+  list = std::move(ordered);
 }
 
 }  // namespace
