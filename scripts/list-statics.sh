@@ -45,8 +45,17 @@ for n in "${names[@]}"; do
     fi
   done
   if [ -z "$found" ]; then
-    echo "UNLISTED   $n"
-    bad=1
+    # A singleton's or run value's static is only the key of a value kept on the engine
+    # (engine/scene/singleton.h, run_value.h): found by its declaration in the sources.
+    var=${n% \[*}
+    var=${var##*::}
+    if [[ "$var" =~ ^[A-Za-z_][A-Za-z0-9_]*$ ]] &&
+      grep -rqE "(RunValue|Singleton)<.*>[[:space:]]+([A-Za-z_]+::)*${var}\b" "$here/../engine" "$here/../game" "$here/../app"; then
+      printf '%-10s %s  (%s)\n' const "$n" "key of a value kept on the engine"
+    else
+      echo "UNLISTED   $n"
+      bad=1
+    fi
   else
     printf '%-10s %s  (%s)\n' "${kinds[$found]}" "$n" "${reasons[$found]}"
     [ "${kinds[$found]}" = "run-state" ] && state=$((state + 1))
