@@ -33,6 +33,7 @@
 // IsPlainContentName) that map to scenes/<Name>.json; no name is used as a path.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,6 +52,11 @@ struct ScenePlan;
 
 // The version of the file format this build reads and writes.
 inline constexpr int kSceneFormatVersion = 1;
+// The most memory the components of one scene or template file may ask for when they run
+// (their estimates, ComponentType::SetMemoryEstimate: drawing meshes, pattern cells,
+// generated objects). A shipped level asks for well under 1 MiB; the budget leaves a
+// hundredfold room and keeps a hostile file far from exhausting a machine of 2 GiB.
+inline constexpr size_t kMaxSceneMemoryBytes = size_t{256} * 1024 * 1024;
 
 // A name that can stand for a file: 1 to 100 characters of letters, digits, space, '_',
 // '-' and '.', not starting with '.' or a space. No '/' or '\': never a path.

@@ -1,5 +1,6 @@
 // Phase one: reading a file into a checked plan, every problem collected.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -50,6 +51,21 @@ bool WithinLimits(const json& v, double min, double max, std::string& error, int
   if ((v.is_array() || v.is_object()) && depth < 4)
     for (const json& e : v)
       if (!WithinLimits(e, min, max, error, depth + 1)) return false;
+  return true;
+}
+
+// Whether every number in `v` that is not zero is at least `magnitude` from zero.
+bool AwayFromZero(const json& v, double magnitude, std::string& error, int depth = 0) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (d == 0 || std::fabs(d) >= magnitude) return true;
+    error =
+        "value " + ShortNumber(d) + " is too close to zero (0, or at least " + ShortNumber(magnitude) + ")";
+    return false;
+  }
+  if ((v.is_array() || v.is_object()) && depth < 4)
+    for (const json& e : v)
+      if (!AwayFromZero(e, magnitude, error, depth + 1)) return false;
   return true;
 }
 
@@ -270,6 +286,53 @@ class FileChecker final : public LoadContext {
         if (!c.type->planRule()(*plan_, static_cast<int>(n), c, error))
           Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": " + error);
       }
+    CheckWorldScale();
+    CheckMemory();
+  }
+
+  // Each object's scale times its parents': however the scales nest, no object is drawn
+  // or given colliders larger than one scale of kMaxScale would allow.
+  void CheckWorldScale() {
+    std::vector<Vec2> world(plan_->nodes.size());
+    for (size_t n = 0; n < plan_->nodes.size(); ++n) {
+      const NodePlan& node = plan_->nodes[n];
+      Vec2 s{std::fabs(node.scale.x), std::fabs(node.scale.y)};
+      if (node.parent >= 0) s = Vec2{s.x * world[node.parent].x, s.y * world[node.parent].y};
+      world[n] = s;
+      const bool parentOver =
+          node.parent >= 0 && (world[node.parent].x > kMaxScale || world[node.parent].y > kMaxScale);
+      if (!parentOver && (s.x > kMaxScale || s.y > kMaxScale))
+        Problem(Object(static_cast<int>(n)) +
+                ": field \"transform.scale\": with its parents' scales the object is "
+                "scaled by " +
+                ShortNumber(std::max(s.x, s.y)) + ", more than " + ShortNumber(kMaxScale));
+    }
+  }
+
+  // The memory the file's components ask for when they run, added up, against the budget.
+  void CheckMemory() {
+    double total = 0, largest = 0;
+    int largestNode = -1;
+    const ComponentPlan* largestComponent = nullptr;
+    const char* largestField = "";
+    for (size_t n = 0; n < plan_->nodes.size(); ++n)
+      for (const ComponentPlan& c : plan_->nodes[n].components) {
+        if (!c.type->memoryRule()) continue;
+        const ComponentType::MemoryEstimate e = c.type->memoryRule()(*plan_, static_cast<int>(n), c);
+        total += e.bytes;
+        if (e.bytes > largest) {
+          largest = e.bytes;
+          largestNode = static_cast<int>(n);
+          largestComponent = &c;
+          largestField = e.field;
+        }
+      }
+    if (total <= static_cast<double>(kMaxSceneMemoryBytes) || !largestComponent) return;
+    auto mib = [](double bytes) { return ShortNumber(std::ceil(bytes / (1024.0 * 1024.0))) + " MiB"; };
+    Problem(Object(largestNode) + ": component " + Quote(largestComponent->type->name()) + ": field " +
+            Quote(largestField) + ": asks for about " + mib(largest) +
+            " when drawn; the file's objects together about " + mib(total) + ", over the budget of " +
+            mib(static_cast<double>(kMaxSceneMemoryBytes)));
   }
 
   // Once every value and override is in: required fields hold something other than null.
@@ -494,6 +557,7 @@ class FileChecker final : public LoadContext {
     currentNode_ = -1;
     recording_ = nullptr;
     if (ok && field.limited) ok = WithinLimits(value, field.min, field.max, error);
+    if (ok && field.minMagnitude > 0) ok = AwayFromZero(value, field.minMagnitude, error);
     if (!ok)
       return Problem(Object(node) + ": component " +
                      Quote(plan_->nodes[node].components[component].type->name()) + ": field " +
