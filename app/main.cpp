@@ -25,6 +25,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/input_file.h"
+#include "engine/platform/language.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -424,6 +425,14 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   return 0;
 }
 
+// The compiled translations: locale/ beside a program in the build folder, else the
+// installed folder at its path relative to the program's (share/locale).
+std::filesystem::path LocaleFolder(const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(programFolder / "locale", ec)) return programFolder / "locale";
+  return (programFolder / GRAVBALL_LOCALE_FROM_BIN).lexically_normal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -442,6 +451,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", app::VersionLine().c_str());
     return 0;
   }
+  engine::Language::Init(LocaleFolder(app::ExecutableFolder()));
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
