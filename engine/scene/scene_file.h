@@ -38,8 +38,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -79,6 +81,9 @@ class SceneFiles {
   // scenes/index.json (when there is a content folder), then the in-memory scenes not on
   // it, each name once. Problems with the list are appended to `problems`.
   std::vector<std::string> ReadBuildList(std::vector<std::string>& problems) const;
+  // Whether `name` is on that list. The list is read once and kept (until a scene source
+  // is added), so that checking every scene of a long list reads it once, not per file.
+  bool OnBuildList(const std::string& name) const;
   // Names of the templates: files under templates/ and in-memory ones, sorted.
   std::vector<std::string> TemplateNames() const;
   // A 64-bit FNV-1a hash of the named scenes' sources, in order, and of every template's:
@@ -119,7 +124,8 @@ class SceneFiles {
   std::vector<std::string> sceneSourceOrder_;
   std::map<std::string, std::string> templateSources_;
   std::map<std::string, TemplateEntry> templates_;
-  std::vector<std::string> loadingTemplates_;  // instance chain being read, for cycles
+  std::vector<std::string> loadingTemplates_;                        // instance chain being read, for cycles
+  mutable std::optional<std::unordered_set<std::string>> buildSet_;  // OnBuildList's
 };
 
 // Where a built tree goes. Without a pose, roots keep their authored transforms.

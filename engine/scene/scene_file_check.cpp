@@ -6,6 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/load_context.h"
@@ -206,11 +208,7 @@ class FileChecker final : public LoadContext {
   }
 
   bool CheckSceneName(const std::string& name, std::string& error) override {
-    if (!buildList_) {
-      std::vector<std::string> ignored;  // reported by whoever checks the list itself
-      buildList_ = files_.ReadBuildList(ignored);
-    }
-    if (std::find(buildList_->begin(), buildList_->end(), name) != buildList_->end()) return true;
+    if (files_.OnBuildList(name)) return true;
     error = "scene " + Quote(name) + " is not on the build list";
     return false;
   }
@@ -226,10 +224,14 @@ class FileChecker final : public LoadContext {
     const json* overrides;
   };
 
-  void Problem(const std::string& message) { problems_.push_back(plan_->file + ": " + message); }
+  void Problem(const std::string& message) {
+    problems_.push_back(plan_->file + ": " + message);
+    reported_.insert(problems_.back());
+  }
+  // Another file's problems (a broken template's), each once however often it is used.
   void AddForeignProblems(const std::vector<std::string>& more) {
     for (const std::string& p : more)
-      if (std::find(problems_.begin(), problems_.end(), p) == problems_.end()) problems_.push_back(p);
+      if (reported_.insert(p).second) problems_.push_back(p);
   }
   std::string Path(int node) const {
     std::string path = plan_->nodes[node].name;
@@ -711,10 +713,16 @@ class FileChecker final : public LoadContext {
         error = "reference " + Quote(path) + " is not a path of object names";
         return false;
       }
+    // The roots by name, gathered once every object is read (references are judged after
+    // that), so that a file of many references costs one pass, not one per reference.
+    if (rootsIndexed_ != plan_->nodes.size()) {
+      rootsByName_.clear();
+      for (size_t i = 0; i < plan_->nodes.size(); ++i)
+        if (plan_->nodes[i].parent < 0) rootsByName_[plan_->nodes[i].name].push_back(static_cast<int>(i));
+      rootsIndexed_ = plan_->nodes.size();
+    }
     std::vector<int> matches;
-    for (size_t i = 0; i < plan_->nodes.size(); ++i)
-      if (plan_->nodes[i].parent < 0 && plan_->nodes[i].name == parts[0])
-        matches.push_back(static_cast<int>(i));
+    if (auto roots = rootsByName_.find(parts[0]); roots != rootsByName_.end()) matches = roots->second;
     for (size_t k = 1; k < parts.size(); ++k) {
       std::vector<int> next;
       for (int m : matches)
@@ -739,6 +747,9 @@ class FileChecker final : public LoadContext {
   bool isTemplate_;
   std::vector<std::string>& problems_;
   size_t start_;
+  std::unordered_set<std::string> reported_;                       // this file's lines in problems_
+  std::unordered_map<std::string, std::vector<int>> rootsByName_;  // FindPath's, in file order
+  size_t rootsIndexed_ = 0;                                        // nodes when it was made
   std::shared_ptr<ScenePlan> plan_ = std::make_shared<ScenePlan>();
   std::map<std::string, int> ids_;
   std::vector<PendingComponent> pendingComponents_;
@@ -746,7 +757,6 @@ class FileChecker final : public LoadContext {
   std::vector<RefTarget>* recording_ = nullptr;
   bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is read
   int currentNode_ = -1;  // the object whose field is being read
-  std::optional<std::vector<std::string>> buildList_;
 };
 
 std::shared_ptr<ScenePlan> scene_file_internal::CheckFileText(SceneFiles& files, std::string file,
