@@ -5,7 +5,7 @@
 //    // why the case is there
 //    "base": "scenes/B-1" or "templates/background",
 //    "patch": [edits, in order],
-//    "check": "text of the line the check must print (after the file name)"
+//    "check": "text in the line the check must print for that file"
 //    or "runs": "B-1"  (the scene that loads and plays with the patched file)}
 //
 // An edit names an object by its path of names from the file's top ("Room/Floor"; in a

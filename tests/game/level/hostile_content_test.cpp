@@ -57,10 +57,12 @@ TEST(HostileContent, EachCaseIsRefusedWithItsLineOrPlays) {
     if (!scene.empty()) files->CheckScene(scene, problems);
 
     if (!c.check.empty()) {
-      const std::string want = c.base + ".json: " + c.check;
+      const std::string file = c.base + ".json: ";
       bool found = false;
-      for (const std::string& p : problems) found |= p.find(want) != std::string::npos;
-      EXPECT_TRUE(found) << "expected a line with: " << want << "\ngot:\n" << Lines(problems);
+      for (const std::string& p : problems)
+        found |= p.starts_with(file) && p.find(c.check) != std::string::npos;
+      EXPECT_TRUE(found) << "expected a line of " << file << "with: " << c.check << "\ngot:\n"
+                         << Lines(problems);
       if (!scene.empty()) {
         EXPECT_FALSE(e.scenes().LoadSceneNow(scene)) << "a load refuses it as the check does";
       }
