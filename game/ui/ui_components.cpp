@@ -4,6 +4,7 @@
 #include "game/ui/button_glyph.h"
 #include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
+#include "game/ui/controls_menu.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/hint_prompts.h"
@@ -19,6 +20,7 @@
 #include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/options_manager.h"
+#include "game/ui/options_page.h"
 #include "game/ui/save_problem_notice.h"
 #include "game/ui/splash_screen_listener.h"
 
@@ -44,6 +46,8 @@ void RegisterUiComponents() {
   r.Register<MenuController>("MenuController");
   r.Register<OptionsManager>("OptionsManager");
   r.Register<SaveProblemNotice>("SaveProblemNotice");
+  r.Register<OptionsPage>("OptionsPage");
+  r.Register<ControlsMenu>("ControlsMenu");
   r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
 }
