@@ -47,7 +47,10 @@ void DeathController::LaserDeath() {
   Die(ballLaser, "laser");
 }
 
+engine::RunValue<int> DeathController::deathsThisRun{0};
+
 void DeathController::Die(const engine::TemplateRef& deathObject, std::string_view type) {
+  deathsThisRun = deathsThisRun + 1;
   if (PerlinShake* shake = PerlinShake::instance.Get()) shake->PlayShake(0.2f, 15, 0.15f);
   BallFeedback::RumblePads(engine(), 0.8f, 0.9f, 280);
   gameObject().SetActive(false);

@@ -28,6 +28,7 @@ constexpr const char* kNoFlashing = "noFlashing";
 constexpr const char* kHazardPatterns = "hazardPatterns";
 constexpr const char* kTextSize = "textSize";
 constexpr const char* kRumble = "rumble";
+constexpr const char* kRaceGhost = "raceGhost";
 constexpr const char* kLanguage = "language";
 }  // namespace
 
@@ -40,6 +41,7 @@ void Settings::Awake() {
   _horizontalRemoteOrientation = false;
   _buttonIcons = true;
   _pauseOnFocusLoss = true;
+  _raceGhost = true;
   _language.clear();
   _gameSpeed = 1.0f;
   _reduceMotion = false;
@@ -95,6 +97,7 @@ void Settings::Load() {
   LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
   LoadBool(kButtonIcons, _buttonIcons);
   LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
+  LoadBool(kRaceGhost, _raceGhost);
   LoadLanguage();
   // A hand-edited speed or size becomes the nearest one offered.
   LoadFloat(kGameSpeed, _gameSpeed, kGameSpeeds[2], kGameSpeeds[0], 1.0f);
@@ -177,6 +180,11 @@ void Settings::set_buttonIcons(bool v) {
   Store(v, kButtonIcons);
 }
 
+void Settings::set_raceGhost(bool v) {
+  _raceGhost = v;
+  Store(v, kRaceGhost);
+}
+
 void Settings::set_pauseOnFocusLoss(bool v) {
   _pauseOnFocusLoss = v;
   Store(v, kPauseOnFocusLoss);
@@ -257,6 +265,10 @@ float Settings::CurrentSfxVolume() {
 
 bool Settings::CurrentButtonIcons() {
   return instance ? instance->buttonIcons() : true;
+}
+
+bool Settings::CurrentRaceGhost() {
+  return instance ? instance->raceGhost() : true;
 }
 
 bool Settings::CurrentPauseOnFocusLoss() {

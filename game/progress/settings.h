@@ -26,6 +26,10 @@
 // textSize (1, 1.25 or 1.5): the HUD's, the prompts' and the menus' text that much larger.
 // rumble: pads that can rumble do on a death and a hard landing. Each applies at once
 // (at load, and at every write).
+//   raceGhost                     true     "raceGhost"                    bool
+//
+// raceGhost: while a level with a kept best run is played, the best run's ghost is
+// drawn beside the ball (TimeTrials).
 // pauseOnFocusLoss: a window that loses its focus during a level opens the pause menu
 // (MenuController), so the level time does not run while the player is away.
 //
@@ -86,6 +90,7 @@ class Settings : public engine::Component {
   bool hazardPatterns() const { return _hazardPatterns; }
   float textSize() const { return _textSize; }
   bool rumble() const { return _rumble; }
+  bool raceGhost() const { return _raceGhost; }
   // The language the texts are shown in: a code of engine::Language::Languages(), or ""
   // to follow the system. Applied at once (engine::Language::Use); stored as "language".
   const std::string& language() const { return _language; }
@@ -110,6 +115,7 @@ class Settings : public engine::Component {
   // The offered value of `choices` nearest to `v` (a NaN: the first).
   template <size_t N>
   static float Nearest(float v, const float (&choices)[N]);
+  void set_raceGhost(bool v);
   void set_language(const std::string& code);
 
   // Reads every stored setting into its field, in key order (see above).
@@ -128,6 +134,7 @@ class Settings : public engine::Component {
   // A run played now is an assisted one: the game runs below full speed. Times set so
   // are marked as assisted (not a ghost's or a medal's best run).
   static bool IsAssisted();
+  static bool CurrentRaceGhost();
 
   // A loaded factor made usable: clamped to [lo, hi], NaN -> `fallback`.
   static float Sanitize(float v, float lo, float hi, float fallback);
@@ -152,6 +159,7 @@ class Settings : public engine::Component {
   bool _horizontalRemoteOrientation = false;
   bool _buttonIcons = true;
   bool _pauseOnFocusLoss = true;
+  bool _raceGhost = true;
   std::string _language;
   float _gameSpeed = 1.0f;
   bool _reduceMotion = false;

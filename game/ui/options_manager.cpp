@@ -31,6 +31,7 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Operation("SetNoFlashing", &OptionsManager::SetNoFlashing)
       .Operation("SetHazardPatterns", &OptionsManager::SetHazardPatterns)
       .Operation("SetRumble", &OptionsManager::SetRumble)
+      .Field("raceGhost", &OptionsManager::raceGhost)
       .Field("languageLabel", &OptionsManager::languageLabel)
       .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
       .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
@@ -39,6 +40,7 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
       .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons)
       .Operation("SetPauseOnFocusLoss", &OptionsManager::SetPauseOnFocusLoss)
+      .Operation("SetRaceGhost", &OptionsManager::SetRaceGhost)
       .Operation("NextLanguage", &OptionsManager::NextLanguage);
 }
 
@@ -54,6 +56,7 @@ void OptionsManager::Start() {
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
+  if (raceGhost) raceGhost->SetIsOn(s->raceGhost());
   ShowLanguage();
   if (gameSpeed) gameSpeed->SetValueWithoutNotify(s->gameSpeed());
   if (textSize) textSize->SetValueWithoutNotify(s->textSize());
@@ -153,6 +156,10 @@ void OptionsManager::SetButtonIcons(bool icons) {
 
 void OptionsManager::SetPauseOnFocusLoss(bool pause) {
   if (Settings* s = Settings::instance.Get()) s->set_pauseOnFocusLoss(pause);
+}
+
+void OptionsManager::SetRaceGhost(bool race) {
+  if (Settings* s = Settings::instance.Get()) s->set_raceGhost(race);
 }
 
 }  // namespace game

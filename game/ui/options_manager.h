@@ -23,7 +23,7 @@ namespace game {
 class OptionsManager : public engine::Component {
  public:
   // Authored: musicSlider, sfxSlider, fullscreen, remoteOrientation, buttonsIcons,
-  // sensitivity, pauseOnFocusLoss, languageLabel.
+  // sensitivity, pauseOnFocusLoss, raceGhost, languageLabel.
   static void DeclareFields(engine::FieldList<OptionsManager>& f);
 
   engine::Ref<engine::Slider> musicSlider;
@@ -44,6 +44,7 @@ class OptionsManager : public engine::Component {
   engine::Ref<engine::Toggle> noFlashing;
   engine::Ref<engine::Toggle> hazardPatterns;
   engine::Ref<engine::Toggle> rumble;
+  engine::Ref<engine::Toggle> raceGhost;
   engine::Ref<engine::Text> languageLabel;  // names the language setting
 
   void SetMusicVolume(float volume);
@@ -59,6 +60,7 @@ class OptionsManager : public engine::Component {
   void SetNoFlashing(bool on);
   void SetHazardPatterns(bool on);
   void SetRumble(bool on);
+  void SetRaceGhost(bool race);
   // Steps the language setting on: the system's, then each language the game has, then
   // the system's again; the label names the new choice.
   void NextLanguage();
