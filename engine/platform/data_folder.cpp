@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <errno.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +121,13 @@ bool FileWriteSteps::SyncFolder(const std::string& folder) {
   int err = errno;
   ::close(fd);
   errno = err;
+#if defined(__EMSCRIPTEN__)
+  // In a web page the folder lives in memory, and the page copies it into the browser's
+  // own storage when asked (and every few seconds, and when the page is left): ask now.
+  if (ok) EM_ASM({
+      if (Module['persistFiles']) Module['persistFiles']();
+    });
+#endif
   return ok;
 }
 
