@@ -252,8 +252,8 @@ struct WindowLoop {
       e.input()->StopRecording();
       std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
                   static_cast<unsigned long long>(engine::WorldStateHash(e)));
-      std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(),
-                  frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
+      std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n",
+                  scene.c_str(), frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
     }
     std::fflush(stdout);
   }

@@ -6,7 +6,7 @@
 #   scripts/web.sh --serve    build, then serve the page on http://127.0.0.1:8080/
 #                             (PORT sets another port)
 #   scripts/web.sh --test     build, then play it in headless Chromium (see
-#                             packaging/web/test.mjs) and check it against the desktop build
+#                             packaging/web/test.js) and check it against the desktop build
 #
 # Installs the Debian packages it needs (with apt-get, as root or through sudo). The
 # libraries (scripts/web-libs.sh) are built from Debian's source packages once and kept in
@@ -43,7 +43,11 @@ need_packages() {
 # The toolchain, what builds the libraries from their source packages, the font the page
 # carries, and python3 for the page's server.
 need_packages emscripten dpkg-dev cmake ninja-build make fonts-dejavu-core python3
-[ "$MODE" = test ] && need_packages chromium npm
+if [ "$MODE" = test ]; then
+  need_packages chromium
+  # npm from Debian, unless a node of another origin brought its own.
+  command -v npm >/dev/null || need_packages npm
+fi
 
 CACHE=$ROOT/.cache/web
 mkdir -p "$CACHE"
@@ -128,6 +132,8 @@ case "$MODE" in
       mkdir -p "$NODE_DIR"
       npm install --prefix "$NODE_DIR" --no-audit --no-fund puppeteer-core@24.10.0
     fi
-    NODE_PATH=$NODE_DIR/node_modules node packaging/web/test.mjs
+    # The desktop build that the page is checked against.
+    [ -x build/gravball ] || JOBS=$JOBS ./scripts/setup.sh gravball
+    PUPPETEER=$NODE_DIR/node_modules/puppeteer-core node packaging/web/test.js
     ;;
 esac

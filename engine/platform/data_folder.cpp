@@ -124,7 +124,8 @@ bool FileWriteSteps::SyncFolder(const std::string& folder) {
 #if defined(__EMSCRIPTEN__)
   // In a web page the folder lives in memory, and the page copies it into the browser's
   // own storage when asked (and every few seconds, and when the page is left): ask now.
-  if (ok) EM_ASM({
+  if (ok)
+    EM_ASM({
       if (Module['persistFiles']) Module['persistFiles']();
     });
 #endif

@@ -223,14 +223,11 @@ namespace {
 // this thread is done waits for it. The thread holds the clips it makes. Web builds make
 // none ahead.
 void MakeOnAThread(const std::vector<std::string>& names) {
-#if defined(__EMSCRIPTEN__)
-  // A page has no threads: each loop is made on the main thread when it first plays.
-  (void)names;
-#else
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
   for (const std::string& name : names)
     if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
   if (clips.empty()) return;
+#if !defined(__EMSCRIPTEN__)  // a web page has no threads: each loop is made when it first plays
   std::thread([clips = std::move(clips)] {
     for (const auto& clip : clips) clip->samples();
   }).detach();
