@@ -10,9 +10,11 @@
 #
 # Installs the Debian packages it needs (with apt-get, as root or through sudo). The
 # libraries (scripts/web-libs.sh) are built from Debian's source packages once and kept in
-# .cache/web/, keyed by their versions, Emscripten's version and the recipe. JOBS (default
-# 3) sets the build's parallelism.
+# .cache/web/ (or GRAVBALL_WEB_CACHE), keyed by their versions, Emscripten's version and
+# the recipe. JOBS (default 3) sets the build's parallelism.
 set -euo pipefail
+# The whole script is read before any of it runs: rebuilding while editing it stays safe.
+{
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-3}
@@ -49,7 +51,7 @@ if [ "$MODE" = test ]; then
   command -v npm >/dev/null || need_packages npm
 fi
 
-CACHE=$ROOT/.cache/web
+CACHE=${GRAVBALL_WEB_CACHE:-$ROOT/.cache/web}
 mkdir -p "$CACHE"
 EM_VERSION=$(dpkg-query -W -f='${Version}' emscripten)
 
@@ -137,3 +139,5 @@ case "$MODE" in
     PUPPETEER=$NODE_DIR/node_modules/puppeteer-core node packaging/web/test.js
     ;;
 esac
+exit
+}
