@@ -26,12 +26,14 @@ const NATIVE = process.env.GRAVBALL_NATIVE || path.join(ROOT, "build/gravball");
 const SITE = process.env.GRAVBALL_SITE || path.join(ROOT, "build-web/site");
 const puppeteer = require(process.env.PUPPETEER || "puppeteer-core");
 
-// The playthrough and its length, as tests/app/app_tests.cmake plays it.
+// The playthrough; its first lines name the command line it is played with.
 const REPLAY = "green_run";
-const REPLAY_SCENE = "GreenOverWorld";
-const REPLAY_FRAMES = 1380;
-// The splash hands over to the main menu at frame 279; by 420 the menu is still.
-const MENU_SHOT_FRAME = 420;
+const REPLAY_HEAD = fs.readFileSync(path.join(ROOT, "tests/app", REPLAY + ".txt"), "utf8").slice(0, 2000);
+const REPLAY_SCENE = /--scene (\S+)/.exec(REPLAY_HEAD)[1];
+const REPLAY_FRAMES = Number(/--frames (\d+)/.exec(REPLAY_HEAD)[1]);
+// The main menu is shot this many frames after the splash hands over to it, when it has
+// come in and stands still.
+const MENU_SETTLE_FRAMES = 140;
 const VIEW = { width: 1280, height: 720 };
 
 let passed = 0;
@@ -229,6 +231,11 @@ async function main() {
     `${best(nativeRuns).toFixed(0)} ms (best of 3, start included): node takes ` +
     `${(best(nodeRuns) / best(nativeRuns)).toFixed(1)}x as long`);
 
+  // The frame at which the splash hands over to the main menu, as the desktop build has it.
+  const splash = /loaded MainMenu at frame (\d+)/.exec(nativeRun(["--headless", "--scene", "Splash", "--frames", "1200"]).out);
+  check("the desktop build's splash opens the main menu", splash !== null);
+  const MENU_FRAME = Number(splash ? splash[1] : 279);
+  const MENU_SHOT_FRAME = MENU_FRAME + MENU_SETTLE_FRAMES;
   const shotDir = fs.mkdtempSync(path.join(os.tmpdir(), "gravball-web-test-"));
   const nativeShot = path.join(shotDir, "menu-desktop.png");
   nativeRun(["--screenshot", nativeShot, "--scene", "Splash", "--frames", String(MENU_SHOT_FRAME),
@@ -248,10 +255,10 @@ async function main() {
       const { page, readyMs } = await openPage(browser, url);
       const t0 = Date.now();
       await page.click("#start");
-      await waitForFrame(page, 279, 60000);
+      await waitForFrame(page, MENU_FRAME, 60000);
       const menuMs = Date.now() - t0;
-      console.log(`page load to ready ${readyMs} ms; click to main menu (frame 279) ${menuMs} ms; ` +
-        `together ${readyMs + menuMs} ms`);
+      console.log(`page load to ready ${readyMs} ms; click to main menu (frame ${MENU_FRAME}, after the splash) ` +
+        `${menuMs} ms; together ${readyMs + menuMs} ms`);
       await waitForFrame(page, MENU_SHOT_FRAME, 60000);
       const webShot = path.join(shotDir, "menu-web.png");
       await page.screenshot({ path: webShot });
@@ -277,8 +284,8 @@ async function main() {
       const { page } = await openPage(browser,
         `${url}?replay=${REPLAY}&scene=${REPLAY_SCENE}&frames=${REPLAY_FRAMES}`);
       await page.click("#start");
-      // The frame rate in G-1 (frames 241 to 785 of the playthrough): game frames and the
-      // browser's display frames.
+      // The frame rate in G-1 (from frame 300 of the playthrough, for 5 s): game frames and
+      // the browser's display frames.
       await waitForFrame(page, 300, 60000);
       const a = { t: Date.now(), f: await frameCount(page) };
       const displayFrames = await page.evaluate(() => new Promise((resolve) => {
