@@ -42,9 +42,10 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 }
-# The toolchain, what builds the libraries from their source packages, the font the page
-# carries, and python3 for the page's server.
-need_packages emscripten dpkg-dev cmake ninja-build make fonts-dejavu-core python3
+# The toolchain, what builds the libraries from their source packages, gettext (the
+# build compiles the translations), the font the page carries, and python3 for the page's
+# server.
+need_packages emscripten dpkg-dev cmake ninja-build make gettext fonts-dejavu-core python3
 if [ "$MODE" = test ]; then
   need_packages chromium
   # npm from Debian, unless a node of another origin brought its own.
@@ -114,9 +115,15 @@ fi
 # The game: the same sources as the desktop build, with the save kept as the web target
 # keeps it (Base64 in the preference store, a file in the data folder that the page keeps
 # in IndexedDB).
+# A build folder configured with other libraries keeps their paths in its cache: start
+# that folder's configuration anew.
+if [ "$(cat build-web/.libraries 2>/dev/null)" != "$PREFIX" ]; then
+  rm -rf build-web/CMakeCache.txt build-web/CMakeFiles
+fi
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAVBALL_SAVE_TARGET=web \
   -DGRAVBALL_BUILD_TESTS=OFF -DGRAVBALL_BUILD_BENCH=OFF -DGRAVBALL_WERROR="${GRAVBALL_WERROR:-OFF}" \
   -DGRAVBALL_DEBUG_INFO=none -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" >/dev/null
+echo "$PREFIX" >build-web/.libraries
 ninja -C build-web -j "$JOBS" gravball
 SITE=build-web/site
 mkdir -p "$SITE"
