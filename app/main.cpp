@@ -447,7 +447,11 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   int frames = o.frames > 0 ? o.frames : 1;
   for (int i = 0; i < frames; ++i) e.Frame(kFrameTime);
-  if (!e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight)) return 1;
+  if (engine::FileResult r = e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight);
+      !r) {
+    std::fprintf(stderr, "gravball: screenshot not written: %s\n", r.error.c_str());
+    return 1;
+  }
   std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth,
               o.screenshotHeight, scene.c_str());
   return 0;
@@ -507,8 +511,8 @@ struct WindowLoop {
     return true;
   }
 
-  // What the run prints once it is over.
-  void Finish() {
+  // What the run prints once it is over; the program's exit status.
+  int Finish() {
     engine::Engine& e = *engine;
     if (!o.inputFile.empty()) {
       std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
@@ -516,13 +520,17 @@ struct WindowLoop {
                   static_cast<unsigned long long>(engine::WorldStateHash(e)));
     }
     if (!o.recordFile.empty()) {
-      e.input()->StopRecording();
+      if (engine::FileResult r = e.input()->StopRecording(); !r) {
+        std::fprintf(stderr, "gravball: recording not written: %s\n", r.error.c_str());
+        return 1;
+      }
       std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
                   static_cast<unsigned long long>(engine::WorldStateHash(e)));
       std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n",
                   scene.c_str(), frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
     }
     std::fflush(stdout);
+    return 0;
   }
 };
 
@@ -592,7 +600,7 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
 #else
   while (loop->Pass())
     if (loop->ran == 0) SDL_Delay(1);
-  loop->Finish();
+  return loop->Finish();
 #endif
   return 0;
 }
