@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 float SortZ(const Renderer& r) {
-  float z = r.transform().position().z;
+  float z = r.transform().worldZ();
   return std::isnan(z) ? 0.0f : z;
 }
 
