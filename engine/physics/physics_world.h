@@ -97,6 +97,9 @@ class PhysicsWorld {
   void FlushContactEvents();
   // Steps run so far.
   uint64_t stepCount() const { return stepCount_; }
+  // Seconds spent inside Box2D's own step so far, as Box2D times it (for benchmarks that
+  // set the engine's cost against the physics').
+  double box2dStepSeconds() const { return box2dStepSeconds_; }
 
   // The first collider hit by a ray from `origin` along `direction` (any length; it is
   // normalised) within `distance` metres. Shapes that contain the origin are not hit;
@@ -165,6 +168,7 @@ class PhysicsWorld {
 
   Engine* engine_;
   std::unique_ptr<b2World> world_;
+  double box2dStepSeconds_ = 0;
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<ContactPairTable> pairs_;
   b2Body* ground_ = nullptr;
