@@ -289,7 +289,9 @@ void Engine::ProcessDestroys() {
   // lists).
   for (Component* c : componentDestroyQueue_) {
     if (c->gameObject_->destroyPending_) continue;
-    auto& v = c->gameObject_->components_;
+    GameObject* owner = c->gameObject_;
+    owner->ForgetLookups();
+    auto& v = owner->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
   }
   componentDestroyQueue_.clear();

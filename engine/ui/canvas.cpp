@@ -51,8 +51,8 @@ std::vector<Canvas*> Canvas::CanvasesOf(Engine& engine) {
   std::vector<Canvas*> out;
   RenderSystem* r = engine.render();
   if (!r) return out;
-  for (Renderer* renderer : r->DrawOrder())
-    if (renderer && renderer->overlay() && !renderer->destroyed())
+  for (Renderer* renderer : r->OverlayOrder())
+    if (!renderer->destroyed())
       if (auto* c = dynamic_cast<Canvas*>(renderer)) out.push_back(c);
   return out;
 }

@@ -93,8 +93,8 @@ template <class F>
 void Canvas::ForEachCanvas(Engine& engine, F&& f) {
   RenderSystem* r = RenderOf(engine);
   if (!r) return;
-  for (Renderer* renderer : r->DrawOrder())
-    if (renderer && renderer->overlay() && !renderer->destroyed())
+  for (Renderer* renderer : r->OverlayOrder())
+    if (!renderer->destroyed())
       if (auto* c = dynamic_cast<Canvas*>(renderer)) f(*c);
 }
 
