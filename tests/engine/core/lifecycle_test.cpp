@@ -238,6 +238,65 @@ TEST_F(LifecycleTest, OnlyOverriddenHooksRunAndManySwitchedComponentsKeepCreatio
   EXPECT_EQ(n.fixed, 300);
 }
 
+TEST(ComponentHooks, OverridesAreReadFromTheClassThroughItsBases) {
+  class UpdateOnly : public Component {
+   protected:
+    void Update() override {}
+  };
+  class FromBase : public UpdateOnly {};
+  class Contacts : public FromBase {
+   protected:
+    void OnCollisionEnter2D(const Collision2D&) override {}
+  };
+  class Neither : public Component {};
+  EXPECT_EQ(MissingHooks<Neither>(), kUpdateHook | kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<UpdateOnly>(), kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<FromBase>(), kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<Contacts>(), kFixedUpdateHook);
+}
+
+TEST_F(LifecycleTest, OverridesThatCallTheBaseHookKeepBeingCalled) {
+  class CallsBase : public Component {
+   public:
+    int updates = 0, fixedUpdates = 0;
+
+   protected:
+    void Update() override {
+      Component::Update();
+      ++updates;
+    }
+    void FixedUpdate() override {
+      Component::FixedUpdate();
+      ++fixedUpdates;
+    }
+  };
+  auto* c = engine.CreateObject("a")->AddComponent<CallsBase>();
+  engine.RunFrames(5, 0.02f);
+  EXPECT_EQ(c->updates, 5);
+  EXPECT_EQ(c->fixedUpdates, 5);
+}
+
+TEST_F(LifecycleTest, ComponentsMadeDuringPhysicsStartAndUpdateInTheSameFrame) {
+  // A FixedUpdate (as a contact callback may) adds a component: it starts after the
+  // physics steps and gets its first Update in the same frame, not one frame later.
+  class Spawner : public Component {
+   public:
+    std::vector<std::string>* journal = nullptr;
+
+   protected:
+    void FixedUpdate() override {
+      if (!spawned_) gameObject().AddComponent<Probe>(journal, "new");
+      spawned_ = true;
+    }
+
+   private:
+    bool spawned_ = false;
+  };
+  engine.CreateObject("s")->AddComponent<Spawner>()->journal = &journal;
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"new.Awake", "new.OnEnable", "new.Start", "new.Update"}));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   Probe* p = engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
   engine.RunFrames(60, 1 / 60.f);
