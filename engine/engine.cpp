@@ -333,6 +333,7 @@ void Engine::UnloadSceneObjects() {
   for (auto& o : objects_)
     if (!o->persistent_ && !o->transform().parent()) Destroy(o.get());
   ProcessDestroys();
+  time_.ResetAccumulator();
 }
 
 }  // namespace engine

@@ -161,7 +161,9 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void MarkDestroyed(GameObject* object);
-  // Destroys every object of the scene (not the persistent ones) at once.
+  // Destroys every object of the scene (not the persistent ones) at once, and starts the
+  // physics steps afresh: the new scene's first step falls where it would had the program
+  // started with it, whatever fraction of a step the old scene's frames had left over.
   void UnloadSceneObjects();
   void OnActivationChanged();
   // Puts an enabled component on the lists of the hooks its class overrides, or takes it

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -348,3 +349,36 @@ TEST(Tags, CompareExactlyAndCaseSensitively) {
 
 }  // namespace
 }  // namespace engine
+
+namespace gbtest {
+namespace {
+
+// A scene load starts the physics steps afresh: after it, the steps fall on the same
+// frames as in a program that started with that scene, whatever fraction of a step the
+// frames before the load left in the accumulator.
+TEST(SceneLoadTest, TheFirstFramesOfASceneStepAsInAFreshStart) {
+  auto stepsPerFrame = [](int framesBeforeLoad) {
+    engine::Engine e;
+    e.scenes().SetBuildList({"A", "B"});
+    e.scenes().SetBuilder(
+        [](engine::Engine&, const std::string&) { return engine::SceneBuild([](engine::Engine&) {}); });
+    EXPECT_TRUE(e.scenes().LoadSceneNow("A"));
+    for (int i = 0; i < framesBeforeLoad; ++i) e.Frame(1.0f / 60);
+    EXPECT_TRUE(e.scenes().LoadScene("B"));
+    e.Frame(1.0f / 60);  // the load happens at the end of this frame
+    std::vector<uint64_t> steps;
+    for (int i = 0; i < 7; ++i) {
+      const uint64_t before = e.physics()->stepCount();
+      e.Frame(1.0f / 60);
+      steps.push_back(e.physics()->stepCount() - before);
+    }
+    return steps;
+  };
+  const std::vector<uint64_t> fresh = stepsPerFrame(0);
+  EXPECT_EQ(fresh, (std::vector<uint64_t>{0, 1, 1, 1, 1, 1, 0}));
+  for (int before : {1, 2, 3, 4, 5})
+    EXPECT_EQ(stepsPerFrame(before), fresh) << before << " frames before the load";
+}
+
+}  // namespace
+}  // namespace gbtest
