@@ -168,6 +168,7 @@ void Engine::OnActivationChanged() {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
+  NoteTreeEdit();
   MarkDestroyed(object);
   destroyQueue_.push_back(object);
 }
@@ -180,6 +181,7 @@ void Engine::MarkDestroyed(GameObject* object) {
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
+  NoteTreeEdit();
   component->destroyPending_ = true;
   sequences_.StopAll(component);
   componentDestroyQueue_.push_back(component);
@@ -281,6 +283,7 @@ void Engine::ProcessDestroys() {
     any = true;
   }
   if (!any) return;
+  NoteTreeEdit();
   // Free single components whose objects live on (disabling them took them off the hook
   // lists).
   for (Component* c : componentDestroyQueue_) {

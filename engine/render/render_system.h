@@ -99,6 +99,10 @@ class RenderSystem {
   void RegisterCamera(Camera& camera);
   void UnregisterCamera(Camera& camera);
 
+  // A debugging switch: UI canvases lay out on every pass, not only after a change (tests
+  // compare the two).
+  bool layoutUiEveryPass = false;
+
   // Renderers.
   void Register(Renderer& renderer);
   void Unregister(Renderer& renderer);

@@ -28,6 +28,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   ForgetLookups();
+  engine_->NoteTreeEdit();
   engine_->RegisterComponent(raw);
   if (awake) {
     engine_->AwakeComponent(raw);
@@ -42,12 +43,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  engine_->NoteTreeEdit();
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();
 }
 
 void GameObject::OnParentChanged() {
+  engine_->NoteTreeEdit();
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();
