@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_system.h"
@@ -253,6 +254,7 @@ void Engine::Frame(float dt) {
   if (audio_) audio_->Update(dt);
   sequences_.ResumeEndOfFrame(time_.time(), time_.frameCount());
   ProcessDestroys();
+  DataFolder::ReportFinishedWrites();
   scenes_.RunPendingLoad();
   inFrame_ = false;
 }
