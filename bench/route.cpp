@@ -96,6 +96,7 @@ RunResult PlayRoute(const std::string& script, const std::filesystem::path& scri
     e.Frame(kFrameTime);
     ++r.frames;
   }
+  engine::DataFolder::WaitForWrites();  // as quitting does
   r.cpu = ThreadCpuSeconds() - cpu0;
   r.wall = WallSeconds() - wall0;
   r.physics = e.physics()->box2dStepSeconds() - physics0;
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::DataFolder::SetBackgroundWrites(true);  // as the program writes its saves
   engine::RegisterEngineComponents();
   game::RegisterGameComponents();
 
