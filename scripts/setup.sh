@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and
 # builds into build/: the targets named as arguments (for example `gravball`), or all of
-# them. Called by play.sh and test.sh.
+# them. Called by test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,17 +10,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core
   clang libclang-rt-14-dev clang-format)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+./scripts/install-packages.sh "${PACKAGES[@]}"
 
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # A new build folder uses Ninja (quicker than make to start and to schedule); one made

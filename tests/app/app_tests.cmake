@@ -23,7 +23,9 @@ add_test(NAME app.help_version_and_usage
 # Installs into a temporary prefix and runs the installed program from another folder.
 add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
-                 -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
+                 -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -DBIN_DIR=${CMAKE_INSTALL_BINDIR}
+                 -DCONTENT_DIR=${GRAVBALL_INSTALL_CONTENTDIR} -DDOC_FILES=${GRAVBALL_INSTALL_DOC_FILES}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
 # No display, an unwritable data folder, an unknown scene, --option=value, bad pad mappings.
 add_test(NAME app.edges
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_edges
