@@ -2,7 +2,10 @@
 // menus) played headless, against the same scene with its canvases switched off, so that
 // the ratio shows what laying out and handling the canvases adds to the game's frame.
 //
-//   ui_scenes [--frames F] [--repeats R] [--scene NAME]...
+//   ui_scenes [--frames F] [--repeats R] [--scene NAME]... [--every-pass]
+//
+// With --every-pass the canvases lay out on every pass, as before they learned to skip
+// passes in which nothing changed (RenderSystem::layoutUiEveryPass).
 //
 // Each scene (MainMenu and G-1 by default) is loaded, played idle for 120 frames (the
 // ball arrives), then timed over F frames (2,400 by default) as it is and, from a fresh
@@ -23,6 +26,7 @@
 #include "engine/engine_components.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_file.h"
 #include "engine/ui/canvas.h"
 #include "game/game_components.h"
@@ -42,6 +46,8 @@ struct Timed {
   double passesPerFrame = 0;
 };
 
+bool g_everyPass = false;
+
 Timed Play(const std::string& scene, int frames, bool canvases, const std::filesystem::path& data) {
   std::filesystem::remove_all(data);
   engine::DataFolder::Override(data.string());
@@ -49,6 +55,7 @@ Timed Play(const std::string& scene, int frames, bool canvases, const std::files
   config.headless = true;
   config.assetsRoot = std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets";
   engine::Engine e(config);
+  e.render()->layoutUiEveryPass = g_everyPass;
   if (!engine::InstallSceneFiles(e, config.assetsRoot) || !e.scenes().LoadSceneNow(scene)) {
     std::fprintf(stderr, "scene %s does not load\n", scene.c_str());
     std::exit(2);
@@ -87,8 +94,10 @@ int main(int argc, char** argv) {
       repeats = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--scene") && hasValue) {
       scenes.push_back(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--every-pass")) {
+      g_everyPass = true;
     } else {
-      std::fprintf(stderr, "usage: ui_scenes [--frames F] [--repeats R] [--scene NAME]...\n");
+      std::fprintf(stderr, "usage: ui_scenes [--frames F] [--repeats R] [--scene NAME]... [--every-pass]\n");
       return 2;
     }
   }
