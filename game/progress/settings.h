@@ -52,6 +52,11 @@ class Settings : public engine::Component {
   float musicVolume() const { return _musicVolume; }
   float sfxVolume() const { return _sfxVolume; }
   float sensitivity() const { return _sensitivity; }
+  // The movement setting for this run only, not stored: a replay plays with the setting it
+  // was recorded with.
+  void UseSensitivityForThisRun(float v) {
+    _sensitivity = Sanitize(v, kMinSensitivity, kMaxSensitivity, _sensitivity);
+  }
   bool fullscreen() const { return _fullscreen; }
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }

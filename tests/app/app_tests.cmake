@@ -139,3 +139,11 @@ add_test(NAME app.game_route_replays
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/game_route.cmake)
 set_tests_properties(app.game_route_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# Time trials: the best run of G-1 kept, replayed, raced as a ghost and refused when
+# damaged (tests/app/time_trials.cmake).
+add_test(NAME app.time_trials_keep_replay_and_race_the_best_run
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_time_trials
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/app/time_trials.cmake)
+set_tests_properties(app.time_trials_keep_replay_and_race_the_best_run
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
