@@ -68,6 +68,25 @@ void Canvas::Reread(const Seen& from, Seen& into, int screenWidth, int screenHei
     into.images[i] = {from.images[i].image, from.images[i].image->blocksInput};
 }
 
+bool Canvas::Unchanged(int screenWidth, int screenHeight) const {
+  if (seen_.width != screenWidth || seen_.height != screenHeight ||
+      !(seen_.referenceResolution == referenceResolution) || seen_.matchWidthOrHeight != matchWidthOrHeight ||
+      seen_.minWidth != minWidth)
+    return false;
+  for (const RectSeen& r : seen_.rects) {
+    const RectTransform& rt = *r.rt;
+    if (!(r.anchoredPosition == rt.anchoredPosition && r.sizeDelta == rt.sizeDelta &&
+          r.anchorMin == rt.anchorMin && r.anchorMax == rt.anchorMax && r.pivot == rt.pivot &&
+          r.rect == rt.rect()))
+      return false;
+  }
+  for (const TextSeen& t : seen_.texts)
+    if (!(t.drawn == t.text->drawnRect())) return false;
+  for (const ImageSeen& i : seen_.images)
+    if (i.blocksInput != i.image->blocksInput) return false;
+  return true;
+}
+
 void Canvas::Layout() {
   RenderSystem* r = engine().render();
   Layout(r ? r->targetWidth() : 1280, r ? r->targetHeight() : 720);
@@ -80,8 +99,8 @@ bool Canvas::LayoutIfChanged(int screenWidth, int screenHeight) {
   // after an edit of the tree its pointers may be stale, so it is laid out unread.
   const bool sameTree = laidOut_ && !always && treeEditsSeen_ == engine().treeEdits();
   if (sameTree) {
+    if (settled_ && Unchanged(screenWidth, screenHeight)) return false;
     Reread(seen_, before_, screenWidth, screenHeight);
-    if (settled_ && before_ == seen_) return false;
   }
   Layout(screenWidth, screenHeight);
   // Settled when this pass found and left everything alike: the next would change nothing.

@@ -129,6 +129,9 @@ class Canvas : public Renderer {
   };
   // Reads the current values of what `from` lists into `into`.
   void Reread(const Seen& from, Seen& into, int screenWidth, int screenHeight) const;
+  // Whether everything seen_ lists still has the value noted (the same as rereading and
+  // comparing, without the copy).
+  bool Unchanged(int screenWidth, int screenHeight) const;
 
   float scale_ = 1;
   Vec2 size_{1280, 720};

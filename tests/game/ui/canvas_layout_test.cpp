@@ -1,7 +1,8 @@
 // Canvases lay out only when something in them changed: the shipped menus and HUD, played
 // through by the keyboard (tests/app/menu_flow.txt: main menu, options, a level with its
 // HUD, the pause menu, a hub, back to the main menu), draw the same pixels on every frame
-// as when every canvas is laid out on every pass, with far fewer passes.
+// as when every canvas is laid out on every pass, and end in the same world, with far
+// fewer passes.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -17,6 +18,7 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/world_state.h"
 #include "game/progress/game_save_manager.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
@@ -28,6 +30,7 @@ namespace {
 struct Played {
   std::vector<uint64_t> frames;  // a hash of each frame's pixels
   uint64_t passes = 0;           // layout passes of the canvases there at the end
+  uint64_t world = 0;            // the world-state hash at the end
 };
 
 uint64_t HashPixels(engine::OffscreenTarget& frame) {
@@ -64,6 +67,7 @@ Played Play(bool layoutEveryPass) {
   }
   // The menus' canvases live for the whole run; those of unloaded scenes are gone.
   engine::Canvas::ForEachCanvas(f.engine, [&](engine::Canvas& c) { p.passes += c.layoutPasses(); });
+  p.world = engine::WorldStateHash(f.engine);
   return p;
 }
 
@@ -81,6 +85,7 @@ TEST(CanvasLayoutTest, LayingOutOnlyAfterAChangeDrawsWhatLayingOutEveryPassDraws
       if (firstDiffering < 0) firstDiffering = static_cast<int>(i);
     }
   EXPECT_EQ(differing, 0) << "first at frame " << firstDiffering + 1;
+  EXPECT_EQ(eager.world, lazy.world) << "the menus led the run elsewhere";
   // The menus change on few frames: most of the frames must have laid nothing out.
   EXPECT_GT(eager.passes, 0u);
   EXPECT_LT(lazy.passes * 4, eager.passes) << lazy.passes << " passes against " << eager.passes;
