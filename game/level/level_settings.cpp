@@ -1,6 +1,7 @@
 #include "game/level/level_settings.h"
 
 #include "engine/engine.h"
+#include "engine/platform/language.h"
 #include "game/core/game_manager.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
@@ -18,11 +19,11 @@ void LevelSettings::DeclareFields(engine::FieldList<LevelSettings>& f) {
 const char* MedalName(Medal medal) {
   switch (medal) {
     case Medal::Gold:
-      return "Gold";
+      return N_("Gold");
     case Medal::Silver:
-      return "Silver";
+      return N_("Silver");
     case Medal::Bronze:
-      return "Bronze";
+      return N_("Bronze");
     case Medal::None:
       break;
   }

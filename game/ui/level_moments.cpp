@@ -1,5 +1,7 @@
 #include "game/ui/level_moments.h"
 
+#include "engine/platform/language.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -141,7 +143,7 @@ void LevelMoments::ShowSplit() {
   const TimeTrials* trials = TimeTrials::instance.Get();
   if (!trials || !trials->lastSplit() || !splitPlate.Get()) return;
   const TimeTrials::Split& split = *trials->lastSplit();
-  std::string text = "Split " + std::to_string(split.number) + "  " + TimeText(split.time);
+  std::string text = engine::Tr("Split") + (" " + std::to_string(split.number) + "  " + TimeText(split.time));
   engine::Color color = kEven;
   if (split.best > 0) {
     const float d = split.time - split.best;
@@ -187,23 +189,24 @@ void LevelMoments::ShowComplete() {
   lastNewBest_ = known > 0 && run < known;
   lastBestTime_ = known > 0 ? std::min(run, known) : run;
   runBests_[stats->currentLevelStats->id] = lastBestTime_;
-  std::string timeLine = "Time  " + TimeText(run);
+  std::string timeLine = engine::Tr("Time") + ("  " + TimeText(run));
   if (trials) {
     lastMedal_ = trials->targets().MedalFor(run);
-    if (lastMedal_ != Medal::None) timeLine += "   " + std::string(MedalName(lastMedal_));
+    if (lastMedal_ != Medal::None) timeLine += "   " + std::string(engine::Tr(MedalName(lastMedal_)));
   }
   if (engine::Text* t = completeTime.Get()) t->text = timeLine;
   // Against a best from before: how far ahead or behind this run finished.
-  std::string best = "Best  " + TimeText(lastBestTime_);
+  std::string best = engine::Tr("Best") + ("  " + TimeText(lastBestTime_));
   if (known > 0) best += "   " + Difference(run - known);
   lastBestText_ = best;
   if (engine::Text* t = completeBest.Get()) t->text = best;
   if (engine::Text* t = completeCount.Get())
     t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
-  bannerTimes_ = "Time " + TimeText(run) + kDot + "Best " + TimeText(lastBestTime_);
+  bannerTimes_ =
+      engine::Tr("Time") + (" " + TimeText(run)) + kDot + engine::Tr("Best") + " " + TimeText(lastBestTime_);
   bannerCount_ = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables) +
-                 (lastNewBest_ ? kDot + std::string("New best!") : "");
+                 (lastNewBest_ ? kDot + std::string(engine::Tr("New best!")) : "");
   if (lastNewBest_) {
     if (GUIController* hud = GUIController::instance.Get())
       if (engine::Text* t = hud->timeText.Get()) {
@@ -246,7 +249,7 @@ void LevelMoments::PlaceBanner() {
   const int lines = oneLine ? 1 : 3;
   if (engine::Text* t = bannerText.Get(); t && lines != bannerLines_) {
     const char* between = oneLine ? kDot : "\n";
-    t->text = "Level complete" + (between + bannerTimes_) + between + bannerCount_;
+    t->text = engine::Tr("Level complete") + (between + bannerTimes_) + between + bannerCount_;
     bannerLines_ = lines;
   }
 }

@@ -26,6 +26,10 @@ add_test(NAME app.installed_program_runs
                  -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -DBIN_DIR=${CMAKE_INSTALL_BINDIR}
                  -DCONTENT_DIR=${GRAVBALL_INSTALL_CONTENTDIR} -DDOC_FILES=${GRAVBALL_INSTALL_DOC_FILES}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
+# Every shipped text is in the template, and each translation is whole and compiles.
+add_test(NAME app.translations_are_whole
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DEXTRACT=$<TARGET_FILE:extract_texts>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_translations -P ${CMAKE_CURRENT_SOURCE_DIR}/app/translations.cmake)
 # No display, an unwritable data folder, an unknown scene, --option=value, bad pad mappings.
 add_test(NAME app.edges
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_edges

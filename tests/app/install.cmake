@@ -17,7 +17,8 @@ set(gravball ${prefix}/${BIN_DIR}/gravball)
 set(installed_files ${BIN_DIR}/gravball ${CONTENT_DIR}/scenes/index.json ${CONTENT_DIR}/templates/ball.json
     share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg share/icons/hicolor/48x48/apps/${APP_ID}.png
-    share/icons/hicolor/256x256/apps/${APP_ID}.png share/man/man6/gravball.6.gz)
+    share/icons/hicolor/256x256/apps/${APP_ID}.png share/man/man6/gravball.6.gz
+    share/locale/de/LC_MESSAGES/gravball.mo share/locale/es/LC_MESSAGES/gravball.mo)
 if(DOC_FILES)
   list(APPEND installed_files share/doc/gravball/copyright)
 endif()
