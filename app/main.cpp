@@ -187,6 +187,8 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
       steps.Print(e, false);
     }
   }
+  // Quitting waits for the saves still being written.
+  engine::DataFolder::WaitForWrites();
   if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
   std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
@@ -514,6 +516,8 @@ struct WindowLoop {
   // What the run prints once it is over; the program's exit status.
   int Finish() {
     engine::Engine& e = *engine;
+    // Quitting waits for the saves still being written.
+    engine::DataFolder::WaitForWrites();
     if (!o.inputFile.empty()) {
       std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
                   e.scenes().activeScene().name.c_str(),
@@ -635,6 +639,14 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
+    // Saves and settings are written on a thread of their own: the frames never wait for
+    // the disk.
+#if defined(__EMSCRIPTEN__)
+  // A web page has no threads: there the saves are written in the frame.
+  engine::DataFolder::SetBackgroundWrites(false);
+#else
+  engine::DataFolder::SetBackgroundWrites(!options->check);
+#endif
   const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
   if (!content.folder) {
     std::fprintf(stderr, "gravball: %s\n", content.Error().c_str());
