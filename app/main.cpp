@@ -639,12 +639,12 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
-    // Saves and settings are written on a thread of their own: the frames never wait for
-    // the disk.
 #if defined(__EMSCRIPTEN__)
   // A web page has no threads: there the saves are written in the frame.
   engine::DataFolder::SetBackgroundWrites(false);
 #else
+  // Saves and settings are written on a thread of their own: the frames never wait for
+  // the disk.
   engine::DataFolder::SetBackgroundWrites(!options->check);
 #endif
   const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
