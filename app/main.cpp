@@ -184,6 +184,8 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
       steps.Print(e, false);
     }
   }
+  // Quitting waits for the saves still being written.
+  engine::DataFolder::WaitForWrites();
   if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
   std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
@@ -548,6 +550,8 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
     if (ran == 0) SDL_Delay(1);
   }
+  // Quitting waits for the saves still being written.
+  engine::DataFolder::WaitForWrites();
   if (!o.inputFile.empty()) {
     std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
                 e.scenes().activeScene().name.c_str(),
@@ -596,6 +600,9 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
+  // Saves and settings are written on a thread of their own: the frames never wait for
+  // the disk.
+  engine::DataFolder::SetBackgroundWrites(!options->check);
   const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
   if (!content.folder) {
     std::fprintf(stderr, "gravball: %s\n", content.Error().c_str());
