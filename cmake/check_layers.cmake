@@ -1,14 +1,15 @@
 # The layers' include check. Run as: cmake -DSOURCE=<source tree> -P check_layers.cmake
 #
-# engine/ includes nothing of game/ or app/, by any path. game/ includes nothing of app/,
-# and its subsystem folders depend downward only, in the order of GAME_ORDER (lowest
-# first): a file may include headers of its own folder and of the folders before it, by
-# their path from the source root ("game/core/handler.h", never "../core/handler.h"). The
-# files at the top of game/ (game_components.cpp) may include every folder. Includes
-# that break the order today are listed, one "file included-header" a line, in
-# cmake/game_order_exceptions.txt: work left, which may only shrink. Neither layer may
-# include anything but a literal "path" or <path>: `#include SOME_MACRO` could name any
-# file unseen.
+# engine/ includes nothing of game/, editor/ or app/, by any path. game/ includes nothing
+# of editor/ or app/, and its subsystem folders depend downward only, in the order of
+# GAME_ORDER (lowest first): a file may include headers of its own folder and of the
+# folders before it, by their path from the source root ("game/core/handler.h", never
+# "../core/handler.h"). The files at the top of game/ (game_components.cpp) may include
+# every folder. Includes that break the order today are listed, one "file
+# included-header" a line, in cmake/game_order_exceptions.txt: work left, which may only
+# shrink. editor/ is a layer above the game: it may include game/ and engine/, but nothing
+# of app/. No layer may include anything but a literal "path" or <path>:
+# `#include SOME_MACRO` could name any file unseen.
 set(GAME_ORDER core progress effects ball level ui demo)
 list(JOIN GAME_ORDER " < " shown_order)
 
@@ -21,14 +22,15 @@ endforeach()
 set(used_exceptions "")
 
 set(bad "")
-file(GLOB_RECURSE files ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp ${SOURCE}/game/*.h ${SOURCE}/game/*.cpp)
+file(GLOB_RECURSE files ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp ${SOURCE}/game/*.h ${SOURCE}/game/*.cpp
+     ${SOURCE}/editor/*.h ${SOURCE}/editor/*.cpp)
 foreach(f ${files})
   file(RELATIVE_PATH rel ${SOURCE} ${f})
-  string(REGEX MATCH "^(engine|game)/([^/]*)/" _ "${rel}")
+  string(REGEX MATCH "^(engine|game|editor)/([^/]*)/" _ "${rel}")
   set(layer "${CMAKE_MATCH_1}")
   set(folder "${CMAKE_MATCH_2}")
   if(NOT layer)
-    string(REGEX MATCH "^(engine|game)/" _ "${rel}")
+    string(REGEX MATCH "^(engine|game|editor)/" _ "${rel}")
     set(layer "${CMAKE_MATCH_1}")
   endif()
   list(FIND GAME_ORDER "${folder}" rank)
@@ -37,10 +39,12 @@ foreach(f ${files})
     string(STRIP "${line}" shown)
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]")
       list(APPEND bad "${rel}: ${shown} (not a literal path)")
-    elseif(layer STREQUAL "engine" AND line MATCHES "[<\"/](game|app)/")
-      list(APPEND bad "${rel}: ${shown} (the engine includes nothing of the game or the program)")
-    elseif(layer STREQUAL "game" AND line MATCHES "[<\"/]app/")
-      list(APPEND bad "${rel}: ${shown} (the game includes nothing of the program)")
+    elseif(layer STREQUAL "engine" AND line MATCHES "[<\"/](game|editor|app)/")
+      list(APPEND bad "${rel}: ${shown} (the engine includes nothing of the game, the editor or the program)")
+    elseif(layer STREQUAL "game" AND line MATCHES "[<\"/](editor|app)/")
+      list(APPEND bad "${rel}: ${shown} (the game includes nothing of the editor or the program)")
+    elseif(layer STREQUAL "editor" AND line MATCHES "[<\"/]app/")
+      list(APPEND bad "${rel}: ${shown} (the editor includes nothing of the program)")
     elseif(layer STREQUAL "game" AND line MATCHES "[<\"/]\\.\\.?/")
       list(APPEND bad "${rel}: ${shown} (game/ includes by the path from the source root)")
     elseif(layer STREQUAL "game" AND folder AND line MATCHES "[<\"]game/([^/]+)/")
