@@ -32,6 +32,7 @@
 #include "engine/platform/input_file.h"
 #include "engine/platform/language.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/scene/content_check.h"
@@ -636,7 +637,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Language::Init(LocaleFolder(app::ExecutableFolder()));
-  if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
+  // The data folder and the preferences of this run, until main returns (in a web page the
+  // browser's loop keeps main's stack).
+  engine::Platform platform(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
 #if defined(__EMSCRIPTEN__)

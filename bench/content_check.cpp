@@ -25,6 +25,7 @@
 
 #include "engine/engine_components.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_file.h"
 #include "game/game_components.h"
@@ -89,6 +90,7 @@ bool MakeContent(const std::filesystem::path& root, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {

@@ -36,6 +36,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 
 // Counts every C++ heap allocation of the program.
 static size_t g_allocations = 0;
@@ -219,6 +220,7 @@ Pair RunPair(const Layout& l, int warmup, int steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   int steps = 300, warmup = 50, repeats = 6;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {

@@ -39,6 +39,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input_source.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_file.h"
 #include "game/game_components.h"
 
@@ -254,6 +255,7 @@ std::vector<std::string> BuildList() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   int frames = 1200, cycleFrames = 20000, genFrames = 120;
   bool shipped = true, generated = true;
   std::vector<int> sizes;

@@ -26,6 +26,7 @@
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/template.h"
 #include "game/ball/ball_controller.h"
@@ -102,6 +103,7 @@ double FrameCost(int n, int warmup, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   int frames = 240, warmup = 60;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {

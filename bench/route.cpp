@@ -35,6 +35,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_file.h"
 #include "engine/world_state.h"
 #include "game/game_components.h"
@@ -122,6 +123,7 @@ void Print(const char* label, double cpu, double wall, double physics, int frame
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   std::filesystem::path scriptPath = std::filesystem::path(GRAVBALL_SOURCE_DIR) / "tests/app/game_route.txt";
   int frames = 0, repeats = 3;
   for (int i = 1; i < argc; ++i) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/platform.h"
 #include "game/progress/file_save_backend.h"
 #include "game/progress/game_save.h"
 #include "game/progress/save_file.h"
@@ -113,4 +114,11 @@ BENCHMARK(SaveToFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -22,6 +22,7 @@
 #include "engine/input/input_source.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_file.h"
 #include "game/game_components.h"
 
@@ -74,6 +75,7 @@ double Percentile(std::vector<float>& v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   double hours = 1;
   uint32_t seed = 1;
   std::string scene = "GreenOverWorld";

@@ -26,6 +26,7 @@
 #include "engine/engine_components.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_file.h"
 #include "engine/ui/canvas.h"
@@ -84,6 +85,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Platform platform;  // the data folder and preferences of this run
   int frames = 2400, repeats = 3;
   std::vector<std::string> scenes;
   for (int i = 1; i < argc; ++i) {

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_system.h"
 
@@ -254,7 +255,8 @@ void Engine::Frame(float dt) {
   if (audio_) audio_->Update(dt);
   sequences_.ResumeEndOfFrame(time_.time(), time_.frameCount());
   ProcessDestroys();
-  DataFolder::ReportFinishedWrites();
+  // An engine made without a platform context (engine-only programs) has no writes.
+  if (Platform::HasCurrent()) DataFolder::ReportFinishedWrites();
   scenes_.RunPendingLoad();
   inFrame_ = false;
 }

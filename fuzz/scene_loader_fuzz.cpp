@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "fuzz/scene_loader_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Scenes may save progress: into a folder of the run's own, never the user's.
   static std::string folder = "/tmp/gravball-fuzz-XXXXXX";
   if (!mkdtemp(folder.data())) std::abort();
-  engine::DataFolder::Override(folder);
+  // libFuzzer owns main: the run's platform context lives as long as the process.
+  new engine::Platform(folder);
   engine::Log::SetConsoleMuted(true);
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "engine/platform/data_folder.h"
 
+#include "engine/platform/data_folder_state.h"
 #include "engine/platform/input_file.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 
 #include <SDL.h>
 #include <errno.h>
@@ -34,104 +36,19 @@ namespace engine {
 
 namespace {
 
-// The atomic write of `bytes` to `path` in `folder`, with a fresh temporary name.
-FileResult WriteAtomically(const std::string& folder, const std::string& path,
-                           std::span<const uint8_t> bytes);
+using detail::BackgroundWriter;
+using detail::DataFolderState;
 
-// One writer thread and its queue. Jobs carry their resolved paths, so the thread reads
-// nothing of the folder's settings; the write steps are only swapped while it is idle.
-class BackgroundWriter {
- public:
-  struct Job {
-    std::string name, folder, path;
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
-  };
-  ~BackgroundWriter() { Stop(); }
+// The atomic write of `bytes` to `path` in `folder` through `steps`, with a fresh
+// temporary name numbered from `counter`.
+FileResult WriteAtomically(FileWriteSteps& steps, std::atomic<unsigned>& counter, const std::string& folder,
+                           const std::string& path, std::span<const uint8_t> bytes);
+FileResult WriteFileAtomicallyWith(FileWriteSteps& steps, std::atomic<unsigned>& counter,
+                                   const std::string& path, std::span<const uint8_t> bytes);
 
-  void Push(Job job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) {
-      stopping_ = false;
-      thread_ = std::thread([this] { Run(); });
-    }
-    pending_[job.name] = job.bytes;
-    queue_.push_back(std::move(job));
-    wake_.notify_one();
-  }
-  // The bytes of the newest queued write of `name`, or null.
-  std::shared_ptr<const std::vector<uint8_t>> Pending(const std::string& name) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = pending_.find(name);
-    return it == pending_.end() ? nullptr : it->second;
-  }
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-  }
-  std::vector<std::pair<std::string, std::string>> TakeFailures() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::exchange(failures_, {});
-  }
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-      wake_.notify_one();
-    }
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, and every write is made
-      Job job = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      FileResult r = WriteAtomically(job.folder, job.path, *job.bytes);
-      lock.lock();
-      busy_ = false;
-      if (!r) failures_.emplace_back(job.name, r.error);
-      auto it = pending_.find(job.name);
-      if (it != pending_.end() && it->second == job.bytes) pending_.erase(it);
-      if (queue_.empty()) idle_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Job> queue_;
-  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> pending_;
-  std::vector<std::pair<std::string, std::string>> failures_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
-struct FolderState {
-  std::string overridePath;
-  bool sdlQueried = false;
-  std::string sdlPath;
-  FileWriteSteps defaultSteps;
-  FileWriteSteps* steps = nullptr;
-  std::atomic<unsigned> tempCounter{0};  // the writer thread and the main thread both name files
-  bool background = false;
-  DataFolder::WriteFailureHandler onFailure;
-  // Last, so that it stops (making every queued write) before the rest goes.
-  BackgroundWriter writer;
-};
-
-FolderState& State() {
-  static FolderState s;
-  return s;
-}
-
-FileWriteSteps& Steps() {
-  FolderState& s = State();
-  return s.steps ? *s.steps : s.defaultSteps;
+// The data folder of the current platform context.
+DataFolderState& State() {
+  return Platform::Current().dataFolderState();
 }
 
 std::string TrimSeparators(std::string p) {
@@ -169,6 +86,65 @@ bool PathTaken(const std::string& path) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void BackgroundWriter::Push(Job job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!thread_.joinable()) {
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+  }
+  pending_[job.name] = job.bytes;
+  queue_.push_back(std::move(job));
+  wake_.notify_one();
+}
+
+std::shared_ptr<const std::vector<uint8_t>> BackgroundWriter::Pending(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = pending_.find(name);
+  return it == pending_.end() ? nullptr : it->second;
+}
+
+void BackgroundWriter::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+std::vector<BackgroundWriter::Failure> BackgroundWriter::TakeFailures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(failures_, {});
+}
+
+void BackgroundWriter::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    wake_.notify_one();
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundWriter::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and every write is made
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    FileResult r = WriteAtomically(*job.steps, *job.tempCounter, job.folder, job.path, *job.bytes);
+    lock.lock();
+    busy_ = false;
+    if (!r) failures_.push_back({job.name, r.error, std::move(job.onFailure)});
+    auto it = pending_.find(job.name);
+    if (it != pending_.end() && it->second == job.bytes) pending_.erase(it);
+    if (queue_.empty()) idle_.notify_all();
+  }
+}
+
+}  // namespace detail
 
 bool FileWriteSteps::CreateFolder(const std::string& folder) {
   std::error_code ec;
@@ -223,7 +199,7 @@ bool FileWriteSteps::SyncFolder(const std::string& folder) {
 }
 
 std::string DataFolder::Path() {
-  FolderState& s = State();
+  DataFolderState& s = State();
   if (!s.overridePath.empty()) return s.overridePath;
   if (const char* env = std::getenv("GRAVBALL_DATA_DIR"); env && *env) return TrimSeparators(env);
   if (!s.sdlQueried) {
@@ -277,25 +253,27 @@ DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<u
   return ReadStatus::Ok;
 }
 
-FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
+FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t> bytes,
+                                 WriteFailureHandler onFailure) {
   std::string folder, path, err;
   if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
-  FolderState& s = State();
+  DataFolderState& s = State();
   if (s.background) {
     s.writer.Push({std::string(name), folder, path,
-                   std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end())});
+                   std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), &s.Steps(),
+                   &s.tempCounter, std::move(onFailure)});
     return {};
   }
-  return WriteAtomically(folder, path, bytes);
+  return WriteAtomically(s.Steps(), s.tempCounter, folder, path, bytes);
 }
 
 namespace {
 
-FileResult WriteAtomically(const std::string& folder, const std::string& path,
-                           std::span<const uint8_t> bytes) {
-  if (!Steps().CreateFolder(folder))
+FileResult WriteAtomically(FileWriteSteps& steps, std::atomic<unsigned>& counter, const std::string& folder,
+                           const std::string& path, std::span<const uint8_t> bytes) {
+  if (!steps.CreateFolder(folder))
     return FileResult::Failure(SystemError("cannot create folder", folder, errno));
-  return WriteFileAtomically(path, bytes);
+  return WriteFileAtomicallyWith(steps, counter, path, bytes);
 }
 
 // Writes all of `bytes` to `fd`; false with errno set (EIO for a write of nothing).
@@ -313,10 +291,9 @@ bool WriteAll(FileWriteSteps& steps, int fd, std::span<const uint8_t> bytes) {
 }
 
 // A device or a pipe: written where it is, without a temporary file.
-FileResult WriteInPlace(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult WriteInPlace(FileWriteSteps& steps, const std::string& path, std::span<const uint8_t> bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return FileResult::Failure(SystemError("cannot open", path, errno));
-  FileWriteSteps& steps = Steps();
   if (!WriteAll(steps, fd, bytes)) {
     const int e = errno;
     ::close(fd);
@@ -332,25 +309,22 @@ FileResult WriteInPlace(const std::string& path, std::span<const uint8_t> bytes)
   return {};
 }
 
-}  // namespace
-
-FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult WriteFileAtomicallyWith(FileWriteSteps& steps, std::atomic<unsigned>& counter,
+                                   const std::string& path, std::span<const uint8_t> bytes) {
   if (path.empty()) return FileResult::Failure("no file name given");
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return FileResult::Failure("cannot write " + path + ": it is a folder");
-    return WriteInPlace(path, bytes);
+    return WriteInPlace(steps, path, bytes);
   }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  FileWriteSteps& steps = Steps();
 
   // A fresh temporary name in the same folder, so that the rename stays on one file system.
-  FolderState& s = State();
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
+    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     fd = steps.CreateTemp(temp);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -372,8 +346,22 @@ FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t>
   return {};
 }
 
+}  // namespace
+
+FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  // The current platform's write steps (a test's failing ones), or the real calls when the
+  // program has made none.
+  if (Platform::HasCurrent()) {
+    DataFolderState& s = State();
+    return WriteFileAtomicallyWith(s.Steps(), s.tempCounter, path, bytes);
+  }
+  FileWriteSteps real;
+  std::atomic<unsigned> counter{0};
+  return WriteFileAtomicallyWith(real, counter, path, bytes);
+}
+
 void DataFolder::SetBackgroundWrites(bool on) {
-  FolderState& s = State();
+  DataFolderState& s = State();
   s.background = on;
   if (!on) {
     WaitForWrites();
@@ -391,12 +379,14 @@ void DataFolder::WaitForWrites() {
 }
 
 void DataFolder::ReportFinishedWrites() {
-  FolderState& s = State();
-  for (const auto& [name, error] : s.writer.TakeFailures()) {
-    if (s.onFailure)
-      s.onFailure(name, error);
+  DataFolderState& s = State();
+  for (const BackgroundWriter::Failure& f : s.writer.TakeFailures()) {
+    if (f.onFailure)
+      f.onFailure(f.name, f.error);
+    else if (s.onFailure)
+      s.onFailure(f.name, f.error);
     else
-      Log::Warning("Could not write " + name + ": " + error);
+      Log::Warning("Could not write " + f.name + ": " + f.error);
   }
 }
 
@@ -408,10 +398,10 @@ FileResult DataFolder::CheckWritable() {
   WaitForWrites();
   const std::string folder = Path();
   if (folder.empty()) return FileResult::Failure("no data folder is available");
-  FileWriteSteps& steps = Steps();
+  FileWriteSteps& steps = State().Steps();
   if (!steps.CreateFolder(folder))
     return FileResult::Failure(std::string("cannot create it: ") + std::strerror(errno));
-  FolderState& s = State();
+  DataFolderState& s = State();
   const std::string probe =
       folder + "/.write-check.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
   int fd = steps.CreateTemp(probe);
@@ -493,9 +483,10 @@ FileResult DataFolder::MoveAside(std::string_view name, std::string_view label, 
     if (n > 1000) return FileResult::Failure("no free name to move " + path + " aside");
     target = base + "-" + std::to_string(n);
   }
-  if (!Steps().Rename(path, folder + "/" + target))
+  FileWriteSteps& steps = State().Steps();
+  if (!steps.Rename(path, folder + "/" + target))
     return FileResult::Failure(SystemError("cannot move aside", path, errno));
-  Steps().SyncFolder(folder);
+  steps.SyncFolder(folder);
   if (newName) *newName = target;
   return {};
 }

@@ -1,8 +1,12 @@
 // The application's persistent data folder (saves, settings, preferences) and the file
-// operations the game makes inside it.
+// operations the game makes inside it. Each call acts on the folder of the current
+// platform context (engine/platform/platform.h): the program makes one before it uses
+// these, and every setting here (the place, the write steps, background writes, the
+// failure handler) belongs to that platform and ends with it.
 //
 // Where the folder is, first match wins:
-//   1. DataFolder::Override(path), which the app calls for its --data-dir option;
+//   1. DataFolder::Override(path), or the path the platform was made with (the app's
+//      --data-dir option);
 //   2. the environment variable GRAVBALL_DATA_DIR, when set and not empty;
 //   3. SDL's per-user preference path for the application (desktop).
 // The folder is created when a file is first written into it.
@@ -72,6 +76,9 @@ FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t>
 
 class DataFolder {
  public:
+  // Who hears of a failed background write: the file's name and what failed.
+  using WriteFailureHandler = std::function<void(const std::string& name, const std::string& error)>;
+
   // The folder's path without a trailing separator; empty when no folder can be had.
   static std::string Path();
   // Uses `path` from now on; an empty path returns to the environment or SDL default.
@@ -88,7 +95,10 @@ class DataFolder {
   static ReadStatus ReadFile(std::string_view name, std::vector<uint8_t>& bytes,
                              std::string* error = nullptr);
   // Replaces the contents of `name` atomically (see above), creating the folder if needed.
-  static FileResult WriteFile(std::string_view name, std::span<const uint8_t> bytes);
+  // A background write that fails later is reported to `onFailure` when given, else to
+  // the folder's handler (SetWriteFailureHandler).
+  static FileResult WriteFile(std::string_view name, std::span<const uint8_t> bytes,
+                              WriteFailureHandler onFailure = {});
   // Whether files can be written in the folder: creates it when needed, then makes and
   // removes a temporary file in it (through the write steps). On failure `error` says
   // what failed without naming the folder, for a caller that names it: "no data folder
@@ -124,9 +134,8 @@ class DataFolder {
   // Calls the failure handler for each background write that failed since the last
   // call, in the order they were handed over. Main thread.
   static void ReportFinishedWrites();
-  // Who hears of a failed background write: the file's name and what failed. Without
-  // one (or with nullptr) the failure is logged as a warning.
-  using WriteFailureHandler = std::function<void(const std::string& name, const std::string& error)>;
+  // Who hears of a failed background write that names no handler of its own. Without one
+  // (or with nullptr) the failure is logged as a warning.
   static void SetWriteFailureHandler(WriteFailureHandler handler);
 };
 

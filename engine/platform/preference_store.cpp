@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -67,8 +68,7 @@ bool Decode(std::string_view s, std::map<std::string, std::string, std::less<>>&
 }  // namespace
 
 PreferenceStore& PreferenceStore::Instance() {
-  static PreferenceStore store("preferences");
-  return store;
+  return Platform::Current().preferences();
 }
 
 PreferenceStore::PreferenceStore(std::string fileName) : fileName_(std::move(fileName)) {}

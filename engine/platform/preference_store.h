@@ -20,7 +20,8 @@ namespace engine {
 
 class PreferenceStore {
  public:
-  // The application's store: the file "preferences" in the data folder.
+  // The application's store: the file "preferences" in the data folder, kept by the
+  // current platform context (engine/platform/platform.h).
   static PreferenceStore& Instance();
 
   // A store kept in the data folder file `fileName` (a plain name).

@@ -8,12 +8,15 @@ namespace game {
 
 using engine::DataFolder;
 
-FileSaveBackend::FileSaveBackend() {
-  DataFolder::SetWriteFailureHandler([](const std::string&, const std::string& error) {
-    engine::Log::Info("Save failed: " + error);
-    SaveProblem::Note(error);
-  });
+namespace {
+
+// Hears of a background write that failed after Write returned.
+void OnWriteFailed(const std::string&, const std::string& error) {
+  engine::Log::Info("Save failed: " + error);
+  SaveProblem::Note(error);
 }
+
+}  // namespace
 
 SaveBackend::ReadStatus FileSaveBackend::Read(std::string_view key, std::vector<uint8_t>& bytes,
                                               std::string& error) {
@@ -29,7 +32,7 @@ SaveBackend::ReadStatus FileSaveBackend::Read(std::string_view key, std::vector<
 }
 
 SaveResult FileSaveBackend::Write(std::string_view key, std::span<const uint8_t> bytes) {
-  engine::FileResult r = DataFolder::WriteFile(key, bytes);
+  engine::FileResult r = DataFolder::WriteFile(key, bytes, OnWriteFailed);
   return r ? SaveResult{} : SaveResult::Failure(r.error);
 }
 

@@ -2,7 +2,8 @@
 // data folder (engine/platform/data_folder.h), written atomically. With the folder's
 // background writes on, a write that fails after Write returned is reported when the
 // engine hears of it: logged as "Save failed: " with what failed, and noted as the run's
-// save problem (SaveProblem).
+// save problem (SaveProblem). The back end holds nothing: each call acts on the data folder
+// of the current platform context.
 #pragma once
 
 #include "game/progress/save_backend.h"
@@ -11,7 +12,6 @@ namespace game {
 
 class FileSaveBackend final : public SaveBackend {
  public:
-  FileSaveBackend();
   ReadStatus Read(std::string_view key, std::vector<uint8_t>& bytes, std::string& error) override;
   SaveResult Write(std::string_view key, std::span<const uint8_t> bytes) override;
   bool Exists(std::string_view key) override;

@@ -11,7 +11,7 @@ using engine::Base64;
 
 SaveBackend::ReadStatus PreferenceSaveBackend::Read(std::string_view key, std::vector<uint8_t>& bytes,
                                                     std::string& error) {
-  std::optional<std::string> text = prefs_.GetString(key);
+  std::optional<std::string> text = prefs().GetString(key);
   if (!text) return ReadStatus::Missing;
   std::optional<std::vector<uint8_t>> decoded = Base64::Decode(*text);
   if (!decoded) {
@@ -23,17 +23,17 @@ SaveBackend::ReadStatus PreferenceSaveBackend::Read(std::string_view key, std::v
 }
 
 SaveResult PreferenceSaveBackend::Replace(std::string_view key, std::optional<std::string> value) {
-  std::optional<std::string> old = prefs_.GetString(key);
+  std::optional<std::string> old = prefs().GetString(key);
   if (value)
-    prefs_.SetString(key, std::move(*value));
+    prefs().SetString(key, std::move(*value));
   else
-    prefs_.DeleteKey(key);
-  engine::FileResult r = prefs_.Flush();
+    prefs().DeleteKey(key);
+  engine::FileResult r = prefs().Flush();
   if (r) return {};
   if (old)
-    prefs_.SetString(key, std::move(*old));
+    prefs().SetString(key, std::move(*old));
   else
-    prefs_.DeleteKey(key);
+    prefs().DeleteKey(key);
   return SaveResult::Failure(r.error);
 }
 
@@ -42,16 +42,16 @@ SaveResult PreferenceSaveBackend::Write(std::string_view key, std::span<const ui
 }
 
 bool PreferenceSaveBackend::Exists(std::string_view key) {
-  return prefs_.HasKey(key);
+  return prefs().HasKey(key);
 }
 
 SaveResult PreferenceSaveBackend::Remove(std::string_view key) {
-  if (!prefs_.HasKey(key)) return {};
+  if (!prefs().HasKey(key)) return {};
   return Replace(key, std::nullopt);
 }
 
 SaveResult PreferenceSaveBackend::MoveAside(std::string_view key, std::string* newKey) {
-  std::optional<std::string> value = prefs_.GetString(key);
+  std::optional<std::string> value = prefs().GetString(key);
   if (!value) return SaveResult::Failure("no preference \"" + std::string(key) + "\" to move aside");
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -60,13 +60,13 @@ SaveResult PreferenceSaveBackend::MoveAside(std::string_view key, std::string* n
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   const std::string base = std::string(key) + ".unreadable-" + stamp;
   std::string target = base;
-  for (int n = 2; prefs_.HasKey(target); ++n) target = base + "-" + std::to_string(n);
-  prefs_.SetString(target, std::move(*value));
-  prefs_.DeleteKey(key);
-  engine::FileResult r = prefs_.Flush();
+  for (int n = 2; prefs().HasKey(target); ++n) target = base + "-" + std::to_string(n);
+  prefs().SetString(target, std::move(*value));
+  prefs().DeleteKey(key);
+  engine::FileResult r = prefs().Flush();
   if (!r) {
-    prefs_.SetString(key, *prefs_.GetString(target));
-    prefs_.DeleteKey(target);
+    prefs().SetString(key, *prefs().GetString(target));
+    prefs().DeleteKey(target);
     return SaveResult::Failure(r.error);
   }
   if (newKey) *newKey = target;

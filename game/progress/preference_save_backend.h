@@ -11,7 +11,10 @@ namespace game {
 class PreferenceSaveBackend final : public SaveBackend {
  public:
   // `prefs` is not owned and must outlive the back end.
-  explicit PreferenceSaveBackend(engine::PreferenceStore& prefs) : prefs_(prefs) {}
+  explicit PreferenceSaveBackend(engine::PreferenceStore& prefs) : prefs_(&prefs) {}
+  // Over the application's store of whichever platform context is current at each call
+  // (PreferenceStore::Instance).
+  PreferenceSaveBackend() = default;
 
   ReadStatus Read(std::string_view key, std::vector<uint8_t>& bytes, std::string& error) override;
   SaveResult Write(std::string_view key, std::span<const uint8_t> bytes) override;
@@ -23,7 +26,8 @@ class PreferenceSaveBackend final : public SaveBackend {
   // Sets (or, for nothing, deletes) `key` and flushes; on a failed flush puts the old
   // value back so that memory agrees with storage.
   SaveResult Replace(std::string_view key, std::optional<std::string> value);
-  engine::PreferenceStore& prefs_;
+  engine::PreferenceStore& prefs() { return prefs_ ? *prefs_ : engine::PreferenceStore::Instance(); }
+  engine::PreferenceStore* prefs_ = nullptr;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "engine/platform/preference_store.h"
 #include "game/progress/file_save_backend.h"
 #include "game/progress/preference_save_backend.h"
 #include "game/progress/save_error.h"
@@ -23,7 +22,7 @@ SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend) : backend_(std::move(
 
 SaveStore& SaveStore::Default() {
 #if defined(GRAVBALL_SAVE_WEB)
-  static SaveStore store(std::make_unique<PreferenceSaveBackend>(engine::PreferenceStore::Instance()));
+  static SaveStore store(std::make_unique<PreferenceSaveBackend>());
 #else
   static SaveStore store(std::make_unique<FileSaveBackend>());
 #endif

@@ -52,7 +52,8 @@ class SaveStore {
   explicit SaveStore(std::unique_ptr<SaveBackend> backend);
 
   // The application's store: files in the data folder, or the preference store on web
-  // builds (GRAVBALL_SAVE_WEB).
+  // builds (GRAVBALL_SAVE_WEB), of the current platform context. Its back end holds
+  // nothing of its own, so that one store serves every platform the process makes.
   static SaveStore& Default();
 
   // Afterwards `key` holds exactly `value`, on storage.

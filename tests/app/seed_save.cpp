@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/data_folder.h"
+#include "engine/platform/platform.h"
 #include "game/progress/game_save.h"
 #include "game/progress/level_stats.h"
 #include "game/progress/save_store.h"
@@ -20,7 +20,7 @@
 namespace {
 
 int List(const char* dir) {
-  engine::DataFolder::Override(dir);
+  engine::Platform platform(dir);
   auto save = game::SaveStore::Default().Load<game::GameSave>("gameSave1");
   if (!save) {
     std::fprintf(stderr, "seed_save: no readable save in %s: %s\n", dir, save.error.c_str());
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "seed_save: COUNT must be a whole number from 0, not '%s'\n", argv[2]);
     return 2;
   }
-  engine::DataFolder::Override(argv[1]);
+  engine::Platform platform(argv[1]);
   game::GameSave save;
   save.lastOverWorld = argv[3];
   auto stats = std::make_shared<game::LevelStats>("seed");

@@ -1,7 +1,8 @@
-// Test helper: points the data folder at a fresh temporary directory for the lifetime of
-// the object, and removes the directory (and any test write steps) afterwards. The
-// application's preference store forgets what it cached at both ends, so that tests run
-// in one process do not see each other's values (the web build saves through it).
+// Test helper: a platform context of the test's own (engine/platform/platform.h) whose data
+// folder is a fresh temporary directory, current for the lifetime of the object. What the
+// test writes, caches or switches on there (preferences, write steps, background writes)
+// ends with it, and the directory is removed afterwards; the platform outside it is as it
+// was, so nothing needs resetting. Make it before the engines that are to use it.
 #pragma once
 
 #include <algorithm>
@@ -9,28 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/platform/data_folder.h"
-#include "engine/platform/preference_store.h"
+#include "engine/platform/platform.h"
 
 namespace gbtest {
 
 class TempDataFolder {
  public:
-  TempDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gravball-save-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    engine::DataFolder::Override(path_.string());
-    // The application's preference store caches what it read from the old folder.
-    engine::PreferenceStore::Instance().Reload();
-  }
+  TempDataFolder() : path_(MakeFolder()), platform_(std::in_place, path_.string()) {}
   ~TempDataFolder() {
-    engine::DataFolder::SetWriteStepsForTesting(nullptr);
-    engine::DataFolder::Override("");
-    engine::PreferenceStore::Instance().Reload();
+    platform_.reset();  // makes any queued write first
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -57,7 +49,14 @@ class TempDataFolder {
   }
 
  private:
+  static std::filesystem::path MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gravball-save-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }
+
   std::filesystem::path path_;
+  std::optional<engine::Platform> platform_;
 };
 
 }  // namespace gbtest

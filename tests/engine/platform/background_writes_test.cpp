@@ -123,13 +123,26 @@ TEST(BackgroundWrites, AFailedWriteReachesTheHandlerOnTheMainThreadAndKeepsTheOl
     ASSERT_TRUE(DataFolder::WriteFile("gameSave1", Bytes("new"))) << "handed over: the failure comes later";
     DataFolder::WaitForWrites();
   }
-  DataFolder::SetWriteFailureHandler(nullptr);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].first, "gameSave1");
   EXPECT_NE(heard[0].second.find("cannot flush"), std::string::npos) << heard[0].second;
   EXPECT_EQ(heardOn[0], std::this_thread::get_id());
   EXPECT_EQ(folder.Read("gameSave1"), Bytes("old"));
   EXPECT_EQ(folder.Read("musicVolume"), Bytes("1"));
+
+  // A write that names a handler of its own is told there, and the folder's hears nothing.
+  steps.failAt = 2;  // the next write
+  std::vector<std::string> own;
+  {
+    BackgroundOn on;
+    ASSERT_TRUE(
+        DataFolder::WriteFile("gameSave1", Bytes("newer"),
+                              [&](const std::string& name, const std::string&) { own.push_back(name); }));
+    DataFolder::WaitForWrites();
+  }
+  EXPECT_EQ(own, std::vector<std::string>{"gameSave1"});
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ(folder.Read("gameSave1"), Bytes("old"));
 }
 
 // A process killed while its writer thread writes the save again and again leaves one

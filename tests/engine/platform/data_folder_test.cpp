@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/platform.h"
 #include "support/temp_data_folder.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ TEST(DataFolder, StaleTemporaryFilesOfDeadWritersAreRemoved) {
 }
 
 TEST(DataFolder, OverrideWinsOverTheEnvironment) {
+  Platform platform;  // of this test's own: its folder ends with it
   const char* old = std::getenv("GRAVBALL_DATA_DIR");
   std::string saved = old ? old : "";
   ::setenv("GRAVBALL_DATA_DIR", "/tmp/gravball-env-dir/", 1);

@@ -1,0 +1,50 @@
+#include "engine/platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/platform/data_folder_state.h"
+
+namespace engine {
+
+namespace {
+
+// The platforms alive, oldest first: Current() is the last. Holds no state of its own:
+// each platform belongs to the program's (or a test's) stack.
+std::vector<Platform*>& LivePlatforms() {
+  static std::vector<Platform*> platforms;
+  return platforms;
+}
+
+}  // namespace
+
+Platform::Platform(std::string dataFolder)
+    : folder_(std::make_unique<detail::DataFolderState>()), preferences_("preferences") {
+  LivePlatforms().push_back(this);
+  if (!dataFolder.empty()) DataFolder::Override(std::move(dataFolder));
+}
+
+Platform::~Platform() {
+  auto& live = LivePlatforms();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Platform& Platform::Current() {
+  auto& live = LivePlatforms();
+  if (live.empty()) {
+    // Not through the log: a program this early may have set up nothing yet.
+    std::fprintf(stderr,
+                 "gravball: the data folder was used before the program made its platform "
+                 "(engine::Platform)\n");
+    std::abort();
+  }
+  return *live.back();
+}
+
+bool Platform::HasCurrent() {
+  return !LivePlatforms().empty();
+}
+
+}  // namespace engine
