@@ -11,21 +11,11 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
 namespace {
-
-struct AnalyticsState {
-  bool fileOutput = false;
-  int nextId = 1;
-  std::vector<std::pair<int, Analytics::Listener>> listeners;
-};
-
-AnalyticsState& State() {
-  static AnalyticsState s;
-  return s;
-}
 
 // Appends `line` and a line break to the analytics file in one write, so that a line is
 // never interleaved with another writer's and a failure leaves whole lines behind.
@@ -72,20 +62,26 @@ void Analytics::CustomEvent(std::string_view name, const AnalyticsValues& values
   AnalyticsEvent event{std::string(name), values};
   const std::string line = ToJsonLine(event);
   Log::Debug("Analytics " + line);
-  AnalyticsState& s = State();
-  if (s.fileOutput) AppendLine(line);
-  // Over a copy, so that a listener removed by an earlier one in the same event still runs
-  // once and the list itself is never changed under the loop.
-  const auto listeners = s.listeners;
-  for (const auto& [id, fn] : listeners) fn(event);
+  Platform* current = Platform::Innermost();
+  if (!current) return;  // the program has made no platform: the log line is all
+  if (current->analyticsState().fileOutput) AppendLine(line);
+  // The current platform's listeners, then those of the platforms outside it. Over a copy,
+  // so that a listener removed by an earlier one in the same event still runs once and the
+  // list itself is never changed under the loop.
+  std::vector<Analytics::Listener> listeners;
+  const std::vector<Platform*>& alive = Platform::Alive();
+  for (size_t p = alive.size(); p-- > 0;)
+    for (const auto& [id, fn] : alive[p]->analyticsState().listeners) listeners.push_back(fn);
+  for (const auto& fn : listeners) fn(event);
 }
 
 void Analytics::SetFileOutput(bool on) {
-  State().fileOutput = on;
+  Platform::Current().analyticsState().fileOutput = on;
 }
 
 bool Analytics::fileOutput() {
-  return State().fileOutput;
+  Platform* p = Platform::Innermost();
+  return p && p->analyticsState().fileOutput;
 }
 
 std::vector<AnalyticsEvent> Analytics::ReadFile() {
@@ -111,19 +107,21 @@ std::vector<AnalyticsEvent> Analytics::ReadFile() {
 }
 
 int Analytics::AddListener(Listener listener) {
-  AnalyticsState& s = State();
+  detail::AnalyticsState& s = Platform::Current().analyticsState();
   const int id = s.nextId++;
   s.listeners.emplace_back(id, std::move(listener));
   return id;
 }
 
 void Analytics::RemoveListener(int id) {
-  auto& l = State().listeners;
-  for (auto it = l.begin(); it != l.end(); ++it)
-    if (it->first == id) {
-      l.erase(it);
-      return;
-    }
+  for (Platform* p : Platform::Alive()) {
+    auto& l = p->analyticsState().listeners;
+    for (auto it = l.begin(); it != l.end(); ++it)
+      if (it->first == id) {
+        l.erase(it);
+        return;
+      }
+  }
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 //
 // Values keep the order in which they were given. File output is off until switched on
 // (the window mode of the app does), so that tests and headless runs never write into
-// the real per-user folder; tests switch it on with a temporary data folder. A line that
+// the real per-user folder; tests switch it on with a temporary data folder. The file
+// output and the listeners belong to the current platform context
+// (engine/platform/platform.h), and an event also reaches the listeners of the platforms
+// outside it. A line that
 // cannot be written is logged once per failure and the event is dropped from the file;
 // the game goes on either way.
 //
@@ -54,7 +57,7 @@ class Analytics {
   static std::string ToJsonLine(const AnalyticsEvent& event);
 
   using Listener = std::function<void(const AnalyticsEvent&)>;
-  // Returns an id for RemoveListener.
+  // Adds `listener` to the current platform; returns an id for RemoveListener.
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
 };

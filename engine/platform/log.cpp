@@ -3,18 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/platform/platform.h"
+
 namespace engine {
 namespace {
-struct LogState {
-  LogLevel consoleLevel = LogLevel::Info;
-  bool muted = false;
-  int nextId = 1;
-  std::vector<std::pair<int, Log::Sink>> sinks;
-};
-LogState& State() {
-  static LogState s;
-  return s;
-}
 const char* LevelName(LogLevel l) {
   switch (l) {
     case LogLevel::Debug:
@@ -31,34 +23,43 @@ const char* LevelName(LogLevel l) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-  LogState& s = State();
-  if (!s.muted && level >= s.consoleLevel) {
+  Platform* current = Platform::Innermost();
+  const detail::LogState fallback;  // before the program has made its platform
+  const detail::LogState& settings = current ? current->logState() : fallback;
+  if (!settings.muted && level >= settings.consoleLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
   }
-  // Sinks may remove themselves while called: iterate over a copy of the ids.
-  for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].second(level, line);
+  // The current platform's sinks, then those of the platforms outside it. Sinks may
+  // remove themselves while called: each list is walked by index.
+  const std::vector<Platform*>& alive = Platform::Alive();
+  for (size_t p = alive.size(); p-- > 0;) {
+    auto& sinks = alive[p]->logState().sinks;
+    for (size_t i = 0; i < sinks.size(); ++i) sinks[i].second(level, line);
+  }
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-  State().consoleLevel = level;
+  if (Platform* p = Platform::Innermost()) p->logState().consoleLevel = level;
 }
 void Log::SetConsoleMuted(bool muted) {
-  State().muted = muted;
+  if (Platform* p = Platform::Innermost()) p->logState().muted = muted;
 }
 
 int Log::AddSink(Sink sink) {
-  LogState& s = State();
+  detail::LogState& s = Platform::Current().logState();
   int id = s.nextId++;
   s.sinks.emplace_back(id, std::move(sink));
   return id;
 }
 
 void Log::RemoveSink(int id) {
-  auto& v = State().sinks;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (it->first == id) {
-      v.erase(it);
-      return;
+  for (Platform* p : Platform::Alive()) {
+    auto& v = p->logState().sinks;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (it->first == id) {
+        v.erase(it);
+        return;
+      }
     }
   }
 }

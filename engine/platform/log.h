@@ -1,5 +1,8 @@
 // The engine's log: one plain text line per message. Lines go to stderr (unless muted)
-// and to any attached sinks; tests attach a capture to read back what was logged.
+// and to any attached sinks; tests attach a capture to read back what was logged. The
+// console settings and the sinks belong to the current platform context
+// (engine/platform/platform.h), and a line also reaches the sinks of the platforms outside
+// it; before the program has made one, lines go to stderr only.
 // Safe to call from any callback; not thread-safe (everything runs on the main thread).
 #pragma once
 
@@ -25,7 +28,7 @@ class Log {
   static void SetConsoleMuted(bool muted);
 
   using Sink = std::function<void(LogLevel, std::string_view)>;
-  // Returns an id for RemoveSink.
+  // Attaches `sink` to the current platform; returns an id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
 };

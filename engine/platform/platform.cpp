@@ -22,6 +22,12 @@ std::vector<Platform*>& LivePlatforms() {
 
 Platform::Platform(std::string dataFolder)
     : folder_(std::make_unique<detail::DataFolderState>()), preferences_("preferences") {
+  if (Platform* outer = Innermost()) {
+    log_.consoleLevel = outer->log_.consoleLevel;
+    log_.muted = outer->log_.muted;
+    log_.nextId = outer->log_.nextId;
+    analytics_.nextId = outer->analytics_.nextId;
+  }
   LivePlatforms().push_back(this);
   if (!dataFolder.empty()) DataFolder::Override(std::move(dataFolder));
 }
@@ -29,6 +35,19 @@ Platform::Platform(std::string dataFolder)
 Platform::~Platform() {
   auto& live = LivePlatforms();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (Platform* outer = Innermost()) {
+    outer->log_.nextId = std::max(outer->log_.nextId, log_.nextId);
+    outer->analytics_.nextId = std::max(outer->analytics_.nextId, analytics_.nextId);
+  }
+}
+
+const std::vector<Platform*>& Platform::Alive() {
+  return LivePlatforms();
+}
+
+Platform* Platform::Innermost() {
+  auto& live = LivePlatforms();
+  return live.empty() ? nullptr : live.back();
 }
 
 Platform& Platform::Current() {

@@ -1,28 +1,51 @@
 // The platform context: what the program keeps of the machine it runs on for as long as it
 // runs, across the engines it makes one after another: the data folder (where it is, its
-// write steps, its background writer) and the application's preference store kept in it.
+// write steps, its background writer), the application's preference store kept in it,
+// the log's console settings and sinks, and the analytics listeners and file output.
 //
 // The program makes one at the start of main, before anything reads or writes the data
-// folder, and keeps it until it returns; DataFolder's calls and PreferenceStore::Instance
-// act on the current one, the innermost still alive. A test that needs a folder of its
-// own makes a platform of its own (gbtest::TempDataFolder does): what the test writes,
-// caches or switches on ends with that platform, and the one outside it is as it was.
+// folder, and keeps it until it returns; DataFolder's calls, PreferenceStore::Instance,
+// Log and Analytics act on the current one, the innermost still alive. A test that needs
+// a folder of its own makes a platform of its own (gbtest::TempDataFolder does): what the
+// test writes, caches or switches on ends with that platform, and the one outside it is
+// as it was. A platform made inside another starts with the outer one's console settings,
+// and passes its log lines and analytics events on to the outer one's sinks and
+// listeners too, as a part of that program; its analytics file output starts off.
+//
 // Using the data folder while no platform is alive is a fault of the program: it is
-// logged and the program stops.
+// logged and the program stops. The log then writes to stderr only, and analytics events
+// go to the log only.
 //
 // Main thread only; not to be made or ended during engine callbacks.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/platform/analytics.h"
+#include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
 
 namespace engine {
 
 namespace detail {
 struct DataFolderState;
-}
+// Sink and listener ids go on counting from the outer platform's, and back to it when
+// the inner one ends, so that no two live platforms of one nesting hand out the same id.
+struct LogState {
+  LogLevel consoleLevel = LogLevel::Info;
+  bool muted = false;
+  int nextId = 1;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+};
+struct AnalyticsState {
+  bool fileOutput = false;
+  int nextId = 1;
+  std::vector<std::pair<int, Analytics::Listener>> listeners;
+};
+}  // namespace detail
 
 class Platform {
  public:
@@ -36,16 +59,24 @@ class Platform {
   // The innermost platform alive.
   static Platform& Current();
   static bool HasCurrent();
+  // The innermost platform alive, or null.
+  static Platform* Innermost();
+  // Every platform alive, oldest first (the innermost last).
+  static const std::vector<Platform*>& Alive();
 
   // The file "preferences" in this platform's data folder.
   PreferenceStore& preferences() { return preferences_; }
-  // For data_folder.cpp.
+  // For data_folder.cpp, log.cpp and analytics.cpp.
   detail::DataFolderState& dataFolderState() { return *folder_; }
+  detail::LogState& logState() { return log_; }
+  detail::AnalyticsState& analyticsState() { return analytics_; }
 
  private:
   // Made first and ended last: ending it makes every queued write.
   std::unique_ptr<detail::DataFolderState> folder_;
   PreferenceStore preferences_;
+  detail::LogState log_;
+  detail::AnalyticsState analytics_;
 };
 
 }  // namespace engine

@@ -1,12 +1,15 @@
-// Platform contexts: each keeps its own data folder, preferences and write settings; an
-// inner one ends with everything it did in it, and the one outside is as it was.
+// Platform contexts: each keeps its own data folder, preferences, write settings, log and
+// analytics; an inner one ends with everything it did in it, and the one outside is as it
+// was, but hears the inner one's log lines and events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preference_store.h"
 #include "support/temp_data_folder.h"
@@ -45,6 +48,34 @@ TEST(Platform, AnInnerPlatformSeesNothingOfTheOuterAndLeavesItAsItWas) {
     EXPECT_EQ(PreferenceStore::Instance().GetString("volume"), "inner") << "read back from its folder";
   }
   EXPECT_EQ(save, Bytes("inner save"));
+}
+
+TEST(Platform, LinesAndEventsOfAnInnerPlatformReachTheOuterOnesSinksAndListeners) {
+  LogCapture outerLog;
+  std::vector<std::string> outerEvents;
+  const int outerListener =
+      Analytics::AddListener([&](const AnalyticsEvent& e) { outerEvents.push_back(e.name); });
+  Log::SetConsoleMuted(true);
+  {
+    gbtest::TempDataFolder inner;
+    LogCapture innerLog;
+    std::vector<std::string> innerEvents;
+    Analytics::AddListener([&](const AnalyticsEvent& e) { innerEvents.push_back(e.name); });
+    Analytics::SetFileOutput(true);
+    Log::Info("inside");
+    Analytics::CustomEvent("death", {{"scene", "G-1"}});
+    EXPECT_EQ(innerLog.Count("inside"), 1);
+    EXPECT_EQ(innerEvents, std::vector<std::string>{"death"});
+    EXPECT_EQ(Analytics::ReadFile().size(), 1u) << "written into the inner platform's folder";
+  }
+  Log::Info("outside");
+  Analytics::CustomEvent("quit", {});
+  Log::SetConsoleMuted(false);
+  Analytics::RemoveListener(outerListener);
+  EXPECT_EQ(outerLog.Count("inside"), 1);
+  EXPECT_EQ(outerLog.Count("outside"), 1);
+  EXPECT_EQ(outerEvents, (std::vector<std::string>{"death", "quit"}));
+  EXPECT_FALSE(Analytics::fileOutput()) << "switched on inside only";
 }
 
 }  // namespace
