@@ -1,6 +1,8 @@
 #include "game/progress/settings.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <span>
 #include <string>
 
 #include "engine/engine.h"
@@ -15,40 +17,92 @@ namespace game {
 engine::Singleton<Settings> Settings::instance;
 
 namespace {
-constexpr const char* kMusicVolume = "musicVolume";
-constexpr const char* kSfxVolume = "sfxVolume";
-constexpr const char* kSensitivity = "sensitivity";
 constexpr const char* kFullscreen = "fullscreen";
-constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
-constexpr const char* kButtonIcons = "buttonIcons";
-constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
-constexpr const char* kGameSpeed = "gameSpeed";
-constexpr const char* kReduceMotion = "reduceMotion";
-constexpr const char* kNoFlashing = "noFlashing";
-constexpr const char* kHazardPatterns = "hazardPatterns";
-constexpr const char* kTextSize = "textSize";
-constexpr const char* kRumble = "rumble";
-constexpr const char* kRaceGhost = "raceGhost";
 constexpr const char* kLanguage = "language";
 }  // namespace
 
+struct Settings::Row {
+  const char* key;
+  float Settings::*number;  // a number's field, or null for a switch
+  bool Settings::*flag;     // a switch's field, or null for a number
+  float defaultNumber;
+  bool defaultFlag;
+  float lo, hi;                    // a loaded number is clamped into [lo, hi]
+  std::span<const float> choices;  // when not empty, a number is the nearest of these
+  void (Settings::*apply)();       // what a change applies at once, or null
+};
+
+std::span<const Settings::Row> Settings::Rows() {
+  using S = Settings;
+  auto number = [](const char* key, float S::*field, float byDefault, float lo, float hi,
+                   std::span<const float> choices = {}, void(S::*apply)() = nullptr) {
+    return Row{key, field, nullptr, byDefault, false, lo, hi, choices, apply};
+  };
+  auto flag = [](const char* key, bool S::*field, bool byDefault, void (S::*apply)() = nullptr) {
+    return Row{key, nullptr, field, 0, byDefault, 0, 0, {}, apply};
+  };
+  // In the order they are loaded.
+  static constexpr Row kRows[] = {
+      number("musicVolume", &S::_musicVolume, kDefaultMusicVolume, kMinVolume, kMaxVolume),
+      number("sfxVolume", &S::_sfxVolume, kDefaultSfxVolume, kMinVolume, kMaxVolume),
+      number("sensitivity", &S::_sensitivity, kDefaultSensitivity, kMinSensitivity, kMaxSensitivity),
+      flag(kFullscreen, &S::_fullscreen, false, &S::ApplyFullscreen),
+      flag("horizontalRemoteOrientation", &S::_horizontalRemoteOrientation, false),
+      flag("buttonIcons", &S::_buttonIcons, true),
+      flag("pauseOnFocusLoss", &S::_pauseOnFocusLoss, true),
+      flag("raceGhost", &S::_raceGhost, true),
+      number("gameSpeed", &S::_gameSpeed, 1.0f, kGameSpeeds[2], kGameSpeeds[0], kGameSpeeds,
+             &S::ApplyAssists),
+      flag("reduceMotion", &S::_reduceMotion, false, &S::ApplyAssists),
+      flag("noFlashing", &S::_noFlashing, false, &S::ApplyAssists),
+      flag("hazardPatterns", &S::_hazardPatterns, false, &S::ApplyAssists),
+      number("textSize", &S::_textSize, 1.0f, kTextSizes[0], kTextSizes[2], kTextSizes, &S::ApplyAssists),
+      flag("rumble", &S::_rumble, true),
+  };
+  return kRows;
+}
+
+const Settings::Row& Settings::RowOf(float Settings::*field) {
+  for (const Row& row : Rows())
+    if (row.number == field) return row;
+  std::abort();  // every number field has its row
+}
+
+const Settings::Row& Settings::RowOf(bool Settings::*field) {
+  for (const Row& row : Rows())
+    if (row.flag == field) return row;
+  std::abort();  // every switch field has its row
+}
+
+void Settings::Set(const Row& row, float number, bool flag) {
+  if (row.number) {
+    this->*row.number = row.choices.empty() ? number : Nearest(number, row.choices);
+  } else {
+    this->*row.flag = flag;
+  }
+  if (row.apply) (this->*row.apply)();
+  if (row.number)
+    Store(this->*row.number, row.key);
+  else
+    Store(this->*row.flag, row.key);
+}
+
+float Settings::Nearest(float v, std::span<const float> choices) {
+  float best = choices[0];
+  for (float c : choices)
+    if (std::abs(c - v) < std::abs(best - v)) best = c;
+  return best;
+}
+
 void Settings::Awake() {
   instance.TakeNewest(this);
-  _musicVolume = kDefaultMusicVolume;
-  _sfxVolume = kDefaultSfxVolume;
-  _sensitivity = kDefaultSensitivity;
-  _fullscreen = false;
-  _horizontalRemoteOrientation = false;
-  _buttonIcons = true;
-  _pauseOnFocusLoss = true;
-  _raceGhost = true;
+  for (const Row& row : Rows()) {
+    if (row.number)
+      this->*row.number = row.defaultNumber;
+    else
+      this->*row.flag = row.defaultFlag;
+  }
   _language.clear();
-  _gameSpeed = 1.0f;
-  _reduceMotion = false;
-  _noFlashing = false;
-  _hazardPatterns = false;
-  _textSize = 1.0f;
-  _rumble = true;
   Load();
 }
 
@@ -85,29 +139,21 @@ void Settings::LoadBool(std::string_view key, bool& field) {
 }
 
 void Settings::Load() {
-  LoadFloat(kMusicVolume, _musicVolume, kMinVolume, kMaxVolume, kDefaultMusicVolume);
-  LoadFloat(kSfxVolume, _sfxVolume, kMinVolume, kMaxVolume, kDefaultSfxVolume);
-  LoadFloat(kSensitivity, _sensitivity, kMinSensitivity, kMaxSensitivity, kDefaultSensitivity);
-  bool hadFullscreen = SaveStore::Default().Exists(kFullscreen);
-  LoadBool(kFullscreen, _fullscreen);
+  const bool hadFullscreen = SaveStore::Default().Exists(kFullscreen);
+  for (const Row& row : Rows()) {
+    if (row.number) {
+      LoadFloat(row.key, this->*row.number, row.lo, row.hi, row.defaultNumber);
+      // A hand-edited speed or size becomes the nearest one offered.
+      if (!row.choices.empty()) this->*row.number = Nearest(this->*row.number, row.choices);
+    } else {
+      LoadBool(row.key, this->*row.flag);
+    }
+  }
   // A window started full screen by the command line stays so: a stored "off" is the
   // player's choice for the next plain start, not for this one.
   const bool commandLineFullscreen = engine().config().fullscreen;
   if (hadFullscreen && !(commandLineFullscreen && !_fullscreen)) ApplyFullscreen();
-  LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
-  LoadBool(kButtonIcons, _buttonIcons);
-  LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
-  LoadBool(kRaceGhost, _raceGhost);
   LoadLanguage();
-  // A hand-edited speed or size becomes the nearest one offered.
-  LoadFloat(kGameSpeed, _gameSpeed, kGameSpeeds[2], kGameSpeeds[0], 1.0f);
-  _gameSpeed = Nearest(_gameSpeed, kGameSpeeds);
-  LoadBool(kReduceMotion, _reduceMotion);
-  LoadBool(kNoFlashing, _noFlashing);
-  LoadBool(kHazardPatterns, _hazardPatterns);
-  LoadFloat(kTextSize, _textSize, kTextSizes[0], kTextSizes[2], 1.0f);
-  _textSize = Nearest(_textSize, kTextSizes);
-  LoadBool(kRumble, _rumble);
   ApplyAssists();
 }
 
@@ -150,85 +196,52 @@ void Settings::ApplyFullscreen() {
 }
 
 void Settings::set_musicVolume(float v) {
-  _musicVolume = v;
-  Store(v, kMusicVolume);
+  Set(RowOf(&Settings::_musicVolume), v, false);
 }
-
 void Settings::set_sfxVolume(float v) {
-  _sfxVolume = v;
-  Store(v, kSfxVolume);
+  Set(RowOf(&Settings::_sfxVolume), v, false);
 }
-
 void Settings::set_sensitivity(float v) {
-  _sensitivity = v;
-  Store(v, kSensitivity);
+  Set(RowOf(&Settings::_sensitivity), v, false);
 }
-
 void Settings::set_fullscreen(bool v) {
-  _fullscreen = v;
-  ApplyFullscreen();
-  Store(v, kFullscreen);
+  Set(RowOf(&Settings::_fullscreen), 0, v);
 }
-
 void Settings::set_horizontalRemoteOrientation(bool v) {
-  _horizontalRemoteOrientation = v;
-  Store(v, kHorizontalRemote);
+  Set(RowOf(&Settings::_horizontalRemoteOrientation), 0, v);
 }
-
 void Settings::set_buttonIcons(bool v) {
-  _buttonIcons = v;
-  Store(v, kButtonIcons);
+  Set(RowOf(&Settings::_buttonIcons), 0, v);
 }
-
 void Settings::set_raceGhost(bool v) {
-  _raceGhost = v;
-  Store(v, kRaceGhost);
+  Set(RowOf(&Settings::_raceGhost), 0, v);
 }
-
 void Settings::set_pauseOnFocusLoss(bool v) {
-  _pauseOnFocusLoss = v;
-  Store(v, kPauseOnFocusLoss);
+  Set(RowOf(&Settings::_pauseOnFocusLoss), 0, v);
+}
+void Settings::set_gameSpeed(float v) {
+  Set(RowOf(&Settings::_gameSpeed), v, false);
+}
+void Settings::set_reduceMotion(bool v) {
+  Set(RowOf(&Settings::_reduceMotion), 0, v);
+}
+void Settings::set_noFlashing(bool v) {
+  Set(RowOf(&Settings::_noFlashing), 0, v);
+}
+void Settings::set_hazardPatterns(bool v) {
+  Set(RowOf(&Settings::_hazardPatterns), 0, v);
+}
+void Settings::set_textSize(float v) {
+  Set(RowOf(&Settings::_textSize), v, false);
+}
+void Settings::set_rumble(bool v) {
+  Set(RowOf(&Settings::_rumble), 0, v);
 }
 
 void Settings::set_language(const std::string& code) {
   if (!engine::Language::Use(code)) return;
   _language = code;
   Store(_language, kLanguage);
-}
-
-void Settings::set_gameSpeed(float v) {
-  _gameSpeed = Nearest(v, kGameSpeeds);
-  ApplyAssists();
-  Store(_gameSpeed, kGameSpeed);
-}
-
-void Settings::set_reduceMotion(bool v) {
-  _reduceMotion = v;
-  ApplyAssists();
-  Store(v, kReduceMotion);
-}
-
-void Settings::set_noFlashing(bool v) {
-  _noFlashing = v;
-  ApplyAssists();
-  Store(v, kNoFlashing);
-}
-
-void Settings::set_hazardPatterns(bool v) {
-  _hazardPatterns = v;
-  ApplyAssists();
-  Store(v, kHazardPatterns);
-}
-
-void Settings::set_textSize(float v) {
-  _textSize = Nearest(v, kTextSizes);
-  ApplyAssists();
-  Store(_textSize, kTextSize);
-}
-
-void Settings::set_rumble(bool v) {
-  _rumble = v;
-  Store(v, kRumble);
 }
 
 bool Settings::CurrentReduceMotion() {

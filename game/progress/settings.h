@@ -33,12 +33,14 @@
 // pauseOnFocusLoss: a window that loses its focus during a level opens the pause menu
 // (MenuController), so the level time does not run while the player is away.
 //
-// At creation the object becomes `instance`, takes the defaults and loads every key that
-// exists, in the order above (a stored full-screen value switches the window at once,
-// except that a window started full screen by --fullscreen stays so); loading writes
-// nothing back. Every write through a setter stores the value at once,
-// whether or not it changed; the full-screen setter switches the window first. A write
-// that the store refuses is logged and the value still holds for the run.
+// One table in settings.cpp names each stored number and switch with its key, default,
+// range and what a change applies: the defaults, the loading and every setter but the
+// language's go through it. At creation the object becomes `instance`, takes the defaults
+// and loads every key that exists, in the table's order, the language last (a stored
+// full-screen value switches the window at once, except that a window started full screen
+// by --fullscreen stays so); loading writes nothing back. Every write through a setter stores the value at
+// once, whether or not it changed; the full-screen setter switches the window first. A write that the store
+// refuses is logged and the value still holds for the run.
 //
 // A hand-edited or damaged store cannot make the game unusable: a stored factor outside
 // its range (the options sliders' range, below) is clamped into it when loaded (an
@@ -52,6 +54,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -113,8 +116,7 @@ class Settings : public engine::Component {
   static constexpr float kGameSpeeds[] = {1.0f, 0.8f, 0.6f};
   static constexpr float kTextSizes[] = {1.0f, 1.25f, 1.5f};
   // The offered value of `choices` nearest to `v` (a NaN: the first).
-  template <size_t N>
-  static float Nearest(float v, const float (&choices)[N]);
+  static float Nearest(float v, std::span<const float> choices);
   void set_raceGhost(bool v);
   void set_language(const std::string& code);
 
@@ -143,6 +145,16 @@ class Settings : public engine::Component {
   void Awake() override;
 
  private:
+  // One row of the settings table (settings.cpp).
+  struct Row;
+  static std::span<const Row> Rows();
+  // The row of `field`, a member of the table.
+  static const Row& RowOf(float Settings::*field);
+  static const Row& RowOf(bool Settings::*field);
+  // What every setter does: the value (the nearest offered one, where the row offers
+  // some) into its field, the row's change applied, then stored.
+  void Set(const Row& row, float number, bool flag);
+
   void LoadFloat(std::string_view key, float& field, float lo, float hi, float fallback);
   void LoadBool(std::string_view key, bool& field);
   void LoadLanguage();
@@ -168,13 +180,5 @@ class Settings : public engine::Component {
   float _textSize = 1.0f;
   bool _rumble = true;
 };
-
-template <size_t N>
-float Settings::Nearest(float v, const float (&choices)[N]) {
-  float best = choices[0];
-  for (float c : choices)
-    if (std::abs(c - v) < std::abs(best - v)) best = c;
-  return best;
-}
 
 }  // namespace game
