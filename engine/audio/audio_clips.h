@@ -3,7 +3,12 @@
 // Get(name) returns the clip registered under that name, or else the synthesiser preset
 // of that name (made once, then kept), or nullptr for an unknown name. Clips are shared
 // and immutable, so every source that asks for "pop" plays the same samples.
-// Main thread only.
+//
+// The table belongs to the current platform context (engine/platform/platform.h): the
+// program's registration fills the program's platform, and a test's own platform starts
+// with none of its own but finds the outer platforms' clips. What is registered, made or
+// cleared in it ends with it. Without any platform, presets are made at each call and
+// registrations are dropped. Main thread only.
 #pragma once
 
 #include <memory>
@@ -22,7 +27,8 @@ class AudioClips {
   static void Register(std::shared_ptr<const AudioClip> clip);
   // True when Get(name) would find a clip.
   static bool Exists(std::string_view name);
-  // Forgets every cached and registered clip (presets are made again on demand).
+  // Forgets every clip cached and registered in the current platform (presets are made
+  // again on demand).
   static void Clear();
 };
 

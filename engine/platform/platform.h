@@ -1,7 +1,8 @@
 // The platform context: what the program keeps of the machine it runs on for as long as it
 // runs, across the engines it makes one after another: the data folder (where it is, its
 // write steps, its background writer), the application's preference store kept in it,
-// the log's console settings and sinks, and the analytics listeners and file output.
+// the log's console settings and sinks, the analytics listeners and file output, and the
+// audio clips by name (engine/audio/audio_clips.h).
 //
 // The program makes one at the start of main, before anything reads or writes the data
 // folder, and keeps it until it returns; DataFolder's calls, PreferenceStore::Instance,
@@ -10,7 +11,8 @@
 // test writes, caches or switches on ends with that platform, and the one outside it is
 // as it was. A platform made inside another starts with the outer one's console settings,
 // and passes its log lines and analytics events on to the outer one's sinks and
-// listeners too, as a part of that program; its analytics file output starts off.
+// listeners too, as a part of that program; its analytics file output starts off. A clip
+// name that an inner platform does not know is looked up in the ones outside it.
 //
 // Using the data folder while no platform is alive is a fault of the program: it is
 // logged and the program stops. The log then writes to stderr only, and analytics events
@@ -19,6 +21,7 @@
 // Main thread only; not to be made or ended during engine callbacks.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +32,8 @@
 #include "engine/platform/preference_store.h"
 
 namespace engine {
+
+class AudioClip;
 
 namespace detail {
 struct DataFolderState;
@@ -70,6 +75,9 @@ class Platform {
   detail::DataFolderState& dataFolderState() { return *folder_; }
   detail::LogState& logState() { return log_; }
   detail::AnalyticsState& analyticsState() { return analytics_; }
+  // For audio_clips.cpp: ordered by name (never by pointer), found by string_view.
+  using AudioClipTable = std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>;
+  AudioClipTable& audioClips() { return audioClips_; }
 
  private:
   // Made first and ended last: ending it makes every queued write.
@@ -77,6 +85,7 @@ class Platform {
   PreferenceStore preferences_;
   detail::LogState log_;
   detail::AnalyticsState analytics_;
+  AudioClipTable audioClips_;
 };
 
 }  // namespace engine

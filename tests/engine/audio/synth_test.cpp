@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/audio/audio_clips.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 namespace {
@@ -243,7 +244,7 @@ TEST(SynthCombineTest, MixConcatResampleAndClip) {
 }
 
 TEST(AudioClipsTest, PresetsAreMadeOnceAndRegisteredClipsWin) {
-  AudioClips::Clear();
+  Platform own;  // a table of clips of this test's own, gone with it
   auto a = AudioClips::Get("pop");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(AudioClips::Get("pop"), a) << "cached";
@@ -259,6 +260,16 @@ TEST(AudioClipsTest, PresetsAreMadeOnceAndRegisteredClipsWin) {
   EXPECT_FALSE(AudioClips::Exists(""));
   AudioClips::Clear();
   EXPECT_NE(AudioClips::Get("pop"), mine);
+
+  // An inner platform finds the outer one's clips; what it registers ends with it.
+  AudioClips::Register(mine);
+  {
+    Platform inner;
+    EXPECT_EQ(AudioClips::Get("pop"), mine);
+    AudioClips::Register(AudioClip::Make("pop", 1000, std::vector<float>(3, 0.2f)));
+    EXPECT_EQ(AudioClips::Get("pop")->sampleCount(), 3u);
+  }
+  EXPECT_EQ(AudioClips::Get("pop"), mine);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_clips.h"
+#include "engine/platform/platform.h"
 
 namespace game {
 namespace {
@@ -59,7 +60,7 @@ TEST(MusicTracksTest, LoopsAreWholeBarsDeterministicAndWrapWithoutAClick) {
 // one at once: the main thread then waits for it (or makes it first) and hears the same
 // samples as a loop made on the spot.
 TEST(MusicTracksTest, PrefetchedLoopsHoldTheSameSamplesWhicheverThreadMakesThem) {
-  engine::AudioClips::Clear();
+  engine::Platform own;  // loops registered afresh, none of them made yet
   MusicTracks::Register();
   MusicTracks::Prefetch();
   MusicTracks::PrefetchWorlds();
@@ -80,7 +81,6 @@ TEST(MusicTracksTest, PrefetchedLoopsHoldTheSameSamplesWhicheverThreadMakesThem)
     ASSERT_GT(s.size(), 1000u);
     EXPECT_TRUE(std::equal(s.begin(), s.end(), fresh->samples().begin(), fresh->samples().end()));
   }
-  engine::AudioClips::Clear();
 }
 
 TEST(MusicTracksTest, EachSceneBelongsToItsWorldByName) {
