@@ -412,7 +412,8 @@ struct WindowLoop {
     last = now;
     ran = 0;
     if (watch || StartWatching(e)) {
-      const bool going = watch->Pass(elapsed, o.frames > 0 ? o.frames - frames : 0);
+      // --frames counts the watched frames with the others.
+      const bool going = watch->Pass(elapsed, o.frames > 0 ? watch->framesRun() + (o.frames - frames) : 0);
       ran = watch->framesThisPass();
       frames += ran;
       if (e.input()->quitRequested() || e.application().quitRequested() ||

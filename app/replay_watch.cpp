@@ -101,9 +101,14 @@ bool ReplayWatch::Pass(double elapsed, int frameLimit) {
   ranThisPass_ = 0;
   if (!trials_) return false;
   if (paused_ || endedFor_ >= 0) {
-    if (watch_) watch_->PollWindow();
-    // Nothing is played: the picture is drawn again (the caption may have changed).
-    if (e_.render()) e_.render()->Draw(e_.time().interpolationAlpha());
+    // Nothing is played; once a frame's time the window is read and the picture drawn
+    // again (the caption may have changed).
+    idle_ += elapsed;
+    if (idle_ >= frameTime_) {
+      idle_ = 0;
+      if (watch_) watch_->PollWindow();
+      if (e_.render()) e_.render()->Draw(e_.time().interpolationAlpha());
+    }
   } else {
     backlog_ += elapsed * speed_;
     const int most = maxCatchUp_ * speed_;

@@ -70,6 +70,7 @@ class ReplayWatch {
   bool paused_ = false;
   double backlog_;
   double endedFor_ = -1;
+  double idle_ = 0;  // seconds since the window was last read while nothing played
   int ran_ = 0;
   int ranThisPass_ = 0;
 };
