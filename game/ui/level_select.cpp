@@ -225,7 +225,7 @@ void LevelSelect::Choose(int index) {
   Select(playButton ? &playButton->gameObject() : nullptr);
 }
 
-void LevelSelect::Start(bool ghost) {
+void LevelSelect::StartLevel(bool ghost) {
   if (chosen_ < 0) return;
   const Card& card = cards_[chosen_];
   GameManager* gm = GameManager::instance.Get();
@@ -237,11 +237,11 @@ void LevelSelect::Start(bool ghost) {
 }
 
 void LevelSelect::Play() {
-  Start(false);
+  StartLevel(false);
 }
 
 void LevelSelect::RaceGhost() {
-  if (chosen_ >= 0 && cards_[chosen_].canRace) Start(true);
+  if (chosen_ >= 0 && cards_[chosen_].canRace) StartLevel(true);
 }
 
 void LevelSelect::WatchBest() {

@@ -84,7 +84,7 @@ class LevelSelect : public engine::Component {
   void OnEnable() override;
 
  private:
-  void Start(bool ghost);
+  void StartLevel(bool ghost);
   void ShowDetail(bool shown);
   void ClearSelection();
   void Select(engine::GameObject* object);
