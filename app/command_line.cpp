@@ -22,6 +22,8 @@ const char* Usage() {
          "Plays gravball in a window, or runs it headless for tests and replays.\n"
          "\n"
          "  --scene NAME         open scene NAME (default: the first of the build list)\n"
+         "  --edit NAME          open scene NAME in the level editor (a new level if it is\n"
+         "                       not on the build list)\n"
          "  --fullscreen         play full screen\n"
          "  --record FILE        write what is played in the window to an input script\n"
          "  --headless           run without window or sound device (needs --scene)\n"
@@ -70,6 +72,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.timings = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--edit") {
+      if (!value(o.editScene)) return std::nullopt;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, 0, 100000000, n)) {
@@ -117,6 +121,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (!o.editScene.empty() && (o.headless || o.check || !o.screenshotFile.empty())) {
+    error = "--edit opens a window: it goes with neither --headless, --check nor --screenshot";
+    return std::nullopt;
   }
   if (o.headless && o.scene.empty()) {
     error = "--headless needs --scene NAME";

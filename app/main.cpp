@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/content_folder.h"
 #include "app/version.h"
+#include "editor/view/editor_app.h"
 #include "engine/engine.h"
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
@@ -309,6 +310,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options->check) return RunCheck(*options, *content.folder);
+  if (!options->editScene.empty()) {
+    // A play-test never touches the player's save, settings or records: without
+    // --data-dir they go to a folder of this session's own.
+    if (options->dataDir.empty()) {
+      std::string folder = (std::filesystem::temp_directory_path() / "gravball-editor-XXXXXX").string();
+      if (mkdtemp(folder.data())) engine::DataFolder::Override(folder);
+    }
+    RegisterAll();
+    editor::EditorOptions edit;
+    edit.assets = *content.folder;
+    edit.scene = options->editScene;
+    edit.frames = options->frames;
+    return editor::RunEditor(edit);
+  }
   if (options->headless) return RunHeadless(*options, *content.folder);
   if (!options->screenshotFile.empty()) return RunScreenshot(*options, *content.folder);
   return RunWindow(*options, *content.folder);

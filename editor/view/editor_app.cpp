@@ -1,0 +1,888 @@
+#include "editor/view/editor_app.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/field_catalog.h"
+#include "editor/scene_document.h"
+#include "editor/view/imgui_sdl_renderer.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_file.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_plan.h"
+#include "engine/scene/transform.h"
+
+namespace editor {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr double kAutosaveSeconds = 60;
+const float kSnaps[] = {0.25f, 0.5f, 1.0f};
+
+struct Box {
+  Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+  bool empty() const { return min.x > max.x; }
+  void Add(Vec2 p) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  float area() const { return (max.x - min.x) * (max.y - min.y); }
+};
+
+// The world box of what an object and everything below it draws or collides with.
+void AddBounds(const engine::GameObject& o, Box& box) {
+  const engine::Transform& t = o.transform();
+  auto addRect = [&](Vec2 half, Vec2 offset) {
+    for (Vec2 c : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
+      box.Add(t.TransformPoint({offset.x + c.x * half.x, offset.y + c.y * half.y}));
+  };
+  for (auto* s : o.GetComponents<engine::SpriteRenderer>()) addRect({s->size.x / 2, s->size.y / 2}, {0, 0});
+  for (auto* b : o.GetComponents<engine::BoxCollider2D>())
+    addRect({b->size().x / 2, b->size().y / 2}, {0, 0});
+  for (auto* c : o.GetComponents<engine::CircleCollider2D>()) addRect({c->radius(), c->radius()}, {0, 0});
+  for (const engine::Transform* child : t.children()) AddBounds(child->gameObject(), box);
+}
+
+std::string PathKey(const ObjectPath& p) {
+  std::string s;
+  for (int i : p) s += std::to_string(i) + ".";
+  return s;
+}
+
+// "#rrggbbaa" from 0..1 channels.
+std::string HexColor(const float c[4]) {
+  char buf[16];
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3]));
+  return buf;
+}
+
+bool ReadColor(const json& v, float out[4]) {
+  out[0] = out[1] = out[2] = out[3] = 1;
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    for (size_t i = 0; i + 1 < s.size() / 2 + 1 && 1 + 2 * i + 1 < s.size(); ++i)
+      out[i] = static_cast<float>(std::strtol(s.substr(1 + 2 * i, 2).c_str(), nullptr, 16)) / 255.0f;
+    return true;
+  }
+  if (v.is_array() && v.size() >= 3) {
+    for (size_t i = 0; i < v.size() && i < 4; ++i) out[i] = v[i].is_number() ? v[i].get<float>() : 1;
+    return true;
+  }
+  return false;
+}
+
+// One component as the inspector shows it: where its values are written, its type, and
+// the values a file gives it (own entry or override) and those it has from its template.
+struct ShownComponent {
+  const engine::ComponentType* type = nullptr;
+  FieldPlace place;
+  json own = json::object();        // the file's values for it
+  json inherited = json::object();  // the template's values, for instances
+  std::string label;
+};
+
+class EditorApp {
+ public:
+  EditorApp(engine::Engine& e, const EditorOptions& o) : e_(e), options_(o) {}
+  bool playing() const { return playing_; }
+
+  bool Start() {
+    files_ = engine::SceneFilesOf(e_);
+    if (!files_) return false;
+    std::string error;
+    std::vector<std::string> listProblems;
+    std::vector<std::string> list = files_->ReadBuildList(listProblems);
+    if (std::find(list.begin(), list.end(), options_.scene) != list.end()) {
+      if (!doc_.Open(*files_, options_.scene, error)) {
+        // A file that does not parse: say why and open nothing (the file is left alone).
+        std::fprintf(stderr, "gravball: %s\n", error.c_str());
+        return false;
+      }
+    } else {
+      if (!engine::IsPlainContentName(options_.scene)) {
+        std::fprintf(stderr, "gravball: \"%s\" is not a plain scene name\n", options_.scene.c_str());
+        return false;
+      }
+      doc_.NewLevel(options_.scene, options_.assets / "scenes" / (options_.scene + ".json"));
+      status_ = "New level " + options_.scene + ": add it to scenes/index.json to play it from a hub";
+    }
+    templates_ = files_->TemplateNames();
+    Rebuild();
+    return true;
+  }
+
+  // One pass of the window loop; false once the editor is to close.
+  bool Tick() {
+    if (playing_) return PlayTick();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      ImGui_ImplSDL2_ProcessEvent(&ev);
+      if (ev.type == SDL_QUIT) askQuit_ = true;
+      HandleEvent(ev);
+    }
+    if (quit_) return false;
+    ImGui_ImplSDL2_NewFrame();
+    // The pointer as SDL's events left it: the backend asks the desktop for it while a
+    // button is held, which a display without a window manager does not answer well.
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    ImGui::GetIO().MousePos = {static_cast<float>(mx), static_cast<float>(my)};
+    ImGui::NewFrame();
+    Panels();
+    CanvasInput();
+    DrawOverlayShapes();
+    ImGui::Render();
+    PlaceCamera();
+    e_.render()->Draw(1.0f);
+    if (doc_.dirty() && SDL_GetTicks64() / 1000.0 - lastAutosave_ > kAutosaveSeconds) Autosave();
+    return true;
+  }
+
+ private:
+  // The level as the check sees it, built into the engine to be drawn.
+  void Rebuild() {
+    problems_ = doc_.Check(*files_);
+    engine::RegisterSceneSource(e_, doc_.name(), doc_.Text());
+    built_.clear();
+    std::vector<std::string> ignored;
+    if (!problems_.empty()) {
+      // A scene that does not pass its own check cannot be built: the last good view stays.
+      std::vector<std::string> own;
+      files_->CheckScene(doc_.name(), own);
+      if (!own.empty()) return;
+    }
+    // Weak references: the objects the load destroys read as empty, even where a new
+    // object takes the same address.
+    std::vector<engine::Ref<engine::GameObject>> earlier;
+    for (const auto& o : e_.objects()) earlier.emplace_back(o.get());
+    if (!e_.scenes().LoadSceneNow(doc_.name())) return;
+    std::vector<const engine::GameObject*> before;
+    for (const auto& r : earlier)
+      if (r.Get()) before.push_back(r.Get());
+    // The file's roots are made first, in file order; what their components make while
+    // waking (a game manager with its HUD and menus) comes after them, and is hidden:
+    // the edit view shows the level, not the game around it.
+    std::vector<engine::GameObject*> roots;
+    for (const auto& o : e_.objects())
+      if (!o->destroyed() && !o->transform().parent() &&
+          std::find(before.begin(), before.end(), o.get()) == before.end())
+        roots.push_back(o.get());
+    const size_t count = doc_.Count({});
+    for (size_t i = count; i < roots.size(); ++i) roots[i]->SetActive(false);
+    if (roots.size() < count) return;
+    for (size_t i = 0; i < count; ++i) MapBuilt({static_cast<int>(i)}, roots[i]);
+  }
+
+  void MapBuilt(const ObjectPath& p, engine::GameObject* o) {
+    built_[PathKey(p)] = o;
+    size_t skip = 0;
+    const std::string t = doc_.TemplateOf(p);
+    if (!t.empty()) {
+      std::vector<std::string> ignored;
+      if (auto plan = files_->CheckTemplate(t, ignored); plan && !plan->nodes.empty())
+        skip = plan->nodes[0].children.size();
+    }
+    const auto& children = o->transform().children();
+    for (size_t k = 0; k < doc_.Count(p); ++k) {
+      if (skip + k >= children.size()) break;
+      ObjectPath c = p;
+      c.push_back(static_cast<int>(k));
+      MapBuilt(c, &children[skip + k]->gameObject());
+    }
+  }
+
+  engine::GameObject* Built(const ObjectPath& p) const {
+    auto it = built_.find(PathKey(p));
+    return it == built_.end() ? nullptr : it->second;
+  }
+
+  engine::Camera* Camera() const { return e_.render() ? e_.render()->MainCamera() : nullptr; }
+
+  void PlaceCamera() {
+    if (engine::Camera* c = Camera()) {
+      c->transform().SetPosition(engine::Vec3{view_.x, view_.y, -10});
+      c->orthographicSize = viewSize_;
+    }
+  }
+
+  Vec2 ScreenToWorld(Vec2 s) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(e_.render()->window()->sdlWindow(), &w, &h);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    return {view_.x + (s.x / static_cast<float>(w) - 0.5f) * 2 * viewSize_ * aspect,
+            view_.y + (0.5f - s.y / static_cast<float>(h)) * 2 * viewSize_};
+  }
+  ImVec2 WorldToScreen(Vec2 p) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(e_.render()->window()->sdlWindow(), &w, &h);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    return {((p.x - view_.x) / (2 * viewSize_ * aspect) + 0.5f) * static_cast<float>(w),
+            (0.5f - (p.y - view_.y) / (2 * viewSize_)) * static_cast<float>(h)};
+  }
+
+  float Snap(float v) const {
+    if (SDL_GetModState() & KMOD_SHIFT) return v;  // Shift: no snapping
+    const float s = kSnaps[snapIndex_];
+    return std::round(v / s) * s;
+  }
+
+  void Changed() { Rebuild(); }
+
+  void HandleEvent(const SDL_Event& ev) {
+    if (ev.type != SDL_KEYDOWN || ImGui::GetIO().WantTextInput) return;
+    const bool ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+    switch (ev.key.keysym.sym) {
+      case SDLK_z:
+        if (ctrl && doc_.Undo()) Changed();
+        break;
+      case SDLK_y:
+        if (ctrl && doc_.Redo()) Changed();
+        break;
+      case SDLK_s:
+        if (ctrl) Save();
+        break;
+      case SDLK_d:
+        if (ctrl && doc_.Exists(selected_)) {
+          selected_ = doc_.Duplicate(selected_, {kSnaps[snapIndex_] * 4, 0});
+          Changed();
+        }
+        break;
+      case SDLK_c:
+        if (ctrl && doc_.Exists(selected_)) clipboard_ = doc_.CopyText(selected_);
+        break;
+      case SDLK_v:
+        if (ctrl && !clipboard_.empty()) {
+          std::string error;
+          ObjectPath p = doc_.Paste(clipboard_, {}, error);
+          if (!p.empty()) selected_ = p;
+          Changed();
+        }
+        break;
+      case SDLK_DELETE:
+        if (doc_.Exists(selected_)) {
+          doc_.Delete(selected_);
+          selected_.clear();
+          Changed();
+        }
+        break;
+      case SDLK_r:
+        if (doc_.Exists(selected_)) {
+          doc_.SetRotation(selected_, std::fmod(doc_.AuthoredRotation(selected_).value_or(0) + 90, 360));
+          Changed();
+        }
+        break;
+      case SDLK_g:
+        snapIndex_ = (snapIndex_ + 1) % 3;
+        break;
+      case SDLK_F5:
+        StartPlay();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CanvasInput() {
+    ImGuiIO& io = ImGui::GetIO();
+    const Vec2 mouse{io.MousePos.x, io.MousePos.y};
+    const Vec2 world = ScreenToWorld(mouse);
+    mouseWorld_ = world;
+    if (!io.WantCaptureMouse) {
+      if (io.MouseWheel != 0) {
+        // Zoom about the cursor: the point under it stays there.
+        const float factor = io.MouseWheel > 0 ? 0.85f : 1 / 0.85f;
+        viewSize_ = std::clamp(viewSize_ * factor, 1.0f, 60.0f);
+        const Vec2 after = ScreenToWorld(mouse);
+        view_ = {view_.x + world.x - after.x, view_.y + world.y - after.y};
+      }
+      if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        if (!placing_.empty()) {
+          Place(placing_, world);
+          placing_.clear();
+        } else {
+          selected_ = Pick(world);
+          if (doc_.Exists(selected_)) {
+            dragging_ = true;
+            dragStart_ = world;
+            engine::GameObject* o = Built(selected_);
+            dragOrigin_ = doc_.AuthoredPosition(selected_).value_or(o ? o->transform().localPosition().xy()
+                                                                      : Vec2{0, 0});
+            doc_.BeginGesture();
+          }
+        }
+      }
+    }
+    if ((ImGui::IsMouseDragging(ImGuiMouseButton_Right) || ImGui::IsMouseDragging(ImGuiMouseButton_Middle)) &&
+        !io.WantCaptureMouse) {
+      const float unitsPerPixel = 2 * viewSize_ / io.DisplaySize.y;
+      view_ = {view_.x - io.MouseDelta.x * unitsPerPixel, view_.y + io.MouseDelta.y * unitsPerPixel};
+    }
+    if (dragging_) {
+      if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        const Vec2 to{Snap(dragOrigin_.x + world.x - dragStart_.x),
+                      Snap(dragOrigin_.y + world.y - dragStart_.y)};
+        const auto at = doc_.AuthoredPosition(selected_);
+        if (!at || at->x != to.x || at->y != to.y) {
+          doc_.SetPosition(selected_, to);
+          if (engine::GameObject* o = Built(selected_))
+            o->transform().SetLocalPosition(engine::Vec2{to.x, to.y});
+        }
+      } else {
+        dragging_ = false;
+        doc_.EndGesture();
+        Changed();
+      }
+    }
+    // A template dragged out of the palette and let go over the level is placed there.
+    if (!dragTemplate_.empty() && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+      if (!io.WantCaptureMouse || !ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow))
+        Place(dragTemplate_, world);
+      dragTemplate_.clear();
+    }
+  }
+
+  ObjectPath Pick(Vec2 world) const {
+    ObjectPath best;
+    float bestArea = 1e30f;
+    for (const ObjectPath& p : doc_.AllObjects()) {
+      engine::GameObject* o = Built(p);
+      if (!o) continue;
+      Box b;
+      AddBounds(*o, b);
+      // The smallest thing under the cursor: a gem on a floor, not the floor.
+      if (!b.empty() && b.Contains(world) && b.area() < bestArea) {
+        bestArea = b.area();
+        best = p;
+      }
+    }
+    return best;
+  }
+
+  void Place(const std::string& name, Vec2 world) {
+    std::vector<std::string> ids, ignored;
+    if (auto plan = files_->CheckTemplate(name, ignored)) {
+      // Every object of the template with a UniqueId gets a fresh id.
+      for (size_t n = 0; n < plan->nodes.size(); ++n)
+        for (const engine::ComponentPlan& c : plan->nodes[n].components)
+          if (c.type->name() == "UniqueId") {
+            std::string path;
+            for (int k = static_cast<int>(n); k > 0; k = plan->nodes[static_cast<size_t>(k)].parent)
+              path = plan->nodes[static_cast<size_t>(k)].name + (path.empty() ? "" : "/" + path);
+            ids.push_back(path);
+          }
+    }
+    selected_ = doc_.Place(name, {Snap(world.x), Snap(world.y)}, {}, ids);
+    Changed();
+  }
+
+  void Save() {
+    std::string error;
+    const std::vector<std::string> problems = doc_.Check(*files_);
+    if (!doc_.Save(error)) {
+      status_ = "Not saved: " + error;
+      return;
+    }
+    status_ = problems.empty() ? "Saved " + doc_.path().generic_string()
+                               : "Saved, but the check finds " + std::to_string(problems.size()) +
+                                     " problem(s): see Problems";
+  }
+
+  void Autosave() {
+    std::string error;
+    lastAutosave_ = SDL_GetTicks64() / 1000.0;
+    if (!doc_.WriteAutosave(error)) status_ = "Autosave failed: " + error;
+  }
+
+  // ---- play-test ----
+  void StartPlay() {
+    Autosave();
+    std::vector<std::string> own;
+    engine::RegisterSceneSource(e_, doc_.name(), doc_.Text());
+    files_->CheckScene(doc_.name(), own);
+    if (!own.empty()) {
+      status_ = "Cannot play: the level has problems";
+      return;
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The edit view's game manager (made while waking, and hidden) would stand in for
+    // the play-test's own: the play-test starts from nothing, as a level opened alone.
+    ClearWorld();
+    if (!e_.scenes().LoadSceneNow(doc_.name())) {
+      Rebuild();
+      return;
+    }
+    playing_ = true;
+    playStart_ = SDL_GetPerformanceCounter();
+    playFrames_ = 0;
+  }
+
+  void StopPlay() {
+    playing_ = false;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ClearWorld();
+    Rebuild();
+  }
+
+  // Destroys every object, those made to outlive scene loads (the game manager) too.
+  void ClearWorld() {
+    for (const auto& o : e_.objects())
+      if (!o->destroyed() && !o->transform().parent()) e_.Destroy(o.get());
+    e_.time().SetTimeScale(1);
+    e_.Frame(0);  // destroys happen at the end of a frame
+  }
+
+  bool PlayTick() {
+    SDL_PumpEvents();
+    SDL_Event peek[32];
+    const int n = SDL_PeepEvents(peek, 32, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; ++i)
+      if (peek[i].key.keysym.sym == SDLK_ESCAPE) {
+        StopPlay();
+        return true;
+      }
+    if (e_.input()->quitRequested() || SDL_PeepEvents(peek, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+      StopPlay();
+      askQuit_ = true;
+      return true;
+    }
+    // Game frames at the fixed frame time, as many as the wall clock asks for.
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - playStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    int ran = 0;
+    while (playFrames_ < static_cast<long>(seconds / kFrameTime) && ran < 4) {
+      e_.Frame(kFrameTime);
+      ++playFrames_;
+      ++ran;
+    }
+    if (ran == 4)
+      playStart_ = SDL_GetPerformanceCounter() -
+                   static_cast<Uint64>(playFrames_ * kFrameTime * SDL_GetPerformanceFrequency());
+    if (ran == 0) SDL_Delay(1);
+    return true;
+  }
+
+  // ---- panels ----
+  void Panels() {
+    ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({220, 330}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Palette");
+    ImGui::TextDisabled("click, then click the level; or drag");
+    for (const std::string& t : templates_) {
+      const bool armed = placing_ == t;
+      if (ImGui::Selectable(t.c_str(), armed)) placing_ = armed ? std::string() : t;
+      if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) dragTemplate_ = t;
+    }
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({8, 345}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({220, 360}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Hierarchy");
+    for (size_t i = 0; i < doc_.Count({}); ++i) HierarchyNode({static_cast<int>(i)});
+    ImGui::End();
+
+    Inspector();
+
+    ImGui::SetNextWindowPos({240, 620}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({700, 90}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Problems");
+    ImGui::Text("%s%s  |  snap %.2f (G; Shift: off)  |  %.2f, %.2f  |  F5 play, Ctrl+S save, Ctrl+Z/Y",
+                doc_.name().c_str(), doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x,
+                mouseWorld_.y);
+    if (!status_.empty()) ImGui::TextUnformatted(status_.c_str());
+    if (problems_.empty()) ImGui::TextColored({0.5f, 0.9f, 0.5f, 1}, "The check finds no problem.");
+    for (const std::string& p : problems_) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
+    ImGui::End();
+
+    QuitQuestion();
+  }
+
+  void HierarchyNode(const ObjectPath& p) {
+    std::string label = doc_.NameOf(p);
+    const std::string t = doc_.TemplateOf(p);
+    if (!t.empty()) {
+      label += "  [" + t + "]";
+      if (const JsonNode* ov = doc_.Object(p)->Find("overrides"))
+        label += " overrides " + std::to_string(ov->items.size());
+    }
+    label += "##" + PathKey(p);
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (doc_.Count(p) == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (p == selected_) flags |= ImGuiTreeNodeFlags_Selected;
+    const bool open = ImGui::TreeNodeEx(label.c_str(), flags);
+    if (ImGui::IsItemClicked()) selected_ = p;
+    if (open) {
+      for (size_t k = 0; k < doc_.Count(p); ++k) {
+        ObjectPath c = p;
+        c.push_back(static_cast<int>(k));
+        HierarchyNode(c);
+      }
+      ImGui::TreePop();
+    }
+  }
+
+  // The components of the selected object as the file and its template give them.
+  std::vector<ShownComponent> ComponentsOf(const ObjectPath& p) {
+    std::vector<ShownComponent> out;
+    const JsonNode* o = doc_.Object(p);
+    if (!o) return out;
+    const std::string t = doc_.TemplateOf(p);
+    if (!t.empty()) {
+      std::vector<std::string> ignored;
+      auto plan = files_->CheckTemplate(t, ignored);
+      const JsonNode* ov = o->Find("overrides");
+      if (plan)
+        for (size_t n = 0; n < plan->nodes.size(); ++n) {
+          std::string path;
+          for (int k = static_cast<int>(n); k > 0; k = plan->nodes[static_cast<size_t>(k)].parent)
+            path = plan->nodes[static_cast<size_t>(k)].name + (path.empty() ? "" : "/" + path);
+          std::vector<const engine::ComponentType*> seen;
+          for (const engine::ComponentPlan& c : plan->nodes[n].components) {
+            // An override names the first component of its type on an object.
+            if (std::find(seen.begin(), seen.end(), c.type) != seen.end()) continue;
+            seen.push_back(c.type);
+            ShownComponent s;
+            s.type = c.type;
+            s.place.overrideKey = path.empty() ? c.type->name() : path + "/" + c.type->name();
+            s.label = s.place.overrideKey + " (template)";
+            for (const engine::FieldValue& f : c.fields) s.inherited[f.field->name] = *f.value;
+            if (ov)
+              if (const JsonNode* entry = ov->Find(s.place.overrideKey)) s.own = ToJson(*entry);
+            out.push_back(std::move(s));
+          }
+        }
+    }
+    if (const JsonNode* list = o->Find("components"); list && list->kind == JsonKind::array)
+      for (size_t i = 0; i < list->items.size(); ++i) {
+        json entry = ToJson(list->items[i]);
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
+        const engine::ComponentType* type =
+            engine::ComponentRegistry::Get().Find(entry["type"].get<std::string>());
+        if (!type) continue;
+        ShownComponent s;
+        s.type = type;
+        s.place.component = static_cast<int>(i);
+        s.own = entry;
+        s.label = type->name() + "##own" + std::to_string(i);
+        out.push_back(std::move(s));
+      }
+    return out;
+  }
+
+  // The check's lines about this object's field, shown beside it.
+  void FieldProblems(const std::string& objectPath, const std::string& type, const std::string& field) {
+    const std::string a =
+        "object \"" + objectPath + "\": component \"" + type + "\": field \"" + field + "\"";
+    for (const std::string& p : problems_)
+      if (p.find(a) != std::string::npos) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
+  }
+
+  void Inspector() {
+    ImGui::SetNextWindowPos({950, 8}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({320, 700}, ImGuiCond_FirstUseEver);
+    ImGui::Begin("Inspector");
+    if (!doc_.Exists(selected_)) {
+      ImGui::TextDisabled("Nothing selected");
+      ImGui::End();
+      return;
+    }
+    const ObjectPath p = selected_;
+    bool changed = false;
+    std::string name = doc_.NameOf(p);
+    if (ImGui::InputText("name", &name, ImGuiInputTextFlags_EnterReturnsTrue))
+      changed |= doc_.SetName(p, name);
+    std::string tag;
+    if (const JsonNode* t = doc_.Object(p)->Find("tag"); t && t->kind == JsonKind::string)
+      tag = ToJson(*t).get<std::string>();
+    if (ImGui::InputText("tag", &tag, ImGuiInputTextFlags_EnterReturnsTrue)) changed |= doc_.SetTag(p, tag);
+    if (!doc_.TemplateOf(p).empty()) ImGui::Text("template: %s", doc_.TemplateOf(p).c_str());
+    engine::GameObject* o = Built(p);
+    Vec2 pos = doc_.AuthoredPosition(p).value_or(o ? o->transform().localPosition().xy() : Vec2{0, 0});
+    float xy[2] = {pos.x, pos.y};
+    if (ImGui::InputFloat2("position", xy, "%.3g", ImGuiInputTextFlags_EnterReturnsTrue))
+      changed |= doc_.SetPosition(p, {xy[0], xy[1]});
+    float rot = doc_.AuthoredRotation(p).value_or(o ? o->transform().localRotation() : 0);
+    if (ImGui::InputFloat("rotation", &rot, 15, 90, "%.3g", ImGuiInputTextFlags_EnterReturnsTrue))
+      changed |= doc_.SetRotation(p, rot);
+    engine::Vec3 sc = o ? o->transform().localScale() : engine::Vec3{1, 1, 1};
+    float scale[2] = {sc.x, sc.y};
+    if (ImGui::InputFloat2("scale", scale, "%.3g", ImGuiInputTextFlags_EnterReturnsTrue))
+      changed |= doc_.SetScale(p, {scale[0], scale[1]});
+    const std::string objectPath = doc_.NamePath(p);
+    for (const ShownComponent& c : ComponentsOf(p)) {
+      if (!ImGui::CollapsingHeader(c.label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+      ImGui::PushID(c.label.c_str());
+      const std::vector<std::string> order = FieldNamesOf(*c.type);
+      for (const CatalogField& f : FieldsOf(*c.type)) {
+        const bool set = c.own.contains(f.name);
+        json value = set ? c.own[f.name] : (c.inherited.contains(f.name) ? c.inherited[f.name] : json());
+        std::optional<json> edited = FieldWidgetFor(f, value, set);
+        if (edited) changed |= doc_.SetField(p, c.place, f.name, *edited, order);
+        FieldProblems(objectPath, c.type->name(), f.name);
+      }
+      ImGui::PopID();
+    }
+    ImGui::End();
+    if (changed) Changed();
+  }
+
+  // Draws one field's widget; the new value when the author changed it (null: back to
+  // the template's or the type's own value).
+  std::optional<json> FieldWidgetFor(const CatalogField& f, const json& value, bool set) {
+    std::string label = f.name + (f.required ? " *" : "");
+    if (!set) ImGui::PushStyleColor(ImGuiCol_Text, {0.65f, 0.65f, 0.7f, 1});
+    std::optional<json> out;
+    ImGui::PushID(f.name.c_str());
+    switch (f.widget) {
+      case FieldWidget::toggle: {
+        bool b = value.is_boolean() && value.get<bool>();
+        if (ImGui::Checkbox(label.c_str(), &b)) out = b;
+        break;
+      }
+      case FieldWidget::integer: {
+        int i = value.is_number() ? value.get<int>() : 0;
+        if (ImGui::InputInt(label.c_str(), &i, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue)) out = i;
+        break;
+      }
+      case FieldWidget::number: {
+        float v = value.is_number() ? value.get<float>() : 0;
+        if (ImGui::InputFloat(label.c_str(), &v, 0, 0, "%.4g", ImGuiInputTextFlags_EnterReturnsTrue)) {
+          if (f.limited) v = static_cast<float>(std::clamp<double>(v, f.min, f.max));
+          out = v;
+        }
+        break;
+      }
+      case FieldWidget::vec2:
+      case FieldWidget::vec3: {
+        const int n = f.widget == FieldWidget::vec2 ? 2 : 3;
+        float v[3] = {0, 0, 0};
+        if (value.is_array())
+          for (int i = 0; i < n && i < static_cast<int>(value.size()); ++i)
+            v[i] = value[static_cast<size_t>(i)].is_number() ? value[static_cast<size_t>(i)].get<float>() : 0;
+        const bool done =
+            n == 2 ? ImGui::InputFloat2(label.c_str(), v, "%.3g", ImGuiInputTextFlags_EnterReturnsTrue)
+                   : ImGui::InputFloat3(label.c_str(), v, "%.3g", ImGuiInputTextFlags_EnterReturnsTrue);
+        if (done) out = n == 2 ? json::array({v[0], v[1]}) : json::array({v[0], v[1], v[2]});
+        break;
+      }
+      case FieldWidget::color: {
+        float c[4];
+        ReadColor(value, c);
+        if (ImGui::ColorEdit4(label.c_str(), c, ImGuiColorEditFlags_AlphaPreview) &&
+            ImGui::IsItemDeactivatedAfterEdit())
+          out = HexColor(c);
+        if (ImGui::IsItemDeactivatedAfterEdit()) out = HexColor(c);
+        break;
+      }
+      case FieldWidget::choice: {
+        std::string now =
+            value.is_string() ? value.get<std::string>() : (value.is_null() ? "" : value.dump());
+        if (ImGui::BeginCombo(label.c_str(), now.c_str())) {
+          for (const std::string& ch : f.choices)
+            if (ImGui::Selectable(ch.c_str(), ch == now)) out = ch;
+          ImGui::EndCombo();
+        }
+        break;
+      }
+      case FieldWidget::objectRef:
+      case FieldWidget::componentRef: {
+        std::string now =
+            value.is_string() ? value.get<std::string>() : (value.is_null() ? "(none)" : value.dump());
+        if (ImGui::BeginCombo(label.c_str(), now.c_str())) {
+          if (ImGui::Selectable("(none)", value.is_null())) out = nullptr;
+          for (const ObjectPath& q : doc_.AllObjects()) {
+            const std::string path = doc_.NamePath(q);
+            if (ImGui::Selectable(path.c_str(), path == now)) out = path;
+          }
+          ImGui::EndCombo();
+        }
+        break;
+      }
+      case FieldWidget::text:
+      case FieldWidget::templateRef:
+      case FieldWidget::sceneName:
+      case FieldWidget::assetPath: {
+        std::string s = value.is_string() ? value.get<std::string>() : "";
+        if (ImGui::InputText(label.c_str(), &s, ImGuiInputTextFlags_EnterReturnsTrue)) out = s;
+        break;
+      }
+      case FieldWidget::json: {
+        std::string s = value.is_null() ? "" : value.dump();
+        if (ImGui::InputText(label.c_str(), &s, ImGuiInputTextFlags_EnterReturnsTrue)) {
+          json parsed = json::parse(s, nullptr, false);
+          if (!parsed.is_discarded()) out = parsed;
+        }
+        break;
+      }
+    }
+    if (set) {
+      ImGui::SameLine();
+      if (ImGui::SmallButton("x")) out = nullptr;  // back to the template's value
+    }
+    ImGui::PopID();
+    if (!set) ImGui::PopStyleColor();
+    return out;
+  }
+
+  void QuitQuestion() {
+    if (askQuit_) {
+      askQuit_ = false;
+      if (!doc_.dirty()) {
+        quit_ = true;
+        return;
+      }
+      ImGui::OpenPopup("Unsaved changes");
+    }
+    if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+      ImGui::Text("%s has changes that are not saved.", doc_.name().c_str());
+      if (ImGui::Button("Save and close")) {
+        std::string error;
+        if (doc_.Save(error)) {
+          quit_ = true;
+        } else {
+          status_ = "Not saved: " + error;
+        }
+        ImGui::CloseCurrentPopup();
+      }
+      ImGui::SameLine();
+      if (ImGui::Button("Close without saving")) {
+        quit_ = true;
+        ImGui::CloseCurrentPopup();
+      }
+      ImGui::SameLine();
+      if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+  }
+
+  // Grid, the camera's frame and the selection, under the panels.
+  void DrawOverlayShapes() {
+    ImDrawList* d = ImGui::GetBackgroundDrawList();
+    const ImGuiIO& io = ImGui::GetIO();
+    const Vec2 a = ScreenToWorld({0, io.DisplaySize.y}), b = ScreenToWorld({io.DisplaySize.x, 0});
+    float step = kSnaps[snapIndex_];
+    while ((b.x - a.x) / step > 160) step *= 2;
+    for (float x = std::floor(a.x / step) * step; x <= b.x; x += step) {
+      const bool unit = std::fabs(x - std::round(x)) < 1e-4f;
+      d->AddLine(WorldToScreen({x, a.y}), WorldToScreen({x, b.y}),
+                 unit ? IM_COL32(255, 255, 255, 40) : IM_COL32(255, 255, 255, 16));
+    }
+    for (float y = std::floor(a.y / step) * step; y <= b.y; y += step) {
+      const bool unit = std::fabs(y - std::round(y)) < 1e-4f;
+      d->AddLine(WorldToScreen({a.x, y}), WorldToScreen({b.x, y}),
+                 unit ? IM_COL32(255, 255, 255, 40) : IM_COL32(255, 255, 255, 16));
+    }
+    // The game's view of a 16:9 screen: what the player sees.
+    d->AddRect(WorldToScreen({-7 * 16.0f / 9, 7}), WorldToScreen({7 * 16.0f / 9, -7}),
+               IM_COL32(255, 220, 80, 200), 0, 0, 2);
+    if (engine::GameObject* o = doc_.Exists(selected_) ? Built(selected_) : nullptr) {
+      Box box;
+      AddBounds(*o, box);
+      if (box.empty()) box.Add(o->transform().position().xy());
+      const ImVec2 lo = WorldToScreen(box.min), hi = WorldToScreen(box.max);
+      d->AddRect({lo.x - 3, hi.y - 3}, {hi.x + 3, lo.y + 3}, kSelectionColor, 0, 0, 2);
+    }
+    if (!placing_.empty() || !dragTemplate_.empty()) {
+      const ImVec2 at = WorldToScreen({Snap(mouseWorld_.x), Snap(mouseWorld_.y)});
+      d->AddCircle(at, 6, IM_COL32(80, 220, 255, 255), 12, 2);
+    }
+  }
+
+ public:
+  // The selection outline's colour, for tests that look for it in a screenshot.
+  static constexpr ImU32 kSelectionColor = IM_COL32(255, 64, 255, 255);
+
+ private:
+  engine::Engine& e_;
+  EditorOptions options_;
+  engine::SceneFiles* files_ = nullptr;
+  SceneDocument doc_;
+  std::vector<std::string> templates_;
+  std::vector<std::string> problems_;
+  std::map<std::string, engine::GameObject*> built_;
+  ObjectPath selected_;
+  std::string placing_, dragTemplate_, clipboard_, status_;
+  Vec2 view_{0, 0};
+  float viewSize_ = 8.5f;
+  Vec2 mouseWorld_{0, 0};
+  int snapIndex_ = 0;
+  bool dragging_ = false;
+  Vec2 dragStart_{0, 0}, dragOrigin_{0, 0};
+  bool playing_ = false;
+  Uint64 playStart_ = 0;
+  long playFrames_ = 0;
+  double lastAutosave_ = 0;
+  bool askQuit_ = false, quit_ = false;
+};
+
+}  // namespace
+
+int RunEditor(const EditorOptions& options) {
+  engine::EngineConfig config;
+  config.headless = false;
+  config.assetsRoot = options.assets;
+  config.windowTitle = "gravball editor: " + options.scene;
+  engine::Engine e(config);
+  if (!e.render() || !e.render()->window()) {
+    std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (!engine::InstallSceneFiles(e, options.assets)) return 1;
+  if (!e.input()->UseSdlEvents()) return 1;
+  SDL_Window* window = e.render()->window()->sdlWindow();
+  SDL_Renderer* renderer = e.render()->window()->renderer();
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the program
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGuiSdlRendererInit(renderer);
+  int status = 0;
+  {
+    EditorApp app(e, options);
+    // The panels show over the edit view only; a play-test looks as the game does.
+    e.render()->SetOverlay([&app](SDL_Renderer* r) {
+      if (!app.playing()) ImGuiSdlRendererDraw(ImGui::GetDrawData(), r);
+    });
+    if (!app.Start()) {
+      status = 1;
+    } else {
+      for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        if (!app.Tick()) break;
+      }
+    }
+    e.render()->SetOverlay({});
+  }
+  ImGuiSdlRendererShutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  return status;
+}
+
+}  // namespace editor
