@@ -31,6 +31,7 @@ const char* Usage() {
          "                       play in the window before quitting (default: until closed)\n"
          "  --input FILE         play the input script FILE (headless, --screenshot, or\n"
          "                       shown in the window at the real frame rate)\n"
+         "                       or, with --edit, a script of editor commands\n"
          "  --seed S             the run's random seed, a whole number (default 1)\n"
          "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
          "  --screenshot FILE    draw off screen and write the last frame to FILE (PNG)\n"

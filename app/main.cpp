@@ -322,6 +322,7 @@ int main(int argc, char** argv) {
     edit.assets = *content.folder;
     edit.scene = options->editScene;
     edit.frames = options->frames;
+    edit.script = options->inputFile;
     return editor::RunEditor(edit);
   }
   if (options->headless) return RunHeadless(*options, *content.folder);

@@ -1,16 +1,19 @@
 #include "editor/view/editor_app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/platform/input_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -138,8 +142,29 @@ class EditorApp {
     return true;
   }
 
+  bool failed() const { return failed_; }
+
+  // Reads the script of options_.script; false (after saying why) when it cannot.
+  bool LoadScript() {
+    if (options_.script.empty()) return true;
+    std::string text, error;
+    if (engine::ReadInputFile(options_.script.string(), text, error) != engine::InputFileStatus::Ok) {
+      std::fprintf(stderr, "gravball: %s\n", error.c_str());
+      return false;
+    }
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+      while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+      if (!line.empty()) script_.push_back(line);
+    }
+    scripted_ = true;
+    return true;
+  }
+
   // One pass of the window loop; false once the editor is to close.
   bool Tick() {
+    if (scripted_ && !RunScript()) return false;
     if (playing_) return PlayTick();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -163,6 +188,110 @@ class EditorApp {
     e_.render()->Draw(1.0f);
     if (doc_.dirty() && SDL_GetTicks64() / 1000.0 - lastAutosave_ > kAutosaveSeconds) Autosave();
     return true;
+  }
+
+ private:
+  void Say(const std::string& what) {
+    std::printf("editor: %s\n", what.c_str());
+    std::fflush(stdout);
+  }
+  void Fail(const std::string& what) {
+    Say("error: " + what);
+    failed_ = true;
+  }
+
+  // Runs the next command of the script; false when the script has asked to quit.
+  bool RunScript() {
+    if (waitFrames_ > 0) {
+      --waitFrames_;
+      return true;
+    }
+    if (nextLine_ >= script_.size()) return true;
+    const std::string line = script_[nextLine_++];
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    std::istringstream args(rest);
+    if (cmd == "place") {
+      std::string t;
+      float x = 0, y = 0;
+      if (!(args >> t >> x >> y)) return Fail("place needs TEMPLATE X Y"), true;
+      Place(t, {x, y});
+      Say("placed " + doc_.NamePath(selected_));
+    } else if (cmd == "select") {
+      selected_.clear();
+      for (const ObjectPath& p : doc_.AllObjects())
+        if (doc_.NamePath(p) == rest) selected_ = p;
+      if (selected_.empty()) return Fail("no object " + rest), true;
+      Say("selected " + rest);
+    } else if (cmd == "move" || cmd == "rotate") {
+      float x = 0, y = 0;
+      if (!doc_.Exists(selected_) || !(args >> x) || (cmd == "move" && !(args >> y)))
+        return Fail(cmd + " needs a selection and numbers"), true;
+      if (cmd == "move")
+        doc_.SetPosition(selected_, {x, y});
+      else
+        doc_.SetRotation(selected_, x);
+      Changed();
+      Say(cmd + "d " + doc_.NamePath(selected_));
+    } else if (cmd == "duplicate" || cmd == "delete") {
+      if (!doc_.Exists(selected_)) return Fail(cmd + " needs a selection"), true;
+      if (cmd == "duplicate") {
+        selected_ = doc_.Duplicate(selected_, {1, 0});
+      } else {
+        doc_.Delete(selected_);
+        selected_.clear();
+      }
+      Changed();
+      Say(cmd + " done");
+    } else if (cmd == "undo" || cmd == "redo") {
+      if (!(cmd == "undo" ? doc_.Undo() : doc_.Redo())) return Fail("nothing to " + cmd), true;
+      Changed();
+      Say(cmd + " done");
+    } else if (cmd == "save") {
+      Save();
+      Say(status_);
+      if (doc_.dirty()) failed_ = true;
+    } else if (cmd == "play") {
+      StartPlay();
+      if (!playing_) return Fail(status_), true;
+      Say("playing " + doc_.name());
+    } else if (cmd == "wait") {
+      if (!(args >> waitFrames_)) return Fail("wait needs FRAMES"), true;
+    } else if (cmd == "back") {
+      if (!playing_) return Fail("not playing"), true;
+      StopPlay();
+      Say("back in the editor");
+    } else if (cmd == "check") {
+      for (const std::string& p : problems_) Say("problem: " + p);
+      Say(std::to_string(problems_.size()) + " problem(s)");
+    } else if (cmd == "screenshot") {
+      shotFile_ = rest;
+    } else if (cmd == "quit") {
+      Say("quit");
+      return false;
+    } else {
+      Fail("unknown command: " + line);
+    }
+    return true;
+  }
+
+ public:
+  // Called by the overlay after the panels are drawn: writes the frame asked for.
+  void AfterDrawing(SDL_Renderer* r) {
+    if (shotFile_.empty() || playing_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (shot && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, shotFile_.c_str()) == 0)
+      Say("wrote " + shotFile_);
+    else
+      Fail("cannot write " + shotFile_ + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    shotFile_.clear();
   }
 
  private:
@@ -470,6 +599,10 @@ class EditorApp {
     if (e_.input()->quitRequested() || SDL_PeepEvents(peek, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
       StopPlay();
       askQuit_ = true;
+      return true;
+    }
+    if (scripted_) {
+      e_.Frame(kFrameTime);  // a script's play-test runs the same frames on every machine
       return true;
     }
     // Game frames at the fixed frame time, as many as the wall clock asks for.
@@ -839,6 +972,11 @@ class EditorApp {
   long playFrames_ = 0;
   double lastAutosave_ = 0;
   bool askQuit_ = false, quit_ = false;
+  bool scripted_ = false, failed_ = false;
+  std::vector<std::string> script_;
+  size_t nextLine_ = 0;
+  int waitFrames_ = 0;
+  std::string shotFile_;
 };
 
 }  // namespace
@@ -868,14 +1006,17 @@ int RunEditor(const EditorOptions& options) {
     EditorApp app(e, options);
     // The panels show over the edit view only; a play-test looks as the game does.
     e.render()->SetOverlay([&app](SDL_Renderer* r) {
-      if (!app.playing()) ImGuiSdlRendererDraw(ImGui::GetDrawData(), r);
+      if (app.playing()) return;
+      ImGuiSdlRendererDraw(ImGui::GetDrawData(), r);
+      app.AfterDrawing(r);
     });
-    if (!app.Start()) {
+    if (!app.LoadScript() || !app.Start()) {
       status = 1;
     } else {
       for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (!app.Tick()) break;
       }
+      if (app.failed()) status = 1;
     }
     e.render()->SetOverlay({});
   }

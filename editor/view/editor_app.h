@@ -18,9 +18,19 @@ struct EditorOptions {
   std::filesystem::path assets;  // the content folder
   std::string scene;             // a scene of the build list, or the name of a new level
   int frames = 0;                // stop after this many frames (tests); 0: until closed
+  // A script of editor commands, one a line, run one a frame (tests and tools; see
+  // RunEditor). Empty: none. Play-tests then run one game frame a window frame.
+  std::filesystem::path script;
 };
 
 // Runs the editor until its window is closed. Returns the program's exit status.
+//
+// Script commands (# starts a comment): "place TEMPLATE X Y" (snapped, selected),
+// "select NAME/PATH", "move X Y", "rotate DEGREES", "duplicate", "delete", "undo",
+// "redo", "save", "play" (F5), "wait FRAMES", "back" (Escape), "check" (prints the
+// problems), "screenshot FILE.png" (the window, panels included), "quit" (unsaved
+// changes are dropped). Each prints "editor: COMMAND" and what it did to stdout; an
+// unknown or failed command prints "editor: error: ..." and makes the status 1.
 int RunEditor(const EditorOptions& options);
 
 }  // namespace editor
