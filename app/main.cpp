@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/content_folder.h"
 #include "app/version.h"
+#include "editor/hot_reload.h"
 #include "editor/view/editor_app.h"
 #include "engine/engine.h"
 #include "engine/engine_components.h"
@@ -238,6 +239,10 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   steps.sceneLoaded = Clock::now();
 
+  // An author trying a scene opened on its own sees a changed scene or template file at
+  // once (not while a script replays: a replay loads what it recorded).
+  std::unique_ptr<editor::HotReload> hotReload;
+  if (!o.scene.empty() && o.inputFile.empty()) hotReload = std::make_unique<editor::HotReload>(assets);
   const uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t last = SDL_GetPerformanceCounter();
   // The first frame is drawn at once rather than a frame's time after the window opens.
@@ -254,6 +259,7 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
+      if (hotReload && frames % 30 == 0) hotReload->Poll(e);  // twice a second
       if (frames == 1) {
         if (o.timings) {
           steps.FirstFrameDone();

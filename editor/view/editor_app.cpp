@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/field_catalog.h"
+#include "editor/hot_reload.h"
 #include "editor/scene_document.h"
 #include "editor/view/imgui_sdl_renderer.h"
 #include "engine/engine.h"
@@ -114,7 +115,7 @@ struct ShownComponent {
 
 class EditorApp {
  public:
-  EditorApp(engine::Engine& e, const EditorOptions& o) : e_(e), options_(o) {}
+  EditorApp(engine::Engine& e, const EditorOptions& o) : e_(e), options_(o), watcher_(o.assets) {}
   bool playing() const { return playing_; }
 
   bool Start() {
@@ -165,6 +166,7 @@ class EditorApp {
   // One pass of the window loop; false once the editor is to close.
   bool Tick() {
     if (scripted_ && !RunScript()) return false;
+    if (++ticks_ % 30 == 0) WatchFiles();
     if (playing_) return PlayTick();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -295,6 +297,48 @@ class EditorApp {
   }
 
  private:
+  // Files changed on disk (by another editor, a script, version control): templates are
+  // read again; the level's own file is opened again unless it has unsaved changes here.
+  // A play-test starts again with what changed once the check passes; otherwise it plays
+  // on and the problems are shown.
+  void WatchFiles() {
+    bool reload = false;
+    for (const std::string& f : watcher_.Changed()) {
+      if (f.rfind("templates/", 0) == 0) {
+        files_->ForgetTemplates();
+        templates_ = files_->TemplateNames();
+        reload = true;
+        status_ = "Template file changed: " + f;
+      } else if (f == "scenes/" + doc_.name() + ".json") {
+        std::string text, error;
+        if (engine::ReadInputFile(doc_.path().string(), text, error) != engine::InputFileStatus::Ok ||
+            text == doc_.Text())
+          continue;  // our own save, or gone
+        if (doc_.dirty()) {
+          status_ = doc_.path().generic_string() + " changed on disk; the unsaved changes here are kept";
+          continue;
+        }
+        SceneDocument fresh;
+        if (!fresh.OpenText(doc_.name(), doc_.path(), text, error)) {
+          status_ = "Not reloaded: " + error;
+          problems_ = {error};
+          continue;
+        }
+        doc_ = std::move(fresh);
+        selected_.clear();
+        reload = true;
+        status_ = "Reloaded " + doc_.path().generic_string();
+      }
+    }
+    if (!reload) return;
+    if (!playing_) return Rebuild();
+    std::vector<std::string> own;
+    engine::RegisterSceneSource(e_, doc_.name(), doc_.Text());
+    files_->CheckScene(doc_.name(), own);
+    problems_ = doc_.Check(*files_);
+    if (own.empty()) StartPlay();  // again, from the segment's start
+  }
+
   // The level as the check sees it, built into the engine to be drawn.
   void Rebuild() {
     problems_ = doc_.Check(*files_);
@@ -977,6 +1021,8 @@ class EditorApp {
   size_t nextLine_ = 0;
   int waitFrames_ = 0;
   std::string shotFile_;
+  HotReload watcher_;
+  long ticks_ = 0;
 };
 
 }  // namespace
