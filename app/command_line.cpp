@@ -48,8 +48,21 @@ const char* Usage() {
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // "--option=value" is the same as "--option value".
+    std::string a = args[i];
+    std::optional<std::string> inlineValue;
+    if (a.rfind("--", 0) == 0) {
+      if (size_t eq = a.find('='); eq != std::string::npos) {
+        inlineValue = a.substr(eq + 1);
+        a.resize(eq);
+      }
+    }
     auto value = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = *inlineValue;
+        inlineValue.reset();
+        return true;
+      }
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -59,7 +72,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     };
     std::string v;
     long long n = 0;
-    if (a == "--headless") {
+    if (inlineValue && (a == "--headless" || a == "--check" || a == "--fullscreen" || a == "--help" ||
+                        a == "--version" || a == "--timings")) {
+      error = a + " takes no value, got '" + a + "=" + *inlineValue + "'";
+      return std::nullopt;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--check") {
       o.check = true;

@@ -50,8 +50,7 @@ ContentSearch FindContent(const std::string& assetsOption, const std::filesystem
     search.lookedAt.push_back("the program's own folder (unknown: " + std::string(SDL_GetError()) + ")");
     return search;
   }
-  if (tryFolder((basePath.parent_path() / "share" / "gravball").lexically_normal(), "installed layout"))
-    return search;
+  if (tryFolder((basePath / kInstalledContentFromBin).lexically_normal(), "installed layout")) return search;
   const std::filesystem::path marker = basePath / kBuildAssetsFile;
   std::error_code ec;
   if (std::filesystem::is_regular_file(marker, ec)) {

@@ -3,8 +3,10 @@
 // First match wins:
 //   1. --assets DIR on the command line;
 //   2. the environment variable GRAVBALL_ASSETS_DIR, when set and not empty;
-//   3. the installed layout: share/gravball beside the program's bin/ folder, found
-//      from SDL's base path (the folder holding the executable), so that an installed
+//   3. the installed layout: the content folder at the path, relative to the program's
+//      own folder (SDL's base path), that the build's install settings give
+//      (kInstalledContentFromBin: ../share/gravball from bin/, or
+//      ../share/games/gravball from games/ in the Debian package), so that an installed
 //      copy works wherever it was installed to;
 //   4. in a build tree, the folder named by the build: the file gravball-assets.txt that
 //      the build writes beside the executable (it is never installed).
@@ -34,6 +36,13 @@ ContentSearch FindContent(const std::string& assetsOption, const std::filesystem
 
 // SDL's base path, or empty when SDL cannot tell.
 std::filesystem::path ExecutableFolder();
+
+// The installed content folder relative to the installed program's folder, set by the
+// build (GRAVBALL_INSTALL_CONTENTDIR and CMAKE_INSTALL_BINDIR).
+#ifndef GRAVBALL_CONTENT_FROM_BIN
+#define GRAVBALL_CONTENT_FROM_BIN "../share/gravball"
+#endif
+inline constexpr const char* kInstalledContentFromBin = GRAVBALL_CONTENT_FROM_BIN;
 
 // The build tree's marker file beside the executable.
 inline constexpr const char* kBuildAssetsFile = "gravball-assets.txt";

@@ -2,6 +2,7 @@
 // command line (see command_line.h). Holds no game rules.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/content_folder.h"
+#include "app/display.h"
 #include "app/version.h"
 #include "editor/hot_reload.h"
 #include "editor/view/editor_app.h"
@@ -31,7 +33,9 @@
 #include "engine/world_state.h"
 #include "game/game_components.h"
 #include "game/level/content_rules.h"
+#include "game/progress/save_problem.h"
 #include "game/ui/music_tracks.h"
+#include "gravball_icon.h"
 
 namespace {
 
@@ -95,6 +99,22 @@ std::string FirstScene(engine::Engine& e, const app::Options& o) {
   return list.empty() ? std::string() : list.front();
 }
 
+// Exit status for a --scene that names no scene of the build list, as for a bad command line.
+constexpr int kUnknownScene = 2;
+
+// True when --scene names a scene of the build list (or is not given); otherwise says so
+// on stderr with the names there are.
+bool SceneListed(engine::Engine& e, const app::Options& o) {
+  if (o.scene.empty()) return true;
+  const auto& list = e.scenes().buildList();
+  if (std::find(list.begin(), list.end(), o.scene) != list.end()) return true;
+  std::string names;
+  for (const auto& name : list) names += (names.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "gravball: --scene %s: no such scene; the scenes are: %s\n", o.scene.c_str(),
+               names.c_str());
+  return false;
+}
+
 int RunCheck(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   std::vector<std::string> problems = engine::CheckContent(assets);
@@ -136,6 +156,7 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   steps.engine = Clock::now();
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
   steps.sceneFiles = Clock::now();
+  if (!SceneListed(e, o)) return kUnknownScene;
   if (!UseInputScript(e, o)) return 1;
   if (!e.scenes().LoadSceneNow(o.scene)) return 1;
   steps.sceneLoaded = Clock::now();
@@ -160,6 +181,11 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
               o.dt, static_cast<unsigned long long>(o.seed));
   for (const auto& line : engine::DescribeDynamicBodies(e)) std::printf("%s\n", line.c_str());
   std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
+  // The run played, but what it should have kept is lost: a script or test must hear of it.
+  if (game::SaveProblem::Any()) {
+    std::fprintf(stderr, "gravball: %s\n", game::SaveProblem::Text().c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -174,6 +200,7 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   config.windowHeight = o.screenshotHeight;
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  if (!SceneListed(e, o)) return kUnknownScene;
   if (!UseInputScript(e, o)) return 1;
   std::string scene = FirstScene(e, o);
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
@@ -197,11 +224,18 @@ void NameWindowClass() {
 
 int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   StartSteps steps;
+  NameWindowClass();
+  // Before anything else starts: without a display the run ends at once with one line
+  // saying so.
+  const app::DisplayProbe display;
+  if (!display.problem().empty()) {
+    std::fprintf(stderr, "gravball: %s\n", display.problem().c_str());
+    return 1;
+  }
   RegisterAll();
   // The music is made while the window opens.
   game::MusicTracks::Prefetch();
   steps.registered = Clock::now();
-  NameWindowClass();
   engine::EngineConfig config;
   config.headless = false;
   config.seed = o.seed;
@@ -215,7 +249,9 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
     return 1;
   }
+  e.render()->window()->SetIconPng(kGravballIcon, sizeof kGravballIcon);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  if (!SceneListed(e, o)) return kUnknownScene;
   steps.sceneFiles = Clock::now();
   if (o.inputFile.empty()) {
     if (!e.input()->UseSdlEvents(o.padMappings)) return 1;

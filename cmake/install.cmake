@@ -1,24 +1,51 @@
 # Install rules and the Debian package: the program, its content, the desktop entry, the
 # AppStream metadata, the icons and the licence, laid out the way a Linux desktop and
 # Debian expect. `cmake --install build --prefix P` gives P/bin/gravball, which finds its
-# content in P/share/gravball (see app/content_folder.h).
+# content in P/share/gravball (GRAVBALL_INSTALL_CONTENTDIR; see app/content_folder.h).
 include(GNUInstallDirs)
 
 # The desktop-wide id of the game: names the desktop entry, the metadata and the icon, and
 # is the window's class, so that a desktop ties the running window to the menu entry.
 set(GRAVBALL_APP_ID "io.gravball.Gravball" CACHE STRING "Reverse-DNS id of the desktop entry, metadata and icon")
-set(GRAVBALL_HOMEPAGE "https://gravball.example/" CACHE STRING
-    "The game's web page (ends with /); the metadata's screenshot is screenshots/practice.png under it")
+set(GRAVBALL_HOMEPAGE "https://gravball.example/" CACHE STRING "The game's web page (ends with /)")
+# The metadata's screenshot: the address a software centre fetches it from. The default
+# is a placeholder under the home page until the game has one; packaging/screenshots/
+# holds the picture to put there. appstreamcli validate --no-net accepts it.
+set(GRAVBALL_SCREENSHOT "${GRAVBALL_HOMEPAGE}screenshots/practice.png" CACHE STRING
+    "Address of the metadata's screenshot (the picture is packaging/screenshots/practice.png)")
 # What the menu entry runs: the program by name from the path, unless the installed
 # location is known when configuring (the Debian package: /usr/games/gravball, as the
 # path of some sessions, root's for one, lacks /usr/games).
 set(GRAVBALL_DESKTOP_EXEC "gravball" CACHE STRING "Command line of the desktop entry")
 set(GRAVBALL_MAINTAINER "gravball developers <gravball@users.noreply.example>" CACHE STRING
     "Maintainer of the Debian package")
-target_compile_definitions(gravball PRIVATE GRAVBALL_APP_ID="${GRAVBALL_APP_ID}")
+# The content folder, relative to the prefix: Debian's games policy puts it in
+# share/games/gravball. The program finds it by the same path relative to its own folder,
+# so an installed copy works wherever the prefix is.
+set(GRAVBALL_INSTALL_CONTENTDIR "${CMAKE_INSTALL_DATADIR}/gravball" CACHE STRING
+    "Where the content is installed, relative to the prefix (Debian: share/games/gravball)")
+if(IS_ABSOLUTE "${GRAVBALL_INSTALL_CONTENTDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  message(FATAL_ERROR "GRAVBALL_INSTALL_CONTENTDIR and CMAKE_INSTALL_BINDIR must be relative to the prefix")
+endif()
+file(RELATIVE_PATH GRAVBALL_CONTENT_FROM_BIN "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${GRAVBALL_INSTALL_CONTENTDIR}")
+target_compile_definitions(gravball PRIVATE GRAVBALL_APP_ID="${GRAVBALL_APP_ID}"
+                                            GRAVBALL_CONTENT_FROM_BIN="${GRAVBALL_CONTENT_FROM_BIN}")
 
 set(PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+
+# The window's own icon: the shipped 128-pixel PNG, built into the program as bytes so
+# that it needs no file at run time (gravball_icon.h, read by app/main.cpp).
+set(GRAVBALL_WINDOW_ICON ${PACKAGING}/icons/hicolor/128x128/apps/gravball.png)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GRAVBALL_WINDOW_ICON})
+file(READ ${GRAVBALL_WINDOW_ICON} icon_hex HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," icon_bytes "${icon_hex}")
+string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n  " icon_bytes
+                     "${icon_bytes}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/gravball_icon.h
+     CONTENT "// Made by the build from packaging/icons/hicolor/128x128/apps/gravball.png.\n#pragma once\n\n\
+inline constexpr unsigned char kGravballIcon[] = {\n  ${icon_bytes}};\n" @ONLY)
 
 # The metadata's and the Debian changelog's latest release must be this version.
 file(READ ${PACKAGING}/linux/gravball.metainfo.xml.in metainfo)
@@ -36,21 +63,9 @@ endif()
 configure_file(${PACKAGING}/linux/gravball.desktop.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.desktop @ONLY)
 configure_file(${PACKAGING}/linux/gravball.metainfo.xml.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.metainfo.xml @ONLY)
 
-# Debian's copyright file carries the licence text, each line indented by one space and
-# blank lines written as " .".
-file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
-string(STRIP "${licence}" licence)
-string(REPLACE "\n" "\n " licence "${licence}")
-string(REGEX REPLACE "\n \n" "\n .\n" licence "${licence}")
-string(REGEX REPLACE "\n \n" "\n .\n" licence "${licence}")
-file(WRITE ${PACKAGING_OUT}/copyright
-     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     "Upstream-Name: gravball\n"
-     "Source: ${GRAVBALL_HOMEPAGE}\n\n"
-     "Files: *\n"
-     "Copyright: 2026 the gravball developers\n"
-     "License: LicenseRef-proprietary\n"
-     " ${licence}\n")
+# Debian's copyright file (machine-readable), kept by hand beside the changelog: the
+# licence of the game and the font's own, which the game reads from the system.
+set(GRAVBALL_COPYRIGHT ${PACKAGING}/debian/copyright)
 
 # The changelog, compressed the way Debian keeps it (no name or time stamp in the gzip
 # header, so the same text gives the same bytes).
@@ -66,6 +81,7 @@ endif()
 # The manual page, made from the program's --help; compressed like the changelog.
 add_custom_command(OUTPUT ${PACKAGING_OUT}/gravball.6
                    COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DVERSION=${PROJECT_VERSION}
+                           -DCONTENT_DIR=${CMAKE_INSTALL_PREFIX}/${GRAVBALL_INSTALL_CONTENTDIR}
                            -DOUTPUT=${PACKAGING_OUT}/gravball.6 -P ${CMAKE_SOURCE_DIR}/cmake/write_manpage.cmake
                    DEPENDS gravball ${CMAKE_SOURCE_DIR}/cmake/write_manpage.cmake VERBATIM)
 if(GZIP_EXECUTABLE)
@@ -80,7 +96,7 @@ else()
 endif()
 
 install(TARGETS gravball RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/gravball)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${GRAVBALL_INSTALL_CONTENTDIR})
 install(FILES ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PACKAGING}/icons/gravball.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
@@ -89,7 +105,7 @@ foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES ${PACKAGING}/icons/hicolor/${size}x${size}/apps/gravball.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${GRAVBALL_APP_ID}.png)
 endforeach()
-install(FILES ${PACKAGING_OUT}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${GRAVBALL_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(GZIP_EXECUTABLE)
   install(FILES ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -12,13 +12,26 @@ function(roff out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# An option's line of the help, and the indented lines under it that go on with its text,
+# make one entry.
 set(options "")
+set(name "")
+set(what "")
 string(REPLACE "\n" ";" lines "${help}")
-foreach(line ${lines})
-  if(line MATCHES "^  ((-h, )?--[a-z-]+( [A-Za-z]+)?)  +(.*)$")
-    roff(name "${CMAKE_MATCH_1}")
-    roff(what "${CMAKE_MATCH_4}")
-    string(APPEND options ".TP\n.B ${name}\n${what}\n")
+foreach(line ${lines} "")
+  if(line MATCHES "^  ((-h, )?--[a-z-]+( [A-Za-z]+)?)  +(.*)$" OR line STREQUAL "")
+    if(NOT name STREQUAL "")
+      roff(name_roff "${name}")
+      roff(what_roff "${what}")
+      string(APPEND options ".TP\n.B ${name_roff}\n${what_roff}\n")
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(what "${CMAKE_MATCH_4}")
+    if(line STREQUAL "")
+      set(name "")
+    endif()
+  elseif(NOT name STREQUAL "" AND line MATCHES "^      +(.*)$")
+    string(APPEND what " ${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
@@ -36,7 +49,23 @@ modifiers: a jump, growing, shrinking or turning gravity.
 Without options the game opens in a window.
 It can also run headless, without window or sound device, for tests and replays.
 .SH OPTIONS
-${options}.SH ENVIRONMENT
+${options}.SH CONTROLS
+The menus work with the keyboard (arrow keys choose, Enter or Space press, Escape goes
+back), a game pad (d\\-pad or left stick, A presses, B goes back) or the mouse.
+.TP
+.B Left, Right (A, D); Up, Down (W, S) when gravity points sideways
+roll the ball across its gravity; on a pad the left stick or the d\\-pad
+.TP
+.B Space
+spend the level's next modifier: a jump, a size change or a turn of gravity; the
+pad's A button
+.TP
+.B R
+restart at the segment's start; the pad's Y button
+.TP
+.B Escape
+open and close the pause menu; the pad's Start or B button
+.SH ENVIRONMENT
 .TP
 .B GRAVBALL_DATA_DIR
 where saves and settings live, unless \\fB\\-\\-data\\-dir\\fR is given
@@ -46,11 +75,16 @@ the content folder, unless \\fB\\-\\-assets\\fR is given
 .SH FILES
 .TP
 .I ~/.local/share/gravball/gravball/
-saves and settings (under \\fI$XDG_DATA_HOME\\fR when that is set)
+the data folder: the save (\\fIgameSave1\\fR), one file per setting and, in a window,
+\\fIanalytics.jsonl\\fR (under \\fI$XDG_DATA_HOME\\fR when that is set, or where
+\\fB\\-\\-data\\-dir\\fR or \\fBGRAVBALL_DATA_DIR\\fR says)
 .TP
-.I /usr/share/gravball/
-the game's content: scenes and templates, found beside the program's own folder
+.I ${CONTENT_DIR}/
+the game's content: scenes and templates, found from the program's own folder
 .SH EXIT STATUS
-0 on success, 1 when the content is not found or a check or run fails, 2 for a bad
-command line.
+0 on success; 1 when there is no display for the window, the content is not found, a
+check or run fails, or a headless run could not save; 2 for a bad command line or a
+\\fB\\-\\-scene\\fR that names no scene of the game.
+.SH COPYRIGHT
+Copyright 2026\\-2027 the gravball developers, under the MIT licence.
 ")

@@ -97,7 +97,7 @@ void Engine::UnlistHooks(Component* c) {
   c->listedHooks_ = 0;
 }
 
-void Engine::RunHookPass(HookList& list, uint8_t bit, void (Component::*hook)()) {
+void Engine::RunHookPass(HookList& list, void (Component::*hook)()) {
   list.Compact();
   // Components made during the pass wait for the next one (they have not started yet).
   const uint64_t limit = nextComponentOrder_;
@@ -108,10 +108,6 @@ void Engine::RunHookPass(HookList& list, uint8_t bit, void (Component::*hook)())
     Component* c = slot.component;
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     (c->*hook)();
-    if (c->missingHooks_ & bit) {
-      list.Erase(c->order_, c);
-      c->listedHooks_ &= static_cast<uint8_t>(~bit);
-    }
     // A component enabled by the call may have moved the later entries: find this one again.
     if (list.shifts() != shifts) {
       shifts = list.shifts();
@@ -230,7 +226,7 @@ void Engine::RunPhysics() {
   time_.BeginPhysics();
   while (time_.BeginFixedStep()) {
     if (physics_) physics_->SyncTransformsToBodies();
-    RunHookPass(fixedUpdateHooks_, kFixedUpdateHook, &Component::FixedUpdate);
+    RunHookPass(fixedUpdateHooks_, &Component::FixedUpdate);
     if (physics_) physics_->Step(time_.fixedDeltaTime());
     time_.EndFixedStep();
   }
@@ -245,7 +241,7 @@ void Engine::Frame(float dt) {
   RunPendingStarts();
   RunPhysics();
   RunPendingStarts();
-  RunHookPass(updateHooks_, kUpdateHook, &Component::Update);
+  RunHookPass(updateHooks_, &Component::Update);
   sequences_.ResumeDue(time_.time(), time_.frameCount());
   if (tweens_) tweens_->Update(time_.deltaTime());
   if (render_) {
@@ -335,6 +331,7 @@ void Engine::UnloadSceneObjects() {
   for (auto& o : objects_)
     if (!o->persistent_ && !o->transform().parent()) Destroy(o.get());
   ProcessDestroys();
+  time_.ResetAccumulator();
 }
 
 }  // namespace engine

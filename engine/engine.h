@@ -90,9 +90,9 @@ class Engine {
   // Quitting and opening web pages (engine/platform/application.h).
   Application& application() { return application_; }
 
-  // Subsystems, owned by the engine alone and made with it: every mode has each one
-  // (headless, the render system keeps cameras and renderers but draws only off-screen,
-  // when asked for). Valid for the engine's life.
+  // Subsystems, owned by the engine alone and made with it in every mode, so never null
+  // while an object exists: headless, the audio system mixes without a sound device and
+  // the render system keeps cameras and renderers but draws only off-screen, when asked.
   PhysicsWorld* physics() const { return physics_.get(); }
   Input* input() const { return input_.get(); }
   AudioSystem* audio() const { return audio_.get(); }
@@ -141,11 +141,6 @@ class Engine {
   // Awake of every component in tree order, then OnEnable of the active enabled ones.
   void WakeTree(GameObject* root);
 
-  // Hook bits of Component's lists.
-  static constexpr uint8_t kUpdateHook = 1;
-  static constexpr uint8_t kFixedUpdateHook = 2;
-  static constexpr uint8_t kCollisionEnterHook = 4;
-
   // The place of one run-wide single instance (engine/scene/singleton.h), by its key.
   Ref<Object>& instanceSlot(const void* key) { return instances_[key]; }
   // The place of one value of the run (engine/scene/run_value.h), by its key.
@@ -166,7 +161,9 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void MarkDestroyed(GameObject* object);
-  // Destroys every object of the scene (not the persistent ones) at once.
+  // Destroys every object of the scene (not the persistent ones) at once, and starts the
+  // physics steps afresh: the new scene's first step falls where it would had the program
+  // started with it, whatever fraction of a step the old scene's frames had left over.
   void UnloadSceneObjects();
   void OnActivationChanged();
   // Puts an enabled component on the lists of the hooks its class overrides, or takes it
@@ -175,7 +172,7 @@ class Engine {
   void UnlistHooks(Component* c);
   // One pass of `hook` over `list`, in creation order, for the components that existed
   // when the pass began and are started, active and enabled when their turn comes.
-  void RunHookPass(HookList& list, uint8_t bit, void (Component::*hook)());
+  void RunHookPass(HookList& list, void (Component::*hook)());
 
   EngineConfig config_;
   Time time_;

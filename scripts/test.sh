@@ -15,10 +15,12 @@ ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 600
 echo "== sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) =="
 # GRAVBALL_SANITIZE instruments every target (the engine and the game at -O1, the test
 # programs' own code at -O0) and links the runtimes; line tables are enough for the
-# reports. The flags are emptied for build folders made by older versions of this script.
+# reports. GRAVBALL_WERROR, as CI sets it, fails this build on a warning too. The flags
+# are emptied for build folders made by older versions of this script.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGRAVBALL_BUILD_BENCH=OFF \
-  -DGRAVBALL_SANITIZE=ON -DGRAVBALL_DEBUG_INFO=lines -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS=
+  -DGRAVBALL_SANITIZE=ON -DGRAVBALL_DEBUG_INFO=lines -DGRAVBALL_WERROR="${GRAVBALL_WERROR:-OFF}" \
+  -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS=
 cmake --build build-sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

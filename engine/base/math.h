@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iosfwd>
 
 namespace engine {
 
@@ -88,6 +89,11 @@ struct Color {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
 };
+
+// How GoogleTest (found by argument lookup) and log lines show the values: "(1.5, -2)".
+void PrintTo(const Vec2& v, std::ostream* os);
+void PrintTo(const Vec3& v, std::ostream* os);
+void PrintTo(const Color& c, std::ostream* os);
 
 inline float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);

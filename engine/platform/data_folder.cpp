@@ -210,6 +210,22 @@ FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t>
   return {};
 }
 
+FileResult DataFolder::CheckWritable() {
+  const std::string folder = Path();
+  if (folder.empty()) return FileResult::Failure("no data folder is available");
+  FileWriteSteps& steps = Steps();
+  if (!steps.CreateFolder(folder))
+    return FileResult::Failure(std::string("cannot create it: ") + std::strerror(errno));
+  FolderState& s = State();
+  const std::string probe =
+      folder + "/.write-check.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
+  int fd = steps.CreateTemp(probe);
+  if (fd < 0) return FileResult::Failure(std::string("cannot write in it: ") + std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
 namespace {
 
 // "<plain name>.tmp-<pid>-<counter>", as WriteFile names its temporary files; the pid of the

@@ -68,6 +68,12 @@ class DataFolder {
                              std::string* error = nullptr);
   // Replaces the contents of `name` atomically (see above), creating the folder if needed.
   static FileResult WriteFile(std::string_view name, std::span<const uint8_t> bytes);
+  // Whether files can be written in the folder: creates it when needed, then makes and
+  // removes a temporary file in it (through the write steps). On failure `error` says
+  // what failed without naming the folder, for a caller that names it: "no data folder
+  // is available", "cannot create it: Not a directory", "cannot write in it: Permission
+  // denied".
+  static FileResult CheckWritable();
   // True when `name` exists as a regular file.
   static bool Exists(std::string_view name);
   // Removes `name`; a missing file is no failure.

@@ -37,8 +37,10 @@ bool Judge(int fd, const std::string& path, size_t maxBytes, std::string& error)
 int OpenForReading(const std::string& path, std::string& error, InputFileStatus& status) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    status = errno == ENOENT ? InputFileStatus::Missing : InputFileStatus::Refused;
-    error = errno == ENOENT ? path + ": no such file" : SystemError(path, errno);
+    // ENOTDIR: a folder on the way is a file, so there is no such file either.
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    status = missing ? InputFileStatus::Missing : InputFileStatus::Refused;
+    error = missing ? path + ": no such file" : SystemError(path, errno);
   }
   return fd;
 }

@@ -149,7 +149,6 @@ class SpriteRenderer : public Renderer {
   std::string imagePath_;       // path `image_` was looked up by
   const ImageCache::Image* image_ = nullptr;
   bool styleResolved_ = false;
-  SpriteStyle resolvedStyle_ = SpriteStyle::Flat;
   bool autoSurface_ = false;
   bool hazard_ = false;
   std::unique_ptr<SpriteLook> look_;  // made at the first draw that needs it

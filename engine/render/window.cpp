@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/platform/log.h"
 
@@ -61,6 +62,19 @@ Window::~Window() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+}
+
+bool Window::SetIconPng(const unsigned char* png, size_t size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(png, static_cast<int>(size));
+  SDL_Surface* icon = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    Log::Warning(std::string("The window's icon does not decode: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 int Window::pixelWidth() const {

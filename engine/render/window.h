@@ -5,6 +5,7 @@
 // stopped when the last window goes. Not copyable; owned by the RenderSystem.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ class Window {
   float pixelsPerPoint() const;
 
   void SetTitle(const std::string& title);
+  // Sets the window's icon (the one a desktop shows in its task bar and window switcher)
+  // from the bytes of a PNG file, which are only read during the call; false (with a
+  // log line) when they do not decode.
+  bool SetIconPng(const unsigned char* png, size_t size);
   const std::string& title() const { return title_; }
   // Switches between desktop full screen and the windowed size; false if SDL refused.
   bool SetFullscreen(bool fullscreen);

@@ -25,19 +25,6 @@ void Component::SetEnabled(bool enabled) {
   e.OnActivationChanged();
 }
 
-void Component::Update() {
-  missingHooks_ |= Engine::kUpdateHook;
-}
-void Component::FixedUpdate() {
-  missingHooks_ |= Engine::kFixedUpdateHook;
-}
-void Component::OnCollisionEnter2D(const Collision2D&) {
-  missingHooks_ |= Engine::kCollisionEnterHook;
-}
-bool ComponentHooks::MayTakeCollisionEnter(const Component& c) {
-  return !(c.missingHooks_ & Engine::kCollisionEnterHook);
-}
-
 SequenceHandle Component::StartSequence(Sequence sequence, std::string name) {
   Engine& e = engine();
   // A sequence needs a live, active owner: like a coroutine started on an inactive object,

@@ -21,14 +21,15 @@
 // further hooks except OnDisable/OnDestroy.
 //
 // Update and FixedUpdate cost nothing for classes that do not override them: the frame
-// loop calls only the components on its lists of each hook, and the base class's own
-// (empty) Update and FixedUpdate take the component off that list the first time they
-// run. So an override must never call Component::Update() or Component::FixedUpdate().
+// loop calls only the components on its lists of each hook, and which hooks a class
+// overrides is read from the class itself when it is registered or added
+// (MissingHooks<T> below). The base class's hooks are empty, so an override may call them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/ref.h"
@@ -42,6 +43,11 @@ class Engine;
 class Collider2D;
 struct Collision2D;
 class ComponentType;
+
+// Bits of the hooks that the frame loop and the physics world keep track of per component.
+inline constexpr uint8_t kUpdateHook = 1;
+inline constexpr uint8_t kFixedUpdateHook = 2;
+inline constexpr uint8_t kCollisionEnterHook = 4;
 
 class Component : public Object {
  public:
@@ -78,12 +84,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  // The defaults mark the hook as not overridden (see the top of this file).
-  virtual void Update();
-  virtual void FixedUpdate();
-  // The default marks the hook as not overridden: the physics world then skips working
-  // out contact points for this component's contacts.
-  virtual void OnCollisionEnter2D(const Collision2D&);
+  // A class that overrides none of these three is on none of the frame loop's lists, and
+  // the physics world works out no contact points for it (see the top of this file).
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
@@ -103,19 +108,41 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool destroyed_ = false;
-  // Hook bits (Engine::kUpdateHook, kFixedUpdateHook, kCollisionEnterHook): the class
-  // does not override the hook; the component is on the engine's list of the hook.
+  // Hook bits (kUpdateHook, kFixedUpdateHook, kCollisionEnterHook): the class does not
+  // override the hook (set when the component is made: MissingHooks<T>); the component is
+  // on the engine's list of the hook. A component attached by neither path keeps every
+  // hook.
   uint8_t missingHooks_ = 0;
   uint8_t listedHooks_ = 0;
   uint64_t order_ = 0;  // creation serial among the engine's components
 };
 
+// The hook bits of the hooks that T does not override. Deriving from T lets the probe
+// name T's protected hooks; `&HookProbe::Update` points to a member of the class that
+// declares the Update that lookup finds, so its type is a pointer to a member of
+// Component only when no class from Component down to T overrides the hook.
+template <class T>
+struct HookProbe : T {
+  static constexpr bool kNoUpdate = std::is_same_v<decltype(&HookProbe::Update), void (Component::*)()>;
+  static constexpr bool kNoFixedUpdate =
+      std::is_same_v<decltype(&HookProbe::FixedUpdate), void (Component::*)()>;
+  static constexpr bool kNoCollisionEnter =
+      std::is_same_v<decltype(&HookProbe::OnCollisionEnter2D), void (Component::*)(const Collision2D&)>;
+};
+template <class T>
+constexpr uint8_t MissingHooks() {
+  static_assert(std::is_base_of_v<Component, T>, "hooks are looked up on components");
+  using P = HookProbe<T>;
+  return static_cast<uint8_t>((P::kNoUpdate ? kUpdateHook : 0) | (P::kNoFixedUpdate ? kFixedUpdateHook : 0) |
+                              (P::kNoCollisionEnter ? kCollisionEnterHook : 0));
+}
+
 // Lets engine subsystems (physics, drawing) call the protected hooks.
 class ComponentHooks {
  public:
   static void CollisionEnter(Component& c, const Collision2D& col) { c.OnCollisionEnter2D(col); }
-  // Whether the component's class may override OnCollisionEnter2D (not yet seen not to).
-  static bool MayTakeCollisionEnter(const Component& c);
+  // Whether the component's class overrides OnCollisionEnter2D.
+  static bool MayTakeCollisionEnter(const Component& c) { return !(c.missingHooks_ & kCollisionEnterHook); }
   static void CollisionExit(Component& c, const Collision2D& col) { c.OnCollisionExit2D(col); }
   static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
   static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }

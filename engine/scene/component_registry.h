@@ -206,9 +206,14 @@ class FieldList {
 
 class ComponentType {
  public:
+  // `missingHooks`: the hook bits that the type does not override (MissingHooks<T>).
   ComponentType(std::string name, const std::type_info& cppType,
-                std::function<std::unique_ptr<Component>()> create, void (*throwNull)())
-      : name_(std::move(name)), cppType_(&cppType), create_(std::move(create)), throwNull_(throwNull) {}
+                std::function<std::unique_ptr<Component>()> create, void (*throwNull)(), uint8_t missingHooks)
+      : name_(std::move(name)),
+        cppType_(&cppType),
+        create_(std::move(create)),
+        throwNull_(throwNull),
+        missingHooks_(missingHooks) {}
   const std::string& name() const { return name_; }
   const std::type_info& cppType() const { return *cppType_; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -227,6 +232,7 @@ class ComponentType {
   std::unique_ptr<Component> Create() const {
     auto c = create_();
     c->type_ = this;
+    c->missingHooks_ = missingHooks_;
     return c;
   }
   std::vector<FieldInfo>& mutableFields() { return fields_; }
@@ -251,6 +257,7 @@ class ComponentType {
   const std::type_info* cppType_;
   std::function<std::unique_ptr<Component>()> create_;
   void (*throwNull_)();
+  uint8_t missingHooks_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
   PlanRule planRule_;
@@ -274,7 +281,7 @@ class ComponentRegistry {
     if (ComponentType* existing = FindMutable(name)) return Existing(*existing, typeid(T));
     auto type = std::make_unique<ComponentType>(
         name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
-        [] { throw static_cast<T*>(nullptr); });
+        [] { throw static_cast<T*>(nullptr); }, MissingHooks<T>());
     if constexpr (requires(FieldList<T> & f) { T::DeclareFields(f); }) {
       FieldList<T> list(type->mutableFields(), &type->mutableOperations());
       T::DeclareFields(list);

@@ -46,6 +46,7 @@ class GameObject : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->missingHooks_ = MissingHooks<T>();
     T* raw = c.get();
     Attach(std::move(c), /*awake=*/true);
     return raw;

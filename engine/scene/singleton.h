@@ -4,7 +4,7 @@
 // The field holds nothing itself: the instance is a weak reference kept on the engine of
 // the run (Engine::Current()), so two engines in one process never see each other's and
 // nothing is left over once an engine is gone. It reads as empty once its component has
-// been destroyed. A component takes the place by one of two rules, called from its own
+// been destroyed. A component takes the place by one of three rules, called from its own
 // Awake (or Start):
 //   KeepFirstOrDestroy(this)  the first one wins; a later copy destroys its own object
 //   TakeIfFirst(this)         the first one wins; a later one is left alone

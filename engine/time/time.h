@@ -48,6 +48,9 @@ class Time {
   void EndFixedStep();
   // Past the catch-up cap the backlog is dropped, keeping only the fraction of a step.
   void EndPhysics();
+  // Empties the accumulator, so that the next frame's steps start from a whole step's
+  // boundary. The engine calls it at every scene load.
+  void ResetAccumulator() { accumulator_ = 0; }
 
  private:
   float deltaTime_ = 0;

@@ -153,6 +153,15 @@ void BallController::Stop() {
   if (engine::Rigidbody2D* body = _body.Get()) body->SetAngularVelocity(0);
 }
 
+void BallController::ForgetLastScene() {
+  currentMaxVelocity = 0;
+  isOnGround = false;
+  ghostJumpTimer = ghostJumpTime;
+  sizeTimer = 0;
+  lastX = 0;
+  lastY = 0;
+}
+
 void BallController::CanControl(bool can) {
   canControl = can;
 }

@@ -97,6 +97,12 @@ class BallController : public engine::Component {
   // Input reset, the level's starting modifier without sound, scale 1, white sprite,
   // sticky hold released.
   void Reset();
+  // On arrival in a scene: forgets what the last scene left in the ball's own state (the
+  // speed cap of the last push, the ground and grace state, a size step under way, the
+  // toggles' remembered signs), so that it meets the new scene as a new ball meets its
+  // first frame and a level plays the same whatever came before it. Deaths keep the
+  // plain Reset: a respawn in the same segment changes nothing the player could not see.
+  void ForgetLastScene();
   void CanControl(bool canControl);
   // Frame time × 60: 1 at 60 frames per second.
   float CPUDelay() const;

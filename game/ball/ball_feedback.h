@@ -34,7 +34,8 @@ namespace game {
 class BallFeedback : public engine::Component {
  public:
   // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, pickupSound,
-  // jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash, squashTime.
+  // jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash, squashTime,
+  // flashTime.
   static void DeclareFields(engine::FieldList<BallFeedback>& f);
 
   engine::Ref<engine::AudioSource> audioSource;

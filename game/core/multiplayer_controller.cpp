@@ -100,6 +100,7 @@ void MultiplayerController::Reset() {
     if (!ball) continue;
     if (BoardManager* board = BoardManager::instance.Get()) ball->RunModifier(board->startingModifier, false);
     if (DeathController* death = ball->deathController.Get()) death->Reset();
+    ball->ForgetLastScene();
   }
 }
 

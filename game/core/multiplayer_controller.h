@@ -58,7 +58,8 @@ class MultiplayerController : public engine::Component {
   // A ball that is not in the list is left alone.
   void RemoveBall(BallController* ball);
   // Every ball, in list order: the board's starting modifier without sound, then its
-  // death controller's reset, which hands it to the current start point.
+  // death controller's reset, which hands it to the current start point (stopping its
+  // motion and spin), then the ball forgets the state the last scene left in it.
   void Reset();
   // Updates the game manager's controllerTypeUsed from this frame's input.
   void CheckControllerType();

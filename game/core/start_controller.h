@@ -55,7 +55,7 @@ class StartController : public engine::Component {
   // The respawn: wait 0.2 s; SpawnIn(); move the ball to nextSpawnPosition (keeping its
   // z); the game manager's segment reset ("You died" and the ball-death event); show the
   // ball; nextSpawnPosition back to spawnPosition. A ball destroyed during the wait is
-  // skipped, the rest still happens. Named `_AddBall` in the game's documentation; C++
+  // skipped, the rest still happens. Its original name is `_AddBall`, but C++
   // reserves names that begin with an underscore and a capital.
   engine::Sequence AddBallSequence(engine::Ref<engine::GameObject> ball);
   // Camera shake (0.2 s, speed 15, magnitude 0.15) and a copy of spawnIn at

@@ -23,7 +23,7 @@ namespace game {
 
 class Bouncer : public engine::Component {
  public:
-  // Authored: bounceAnimation, trajectory, force (and the two fields without behaviour).
+  // Authored: bounceAnimation, trajectory, force.
   static void DeclareFields(engine::FieldList<Bouncer>& f);
 
   engine::Ref<engine::Animator> bounceAnimation;  // gets "Hit" on each bounce

@@ -5,6 +5,7 @@
 #include "engine/scene/run_value.h"
 #include "game/progress/preference_save_backend.h"
 #include "game/progress/preference_serializer.h"
+#include "game/progress/save_problem.h"
 #include "game/progress/save_store.h"
 
 namespace game {
@@ -39,6 +40,8 @@ void GameSaveManager::Awake() {
 }
 
 void GameSaveManager::Load() {
+  // Told at once, before the player plays a level whose progress would be lost.
+  if (target() != SaveTarget::Editor) SaveProblem::CheckDataFolder();
   switch (target()) {
     case SaveTarget::Editor:
       LoadEditor();
@@ -61,7 +64,10 @@ SaveResult GameSaveManager::Save() {
   } else {
     r = SaveStore::Default().Save(*gameSave, kKey);
   }
-  if (!r) engine::Log::Info("Save failed: " + r.error);
+  if (!r) {
+    engine::Log::Warning("Save failed: " + r.error);
+    if (r.storage) SaveProblem::Note(r.error);
+  }
   return r;
 }
 
@@ -105,14 +111,17 @@ void GameSaveManager::SaveTVOSGame() {
 engine::Sequence GameSaveManager::TVOSSaveDelay() {
   co_await engine::WaitSeconds{2.0f};
   engine::FileResult r = engine::PreferenceStore::Instance().Flush();
-  if (!r) engine::Log::Info("Save failed: " + r.error);
+  if (!r) {
+    engine::Log::Warning("Save failed: " + r.error);
+    SaveProblem::Note(r.error);  // only the storage can fail a flush
+  }
 }
 
 void GameSaveManager::Delete() {
   engine::Log::Info("Delete");
   engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   prefs.DeleteKey(kKey);
-  if (engine::FileResult r = prefs.Flush(); !r) engine::Log::Info("Delete failed: " + r.error);
+  if (engine::FileResult r = prefs.Flush(); !r) engine::Log::Warning("Delete failed: " + r.error);
 }
 
 void GameSaveManager::SetAsideUnreadable(const std::string& why, bool inPreferences) {

@@ -16,8 +16,12 @@ namespace game {
 struct SaveResult {
   bool ok = true;
   std::string error;  // what failed, naming the key; empty when ok
+  // The failure was the storage's (a folder or file that cannot be written, no space),
+  // not the value's: progress cannot be kept until the player mends it.
+  bool storage = false;
   explicit operator bool() const { return ok; }
   static SaveResult Failure(std::string error) { return SaveResult{false, std::move(error)}; }
+  static SaveResult StorageFailure(std::string error) { return SaveResult{false, std::move(error), true}; }
 };
 
 class SaveBackend {

@@ -73,7 +73,7 @@ SaveResult SaveStore::SaveErased(std::type_index type, const void* value, std::s
       break;
   }
   SaveResult r = backend_->Write(key, buffer);
-  if (!r) return SaveResult::Failure("cannot save " + Quoted(key) + ": " + r.error);
+  if (!r) return SaveResult::StorageFailure("cannot save " + Quoted(key) + ": " + r.error);
   return r;
 }
 

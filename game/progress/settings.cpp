@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
+#include "game/progress/save_problem.h"
 #include "game/progress/save_store.h"
 
 namespace game {
@@ -81,9 +82,11 @@ void Settings::Load() {
 template <class T>
 void Settings::Store(const T& value, std::string_view key) {
   SaveResult r = SaveStore::Default().Save(value, key);
-  if (!r)
-    engine::Log::Info("Settings: could not store \"" + std::string(key) + "\" (" + r.error +
-                      "); the value holds for this run");
+  if (!r) {
+    engine::Log::Warning("Settings: could not store \"" + std::string(key) + "\" (" + r.error +
+                         "); the value holds for this run");
+    if (r.storage) SaveProblem::Note(r.error);
+  }
 }
 
 void Settings::ApplyFullscreen() {

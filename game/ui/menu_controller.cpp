@@ -127,7 +127,13 @@ engine::Sequence MenuController::StartGameSequence() {
   if (!gm) co_return;
   GameSave* save = SaveRecord();
   std::string scene;
-  if (!save || !save->lastOverWorld || save->lastOverWorld->empty()) {
+  const bool staleHub = HasStaleHub(save);
+  if (staleHub && !save->levelStats.Empty()) {
+    // Progress without a hub that still exists: back to the first hub, where the
+    // entrances show that progress.
+    save->lastOverWorld = kFirstOverWorld;
+    scene = kFirstOverWorld;
+  } else if (staleHub || !save || !save->lastOverWorld || save->lastOverWorld->empty()) {
     gm->portalBreadCrumbs.push_back(kFirstLevelPortal);
     if (Stats* stats = gm->stats.Get()) {
       stats->currentLevelMaxCollectables = kFirstLevelCollectables;
@@ -162,13 +168,26 @@ engine::Sequence MenuController::MainMenuSequence() {
 
 void MenuController::ExitLevel() {
   GameSave* save = SaveRecord();
-  if (!save || !save->lastOverWorld || save->lastOverWorld->empty()) {
+  if (HasStaleHub(save) || !save || !save->lastOverWorld || save->lastOverWorld->empty()) {
     engine::Log::Info("Exit level: the save has no hub; back to the main menu");
     MainMenu();
     return;
   }
   if (BallController* ball = FirstBall()) ball->gameObject().SetActive(false);
   GameManager::instance->LoadLevel(*save->lastOverWorld);
+}
+
+bool MenuController::HasStaleHub(const GameSave* save) {
+  if (!save || !save->lastOverWorld || save->lastOverWorld->empty()) return false;
+  if (engine().scenes().BuildIndexOf(*save->lastOverWorld) >= 0) return false;
+  // The name comes from the save file: shown without its control characters, so that it
+  // cannot start a log line of its own.
+  std::string shown = save->lastOverWorld->substr(0, 80);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  engine::Log::Warning("The save's hub '" + shown +
+                       "' is not a scene of this game: taken as a save with no hub");
+  return true;
 }
 
 void MenuController::Reset() {

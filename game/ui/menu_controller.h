@@ -38,6 +38,8 @@
 
 namespace game {
 
+class GameSave;
+
 class MenuController : public engine::Component {
  public:
   // Authored: firstLevel, mainMenu, navigation, the four first buttons, pauseMenuBacking,
@@ -68,12 +70,17 @@ class MenuController : public engine::Component {
 
   // The start-game sequence, then the game music. While a start is already under way a
   // second press is ignored (it would find the hub the first one recorded and load that).
+  // A save whose hub is not on the build list (a scene since renamed or removed, or a
+  // hand-edited file) counts as a save with no hub, after a warning line: with no level
+  // statistics it starts the first level as a fresh save does, with some it loads the
+  // first hub. So Start never waits on a load that cannot happen.
   void StartGame();
   // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
   // sequence.
   void MainMenu();
   // Deactivates the first ball and loads the save's last hub. With no hub in the save
-  // (it was deleted meanwhile) it goes to the main menu instead.
+  // (it was deleted meanwhile), or one not on the build list, it goes to the main menu
+  // instead.
   void ExitLevel();
   // The first ball dies in an explosion; nothing without a ball.
   void Reset();
@@ -106,6 +113,8 @@ class MenuController : public engine::Component {
   void Update() override;
 
  private:
+  // True, after a warning line, when the save names a hub that is not on the build list.
+  bool HasStaleHub(const GameSave* save);
   void SetStartingObject(const engine::Ref<engine::GameObject>& object);
   void SetTrigger(const char* trigger);
 };

@@ -35,9 +35,7 @@ constexpr int kMenuBars = 8, kGameBars = 4;
 
 class Loop {
  public:
-  Loop(float bpm, int bars) : beat_(60.0f / bpm), beats_(bars * 4) {
-    samples_.assign(LoopSamples(bpm, bars), 0.0f);
-  }
+  Loop(float bpm, int bars) : beat_(60.0f / bpm) { samples_.assign(LoopSamples(bpm, bars), 0.0f); }
   float beat() const { return beat_; }
 
   void Add(const synth::Buffer& sound, float atBeat, float gain) {
@@ -82,7 +80,6 @@ class Loop {
 
  private:
   float beat_;
-  int beats_;
   std::vector<float> samples_;
 };
 

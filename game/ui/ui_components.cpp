@@ -17,6 +17,7 @@
 #include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/options_manager.h"
+#include "game/ui/save_problem_notice.h"
 #include "game/ui/splash_screen_listener.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void RegisterUiComponents() {
   r.Register<MenuNavigationAddition>("MenuNavigationAddition");
   r.Register<MenuController>("MenuController");
   r.Register<OptionsManager>("OptionsManager");
+  r.Register<SaveProblemNotice>("SaveProblemNotice");
   r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
 }

@@ -89,6 +89,6 @@ endif()
 # A scene that is not on the build list is refused, never opened as a path.
 execute_process(COMMAND ${GRAVBALL} --headless --scene ../../etc/passwd --frames 1 --data-dir ${WORK}/data
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(rc EQUAL 0 OR NOT err MATCHES "not in the build list")
+if(rc EQUAL 0 OR NOT err MATCHES "--scene \\.\\./\\.\\./etc/passwd: no such scene")
   message(FATAL_ERROR "an unlisted scene name was not refused (rc ${rc}):\n${out}\n${err}")
 endif()

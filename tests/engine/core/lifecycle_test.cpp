@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -238,6 +239,65 @@ TEST_F(LifecycleTest, OnlyOverriddenHooksRunAndManySwitchedComponentsKeepCreatio
   EXPECT_EQ(n.fixed, 300);
 }
 
+TEST(ComponentHooks, OverridesAreReadFromTheClassThroughItsBases) {
+  class UpdateOnly : public Component {
+   protected:
+    void Update() override {}
+  };
+  class FromBase : public UpdateOnly {};
+  class Contacts : public FromBase {
+   protected:
+    void OnCollisionEnter2D(const Collision2D&) override {}
+  };
+  class Neither : public Component {};
+  EXPECT_EQ(MissingHooks<Neither>(), kUpdateHook | kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<UpdateOnly>(), kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<FromBase>(), kFixedUpdateHook | kCollisionEnterHook);
+  EXPECT_EQ(MissingHooks<Contacts>(), kFixedUpdateHook);
+}
+
+TEST_F(LifecycleTest, OverridesThatCallTheBaseHookKeepBeingCalled) {
+  class CallsBase : public Component {
+   public:
+    int updates = 0, fixedUpdates = 0;
+
+   protected:
+    void Update() override {
+      Component::Update();
+      ++updates;
+    }
+    void FixedUpdate() override {
+      Component::FixedUpdate();
+      ++fixedUpdates;
+    }
+  };
+  auto* c = engine.CreateObject("a")->AddComponent<CallsBase>();
+  engine.RunFrames(5, 0.02f);
+  EXPECT_EQ(c->updates, 5);
+  EXPECT_EQ(c->fixedUpdates, 5);
+}
+
+TEST_F(LifecycleTest, ComponentsMadeDuringPhysicsStartAndUpdateInTheSameFrame) {
+  // A FixedUpdate (as a contact callback may) adds a component: it starts after the
+  // physics steps and gets its first Update in the same frame, not one frame later.
+  class Spawner : public Component {
+   public:
+    std::vector<std::string>* journal = nullptr;
+
+   protected:
+    void FixedUpdate() override {
+      if (!spawned_) gameObject().AddComponent<Probe>(journal, "new");
+      spawned_ = true;
+    }
+
+   private:
+    bool spawned_ = false;
+  };
+  engine.CreateObject("s")->AddComponent<Spawner>()->journal = &journal;
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"new.Awake", "new.OnEnable", "new.Start", "new.Update"}));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   Probe* p = engine.CreateObject("a")->AddComponent<Probe>(&journal, "a");
   engine.RunFrames(60, 1 / 60.f);
@@ -289,3 +349,36 @@ TEST(Tags, CompareExactlyAndCaseSensitively) {
 
 }  // namespace
 }  // namespace engine
+
+namespace gbtest {
+namespace {
+
+// A scene load starts the physics steps afresh: after it, the steps fall on the same
+// frames as in a program that started with that scene, whatever fraction of a step the
+// frames before the load left in the accumulator.
+TEST(SceneLoadTest, TheFirstFramesOfASceneStepAsInAFreshStart) {
+  auto stepsPerFrame = [](int framesBeforeLoad) {
+    engine::Engine e;
+    e.scenes().SetBuildList({"A", "B"});
+    e.scenes().SetBuilder(
+        [](engine::Engine&, const std::string&) { return engine::SceneBuild([](engine::Engine&) {}); });
+    EXPECT_TRUE(e.scenes().LoadSceneNow("A"));
+    for (int i = 0; i < framesBeforeLoad; ++i) e.Frame(1.0f / 60);
+    EXPECT_TRUE(e.scenes().LoadScene("B"));
+    e.Frame(1.0f / 60);  // the load happens at the end of this frame
+    std::vector<uint64_t> steps;
+    for (int i = 0; i < 7; ++i) {
+      const uint64_t before = e.physics()->stepCount();
+      e.Frame(1.0f / 60);
+      steps.push_back(e.physics()->stepCount() - before);
+    }
+    return steps;
+  };
+  const std::vector<uint64_t> fresh = stepsPerFrame(0);
+  EXPECT_EQ(fresh, (std::vector<uint64_t>{0, 1, 1, 1, 1, 1, 0}));
+  for (int before : {1, 2, 3, 4, 5})
+    EXPECT_EQ(stepsPerFrame(before), fresh) << before << " frames before the load";
+}
+
+}  // namespace
+}  // namespace gbtest

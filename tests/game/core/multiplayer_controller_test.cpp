@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "game/ball/input_controller.h"
 #include "support/spawn_fixture.h"
@@ -91,6 +92,40 @@ TEST(MultiplayerControllerTest, ResetGivesEveryBallTheStartingModifierAndRespawn
   f.Step(kRespawnFrames);
   for (auto& b : players->balls) EXPECT_EQ(b->transform().position().xy(), (engine::Vec2{1, 2}));
   EXPECT_EQ(log.Count("You died"), 2) << "one respawn per ball";
+}
+
+// A ball arriving in a scene meets it as a new ball meets its first frame: nothing of the
+// last scene's spin, push, ground or size state reaches the new level's opening roll.
+TEST(MultiplayerControllerTest, ResetOnArrivalForgetsTheLastScenesMotionState) {
+  SpawnFixture f;
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + TestBoard() + ", " + TestStart(0, 0) + "]"), "Arrive"));
+  f.Step(2 * kRespawnFrames + 2);
+  BallController* ball = f.FirstBall();
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(ball->gameObject().activeInHierarchy()) << "in play before the new scene";
+  engine::Rigidbody2D* body = ball->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  body->SetAngularVelocity(-1389);
+  body->SetVelocity(engine::Vec2{6, -3});
+  ball->currentMaxVelocity = 10;
+  ball->isOnGround = true;
+  ball->ghostJumpTimer = 0;
+  ball->sizeTimer = 0.4f;
+  ball->lastX = 1;
+  ball->lastY = -1;
+
+  f.Players()->Reset();
+
+  EXPECT_EQ(body->angularVelocity(), 0);
+  EXPECT_EQ(body->velocity(), (engine::Vec2{0, 0}));
+  EXPECT_EQ(ball->currentMaxVelocity, 0) << "no speed cap left from the last push";
+  EXPECT_FALSE(ball->isOnGround) << "the landing in the new scene is a landing";
+  EXPECT_EQ(ball->ghostJumpTimer, ball->ghostJumpTime) << "no grace left from the last ledge";
+  EXPECT_EQ(ball->sizeTimer, 0);
+  EXPECT_EQ(ball->lastX, 0);
+  EXPECT_EQ(ball->lastY, 0);
+  f.Step(kRespawnFrames + 1);
+  EXPECT_EQ(body->angularVelocity(), 0) << "shown again without spin";
 }
 
 // The device kind from names: the lower-cased name is tested for the four texts in

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/input/input.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "game/progress/game_save_manager.h"
+#include "game/progress/level_stats.h"
 #include "game/progress/save_store.h"
 #include "game/progress/stats.h"
 #include "game/ui/music_tracks.h"
@@ -188,6 +193,68 @@ TEST_F(MenuControllerTest, StartOnAUsedSaveLoadsItsHubAndChangesNothingElse) {
   EXPECT_EQ(Gm().stats->currentLevelMaxCollectables, 0);
   f.Step(30);
   EXPECT_EQ(Scene(), "GreenOverWorld");
+}
+
+// A save whose hub is no scene of the game (renamed, removed, edited by hand) starts as a
+// save with no hub: the first level on a save without progress, the first hub on one
+// with progress. Either way a level loads, the ball comes, and Escape pauses.
+struct StaleHubCase {
+  const char* hub;
+  bool progress;
+  const char* scene;
+  size_t breadCrumbs;
+};
+
+class MenuStaleHubTest : public MenuControllerTest, public ::testing::WithParamInterface<StaleHubCase> {};
+
+TEST_P(MenuStaleHubTest, StartsAsASaveWithNoHub) {
+  const StaleHubCase& c = GetParam();
+  {
+    GameSave save;
+    save.lastOverWorld = c.hub;
+    if (c.progress) save.levelStats.Add("G-2", std::make_shared<LevelStats>("G-2"));
+    ASSERT_TRUE(SaveStore::Default().Save(save, "gameSave1"));
+  }
+  StartOnMenu();
+  std::vector<std::string> warnings;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+  });
+  Menus()->StartGame();
+  engine::Log::RemoveSink(sink);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(c.hub), std::string::npos) << warnings[0];
+  EXPECT_EQ(Gm().portalBreadCrumbs.size(), c.breadCrumbs);
+  EXPECT_EQ(Gm().gameSaveManager->gameSave->lastOverWorld, std::optional<std::string>("GreenOverWorld"));
+  f.Step(61 + gbtest::kRespawnFrames);
+  EXPECT_EQ(Scene(), c.scene);
+  BallController* ball = f.FirstBall();
+  ASSERT_TRUE(ball);
+  EXPECT_TRUE(ball->gameObject().activeSelf());
+  f.engine.input()->Inject(engine::InputEvent::KeyDown(engine::Key::Escape));
+  f.Step(1);
+  f.engine.input()->Inject(engine::InputEvent::KeyUp(engine::Key::Escape));
+  f.Step(1);
+  EXPECT_EQ(TimeScale(), 0.0f) << "Escape pauses";
+  EXPECT_EQ(State(), "PauseAnimation");
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, MenuStaleHubTest,
+                         ::testing::Values(StaleHubCase{"NoSuchOverWorld", false, "G-1", 1},
+                                           StaleHubCase{"NoSuchOverWorld", true, "GreenOverWorld", 0},
+                                           // a file name is no scene name either
+                                           StaleHubCase{"G-1.json", false, "G-1", 1}));
+
+TEST_F(MenuControllerTest, ExitLevelWithAHubNotOnTheBuildListGoesToTheMainMenu) {
+  StartOnMenu();
+  StartGameAndPlay();
+  Gm().gameSaveManager->gameSave->lastOverWorld = "NoSuchOverWorld";
+  Menus()->ExitLevel();
+  EXPECT_TRUE(f.Players()->balls.empty());
+  f.Step(31);
+  EXPECT_EQ(Scene(), "Menu");
+  f.Step(1);
+  EXPECT_EQ(State(), "MainMenuAnimation");
 }
 
 TEST_F(MenuControllerTest, PauseToggleTwiceAndFromAnyOtherTimeScale) {
