@@ -27,6 +27,8 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/platform/input_file.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_target.h"
+#include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
@@ -36,6 +38,7 @@
 #include "engine/scene/scene_file.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_plan.h"
+#include "engine/scene/template.h"
 #include "engine/scene/transform.h"
 
 namespace editor {
@@ -59,8 +62,9 @@ struct Box {
   float area() const { return (max.x - min.x) * (max.y - min.y); }
 };
 
-// The world box of what an object and everything below it draws or collides with.
-void AddBounds(const engine::GameObject& o, Box& box) {
+// The world box of what an object (and, with `deep`, everything below it) draws or
+// collides with.
+void AddBounds(const engine::GameObject& o, Box& box, bool deep = true) {
   const engine::Transform& t = o.transform();
   auto addRect = [&](Vec2 half, Vec2 offset) {
     for (Vec2 c : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
@@ -70,7 +74,8 @@ void AddBounds(const engine::GameObject& o, Box& box) {
   for (auto* b : o.GetComponents<engine::BoxCollider2D>())
     addRect({b->size().x / 2, b->size().y / 2}, {0, 0});
   for (auto* c : o.GetComponents<engine::CircleCollider2D>()) addRect({c->radius(), c->radius()}, {0, 0});
-  for (const engine::Transform* child : t.children()) AddBounds(child->gameObject(), box);
+  if (deep)
+    for (const engine::Transform* child : t.children()) AddBounds(child->gameObject(), box);
 }
 
 std::string PathKey(const ObjectPath& p) {
@@ -140,7 +145,52 @@ class EditorApp {
     }
     templates_ = files_->TemplateNames();
     Rebuild();
+    MakeThumbnails();
+    Rebuild();
     return true;
+  }
+
+  ~EditorApp() {
+    for (auto& [name, texture] : thumbnails_) SDL_DestroyTexture(texture);
+  }
+
+  // A small picture of each template for the palette, drawn by the game's renderer: a
+  // copy of it, far from the level, seen by the level's camera. The game's own pieces
+  // that set up a run (the ball, the HUD, the game manager, effects) are left out.
+  void MakeThumbnails() {
+    engine::Camera* camera = Camera();
+    SDL_Renderer* window = e_.render() && e_.render()->window() ? e_.render()->window()->renderer() : nullptr;
+    auto target = engine::OffscreenTarget::Create(kThumbW, kThumbH);
+    if (!camera || !window || !target) return;
+    // Only the copy is to be seen: the level goes dark, but for the camera's own rig.
+    const engine::Transform* rig = &camera->transform();
+    while (rig->parent()) rig = rig->parent();
+    for (const auto& o : e_.objects())
+      if (!o->transform().parent() && &o->transform() != rig && o->activeSelf()) o->SetActive(false);
+    static const char* const kSkip[] = {"ball",         "card", "hud",        "debugGameManager", "spawnIn",
+                                        "collectBurst", "dust", "background", "uiPrompt"};
+    const Vec2 far{10000, 10000};
+    for (const std::string& name : templates_) {
+      bool skip = false;
+      for (const char* prefix : kSkip) skip = skip || name.rfind(prefix, 0) == 0;
+      if (skip) continue;
+      engine::GameObject* copy =
+          engine::Instantiate(e_, engine::TemplateRef{name}, engine::Vec3{far.x, far.y, 0});
+      if (!copy) continue;
+      Box box;
+      AddBounds(*copy, box);
+      if (box.empty()) box.Add(far);
+      const float aspect = static_cast<float>(kThumbW) / kThumbH;
+      camera->transform().SetPosition(
+          engine::Vec3{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, -10});
+      camera->orthographicSize =
+          std::max({0.6f, (box.max.y - box.min.y) / 2 * 1.2f, (box.max.x - box.min.x) / 2 / aspect * 1.2f});
+      e_.render()->DrawInto(target->target(), 1.0f);
+      SDL_RenderFlush(target->target().renderer());
+      if (SDL_Texture* t = SDL_CreateTextureFromSurface(window, target->surface())) thumbnails_[name] = t;
+      copy->SetActive(false);
+      e_.Destroy(copy);
+    }
   }
 
   bool failed() const { return failed_; }
@@ -223,9 +273,9 @@ class EditorApp {
       Place(t, {x, y});
       Say("placed " + doc_.NamePath(selected_));
     } else if (cmd == "select") {
-      selected_.clear();
+      Select({});
       for (const ObjectPath& p : doc_.AllObjects())
-        if (doc_.NamePath(p) == rest) selected_ = p;
+        if (doc_.NamePath(p) == rest) Select(p);
       if (selected_.empty()) return Fail("no object " + rest), true;
       Say("selected " + rest);
     } else if (cmd == "move" || cmd == "rotate") {
@@ -240,13 +290,10 @@ class EditorApp {
       Say(cmd + "d " + doc_.NamePath(selected_));
     } else if (cmd == "duplicate" || cmd == "delete") {
       if (!doc_.Exists(selected_)) return Fail(cmd + " needs a selection"), true;
-      if (cmd == "duplicate") {
-        selected_ = doc_.Duplicate(selected_, {1, 0});
-      } else {
-        doc_.Delete(selected_);
-        selected_.clear();
-      }
-      Changed();
+      if (cmd == "duplicate")
+        DuplicateSelection({1, 0});
+      else
+        DeleteSelection();
       Say(cmd + " done");
     } else if (cmd == "undo" || cmd == "redo") {
       if (!(cmd == "undo" ? doc_.Undo() : doc_.Redo())) return Fail("nothing to " + cmd), true;
@@ -325,7 +372,7 @@ class EditorApp {
           continue;
         }
         doc_ = std::move(fresh);
-        selected_.clear();
+        Select({});
         reload = true;
         status_ = "Reloaded " + doc_.path().generic_string();
       }
@@ -429,6 +476,9 @@ class EditorApp {
   void Changed() { Rebuild(); }
 
   void HandleEvent(const SDL_Event& ev) {
+    // Where the button went down, which a slow frame may have seen the pointer leave.
+    if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+      clickAt_ = Vec2{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
     if (ev.type != SDL_KEYDOWN || ImGui::GetIO().WantTextInput) return;
     const bool ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
     switch (ev.key.keysym.sym) {
@@ -441,29 +491,34 @@ class EditorApp {
       case SDLK_s:
         if (ctrl) Save();
         break;
+      case SDLK_q:
+        if (ctrl) askQuit_ = true;  // as closing the window: asks first if unsaved
+        break;
       case SDLK_d:
-        if (ctrl && doc_.Exists(selected_)) {
-          selected_ = doc_.Duplicate(selected_, {kSnaps[snapIndex_] * 4, 0});
-          Changed();
-        }
+        if (ctrl && doc_.Exists(selected_)) DuplicateSelection({kSnaps[snapIndex_] * 4, 0});
         break;
       case SDLK_c:
-        if (ctrl && doc_.Exists(selected_)) clipboard_ = doc_.CopyText(selected_);
+        if (ctrl && doc_.Exists(selected_)) {
+          clipboard_.clear();
+          for (const ObjectPath& p : selection_)
+            if (doc_.Exists(p)) clipboard_.push_back(doc_.CopyText(p));
+        }
         break;
       case SDLK_v:
         if (ctrl && !clipboard_.empty()) {
           std::string error;
-          ObjectPath p = doc_.Paste(clipboard_, {}, error);
-          if (!p.empty()) selected_ = p;
+          Select({});
+          doc_.BeginGesture();
+          for (const std::string& text : clipboard_) {
+            ObjectPath p = doc_.Paste(text, {}, error);
+            if (!p.empty()) selection_.push_back(selected_ = p);
+          }
+          doc_.EndGesture();
           Changed();
         }
         break;
       case SDLK_DELETE:
-        if (doc_.Exists(selected_)) {
-          doc_.Delete(selected_);
-          selected_.clear();
-          Changed();
-        }
+        if (doc_.Exists(selected_)) DeleteSelection();
         break;
       case SDLK_r:
         if (doc_.Exists(selected_)) {
@@ -474,12 +529,50 @@ class EditorApp {
       case SDLK_g:
         snapIndex_ = (snapIndex_ + 1) % 3;
         break;
+      case SDLK_a:
+        if (!selection_.empty()) AlignToGrid();
+        break;
       case SDLK_F5:
         StartPlay();
         break;
       default:
         break;
     }
+  }
+
+  Box BoundsOf(const ObjectPath& p) const {
+    Box box;
+    if (engine::GameObject* o = Built(p)) {
+      AddBounds(*o, box);
+      if (box.empty()) box.Add(o->transform().position().xy());
+    }
+    return box;
+  }
+  // Where the handles of the selection are drawn, in screen pixels.
+  ImVec2 ResizeHandle(const Box& b) const { return WorldToScreen(b.max); }
+  ImVec2 RotateHandle(const Box& b) const {
+    const ImVec2 top = WorldToScreen({(b.min.x + b.max.x) / 2, b.max.y});
+    return {top.x, top.y - kRotateHandleGap};
+  }
+  static bool Near(ImVec2 a, Vec2 b, float r) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= r * r;
+  }
+  bool Selected(const ObjectPath& p) const {
+    return std::find(selection_.begin(), selection_.end(), p) != selection_.end();
+  }
+  void Select(const ObjectPath& p) {
+    selected_ = p;
+    selection_.clear();
+    if (!p.empty()) selection_.push_back(p);
+  }
+  // The selection, deepest and last first: deleting in this order keeps the paths of
+  // what is still to delete valid.
+  std::vector<ObjectPath> SelectionLastFirst() const {
+    std::vector<ObjectPath> out;
+    for (const ObjectPath& p : selection_)
+      if (doc_.Exists(p)) out.push_back(p);
+    std::sort(out.begin(), out.end(), std::greater<ObjectPath>());
+    return out;
   }
 
   void CanvasInput() {
@@ -496,20 +589,8 @@ class EditorApp {
         view_ = {view_.x + world.x - after.x, view_.y + world.y - after.y};
       }
       if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-        if (!placing_.empty()) {
-          Place(placing_, world);
-          placing_.clear();
-        } else {
-          selected_ = Pick(world);
-          if (doc_.Exists(selected_)) {
-            dragging_ = true;
-            dragStart_ = world;
-            engine::GameObject* o = Built(selected_);
-            dragOrigin_ = doc_.AuthoredPosition(selected_).value_or(o ? o->transform().localPosition().xy()
-                                                                      : Vec2{0, 0});
-            doc_.BeginGesture();
-          }
-        }
+        const Vec2 at = clickAt_.value_or(mouse);
+        StartGesture(at, ScreenToWorld(at));
       }
     }
     if ((ImGui::IsMouseDragging(ImGuiMouseButton_Right) || ImGui::IsMouseDragging(ImGuiMouseButton_Middle)) &&
@@ -517,21 +598,12 @@ class EditorApp {
       const float unitsPerPixel = 2 * viewSize_ / io.DisplaySize.y;
       view_ = {view_.x - io.MouseDelta.x * unitsPerPixel, view_.y + io.MouseDelta.y * unitsPerPixel};
     }
-    if (dragging_) {
-      if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        const Vec2 to{Snap(dragOrigin_.x + world.x - dragStart_.x),
-                      Snap(dragOrigin_.y + world.y - dragStart_.y)};
-        const auto at = doc_.AuthoredPosition(selected_);
-        if (!at || at->x != to.x || at->y != to.y) {
-          doc_.SetPosition(selected_, to);
-          if (engine::GameObject* o = Built(selected_))
-            o->transform().SetLocalPosition(engine::Vec2{to.x, to.y});
-        }
-      } else {
-        dragging_ = false;
-        doc_.EndGesture();
-        Changed();
-      }
+    clickAt_.reset();
+    if (mode_ != Mode::idle) {
+      if (ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        ContinueGesture(world);
+      else
+        EndGestureAt(world);
     }
     // A template dragged out of the palette and let go over the level is placed there.
     if (!dragTemplate_.empty() && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
@@ -541,14 +613,176 @@ class EditorApp {
     }
   }
 
+  void StartGesture(Vec2 mouse, Vec2 world) {
+    if (!placing_.empty()) {
+      Place(placing_, world);
+      placing_.clear();
+      return;
+    }
+    dragStart_ = world;
+    if (doc_.Exists(selected_)) {
+      const Box b = BoundsOf(selected_);
+      engine::GameObject* o = Built(selected_);
+      if (o && Near(ResizeHandle(b), mouse, 8)) {
+        mode_ = Mode::resize;
+        const engine::Vec3 sc = o->transform().localScale();
+        startScale_ = {sc.x, sc.y};
+        center_ = o->transform().position().xy();
+        startReach_ = {std::max(0.05f, std::fabs(b.max.x - center_.x)),
+                       std::max(0.05f, std::fabs(b.max.y - center_.y))};
+        doc_.BeginGesture();
+        return;
+      }
+      if (o && Near(RotateHandle(b), mouse, 8)) {
+        mode_ = Mode::rotate;
+        center_ = o->transform().position().xy();
+        doc_.BeginGesture();
+        return;
+      }
+    }
+    const ObjectPath hit = Pick(world);
+    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    if (hit.empty()) {
+      if (!ctrl) Select({});
+      mode_ = Mode::box;  // a box drawn over empty space selects what it holds
+      return;
+    }
+    if (ctrl) {  // Ctrl+click adds to the selection or takes away from it
+      auto it = std::find(selection_.begin(), selection_.end(), hit);
+      if (it != selection_.end()) {
+        selection_.erase(it);
+        selected_ = selection_.empty() ? ObjectPath{} : selection_.back();
+      } else {
+        selection_.push_back(hit);
+        selected_ = hit;
+      }
+      return;
+    }
+    if (!Selected(hit)) Select(hit);
+    selected_ = hit;
+    mode_ = Mode::move;
+    origins_.clear();
+    for (const ObjectPath& p : selection_) {
+      engine::GameObject* o = Built(p);
+      origins_.push_back(
+          doc_.AuthoredPosition(p).value_or(o ? o->transform().localPosition().xy() : Vec2{0, 0}));
+    }
+    doc_.BeginGesture();
+  }
+
+  void ContinueGesture(Vec2 world) {
+    const bool free = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    switch (mode_) {
+      case Mode::move: {
+        // The one grabbed snaps to the grid; the others keep their places around it.
+        const size_t lead = static_cast<size_t>(std::find(selection_.begin(), selection_.end(), selected_) -
+                                                selection_.begin());
+        if (lead >= origins_.size()) return;
+        const Vec2 to{Snap(origins_[lead].x + world.x - dragStart_.x),
+                      Snap(origins_[lead].y + world.y - dragStart_.y)};
+        const Vec2 delta{to.x - origins_[lead].x, to.y - origins_[lead].y};
+        for (size_t i = 0; i < selection_.size() && i < origins_.size(); ++i) {
+          const Vec2 p{origins_[i].x + delta.x, origins_[i].y + delta.y};
+          const auto at = doc_.AuthoredPosition(selection_[i]);
+          if (at && at->x == p.x && at->y == p.y) continue;
+          doc_.SetPosition(selection_[i], p);
+          if (engine::GameObject* o = Built(selection_[i]))
+            o->transform().SetLocalPosition(engine::Vec2{p.x, p.y});
+        }
+        break;
+      }
+      case Mode::resize: {
+        auto step = [&](float v) { return free ? v : std::max(0.25f, std::round(v * 4) / 4); };
+        const Vec2 scale{step(startScale_.x * std::fabs(world.x - center_.x) / startReach_.x),
+                         step(startScale_.y * std::fabs(world.y - center_.y) / startReach_.y)};
+        doc_.SetScale(selected_, scale);
+        if (engine::GameObject* o = Built(selected_))
+          o->transform().SetLocalScale(engine::Vec3{scale.x, scale.y, 1});
+        break;
+      }
+      case Mode::rotate: {
+        float angle = std::atan2(world.y - center_.y, world.x - center_.x) * 180.0f / 3.14159265f - 90;
+        if (!free) angle = std::round(angle / 15) * 15;
+        angle = std::fmod(angle + 360, 360);
+        doc_.SetRotation(selected_, angle);
+        if (engine::GameObject* o = Built(selected_)) o->transform().SetLocalRotation(angle);
+        break;
+      }
+      case Mode::box:
+      case Mode::idle:
+        break;
+    }
+  }
+
+  void EndGestureAt(Vec2 world) {
+    const Mode was = mode_;
+    mode_ = Mode::idle;
+    if (was == Mode::box) {
+      Box area;
+      area.Add(dragStart_);
+      area.Add(world);
+      if (area.area() < 0.01f) return;
+      for (const ObjectPath& p : doc_.AllObjects()) {
+        if (p.size() != 1 || !Built(p)) continue;  // the level's own objects, not their parts
+        const Box b = BoundsOf(p);
+        if (area.Contains(b.min) && area.Contains(b.max) && !Selected(p)) selection_.push_back(p);
+      }
+      if (!selection_.empty()) selected_ = selection_.back();
+      return;
+    }
+    doc_.EndGesture();
+    Changed();
+  }
+
+  // Deletes the selection as one undo step.
+  void DeleteSelection() {
+    doc_.BeginGesture();
+    for (const ObjectPath& p : SelectionLastFirst()) doc_.Delete(p);
+    doc_.EndGesture();
+    Select({});
+    Changed();
+  }
+
+  // A copy of each selected object beside it, as one undo step; the copies are selected.
+  void DuplicateSelection(Vec2 offset) {
+    doc_.BeginGesture();
+    std::vector<ObjectPath> copies;
+    for (const ObjectPath& p : SelectionLastFirst()) {
+      ObjectPath copy = doc_.Duplicate(p, offset);
+      if (copy.empty()) continue;
+      // A copy made before an earlier sibling moves that one's copy down by one.
+      for (ObjectPath& c : copies)
+        if (c.size() == copy.size() && std::equal(c.begin(), c.end() - 1, copy.begin()) &&
+            c.back() >= copy.back())
+          ++c.back();
+      copies.push_back(copy);
+    }
+    doc_.EndGesture();
+    selection_ = copies;
+    selected_ = copies.empty() ? ObjectPath{} : copies.front();
+    Changed();
+  }
+
+  // Puts every selected object's position on the grid.
+  void AlignToGrid() {
+    doc_.BeginGesture();
+    for (const ObjectPath& p : selection_)
+      if (auto at = doc_.AuthoredPosition(p)) doc_.SetPosition(p, {Snap(at->x), Snap(at->y)});
+    doc_.EndGesture();
+    Changed();
+  }
+
   ObjectPath Pick(Vec2 world) const {
     ObjectPath best;
     float bestArea = 1e30f;
     for (const ObjectPath& p : doc_.AllObjects()) {
       engine::GameObject* o = Built(p);
       if (!o) continue;
+      // An object with children of its own in the file (a room) is picked by what it
+      // draws itself, so that its parts are picked and a click between them is free;
+      // a template instance or a leaf by all it draws.
       Box b;
-      AddBounds(*o, b);
+      AddBounds(*o, b, doc_.Count(p) == 0);
       // The smallest thing under the cursor: a gem on a floor, not the floor.
       if (!b.empty() && b.Contains(world) && b.area() < bestArea) {
         bestArea = b.area();
@@ -571,7 +805,7 @@ class EditorApp {
             ids.push_back(path);
           }
     }
-    selected_ = doc_.Place(name, {Snap(world.x), Snap(world.y)}, {}, ids);
+    Select(doc_.Place(name, {Snap(world.x), Snap(world.y)}, {}, ids));
     Changed();
   }
 
@@ -668,11 +902,16 @@ class EditorApp {
   // ---- panels ----
   void Panels() {
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({220, 330}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({230, 330}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Palette");
     ImGui::TextDisabled("click, then click the level; or drag");
     for (const std::string& t : templates_) {
       const bool armed = placing_ == t;
+      if (auto it = thumbnails_.find(t); it != thumbnails_.end()) {
+        ImGui::Image(static_cast<ImTextureID>(it->second), {kThumbW, kThumbH});
+        if (ImGui::IsItemClicked()) placing_ = armed ? std::string() : t;
+        ImGui::SameLine();
+      }
       if (ImGui::Selectable(t.c_str(), armed)) placing_ = armed ? std::string() : t;
       if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) dragTemplate_ = t;
     }
@@ -689,9 +928,9 @@ class EditorApp {
     ImGui::SetNextWindowPos({240, 620}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({700, 90}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Problems");
-    ImGui::Text("%s%s  |  snap %.2f (G; Shift: off)  |  %.2f, %.2f  |  F5 play, Ctrl+S save, Ctrl+Z/Y",
-                doc_.name().c_str(), doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x,
-                mouseWorld_.y);
+    ImGui::Text(
+        "%s%s  |  snap %.2f (G; Shift: off; A aligns)  |  %.2f, %.2f  |  F5 play, Ctrl+S save, Ctrl+Z/Y",
+        doc_.name().c_str(), doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x, mouseWorld_.y);
     if (!status_.empty()) ImGui::TextUnformatted(status_.c_str());
     if (problems_.empty()) ImGui::TextColored({0.5f, 0.9f, 0.5f, 1}, "The check finds no problem.");
     for (const std::string& p : problems_) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
@@ -703,18 +942,25 @@ class EditorApp {
   void HierarchyNode(const ObjectPath& p) {
     std::string label = doc_.NameOf(p);
     const std::string t = doc_.TemplateOf(p);
-    if (!t.empty()) {
-      label += "  [" + t + "]";
-      if (const JsonNode* ov = doc_.Object(p)->Find("overrides"))
-        label += " overrides " + std::to_string(ov->items.size());
-    }
+    const JsonNode* overrides = t.empty() ? nullptr : doc_.Object(p)->Find("overrides");
+    if (!t.empty()) label += "  [" + t + "]";
     label += "##" + PathKey(p);
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (doc_.Count(p) == 0) flags |= ImGuiTreeNodeFlags_Leaf;
-    if (p == selected_) flags |= ImGuiTreeNodeFlags_Selected;
+    if (doc_.Count(p) == 0 && !(overrides && !overrides->items.empty())) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (Selected(p)) flags |= ImGuiTreeNodeFlags_Selected;
     const bool open = ImGui::TreeNodeEx(label.c_str(), flags);
-    if (ImGui::IsItemClicked()) selected_ = p;
+    if (ImGui::IsItemClicked()) {
+      if (ImGui::GetIO().KeyCtrl && !Selected(p))
+        selection_.push_back(selected_ = p);
+      else
+        Select(p);
+    }
     if (open) {
+      // What the instance changes of its template, as the file says it.
+      if (overrides && overrides->kind == JsonKind::object)
+        for (const JsonNode& o : overrides->items)
+          ImGui::TextColored({0.75f, 0.65f, 1, 1}, "override %s: %s", o.key.c_str(),
+                             WriteJsonValue(o).c_str());
       for (size_t k = 0; k < doc_.Count(p); ++k) {
         ObjectPath c = p;
         c.push_back(static_cast<int>(k));
@@ -978,12 +1224,22 @@ class EditorApp {
     // The game's view of a 16:9 screen: what the player sees.
     d->AddRect(WorldToScreen({-7 * 16.0f / 9, 7}), WorldToScreen({7 * 16.0f / 9, -7}),
                IM_COL32(255, 220, 80, 200), 0, 0, 2);
-    if (engine::GameObject* o = doc_.Exists(selected_) ? Built(selected_) : nullptr) {
-      Box box;
-      AddBounds(*o, box);
-      if (box.empty()) box.Add(o->transform().position().xy());
+    for (const ObjectPath& p : selection_) {
+      if (!doc_.Exists(p) || !Built(p)) continue;
+      const Box box = BoundsOf(p);
       const ImVec2 lo = WorldToScreen(box.min), hi = WorldToScreen(box.max);
       d->AddRect({lo.x - 3, hi.y - 3}, {hi.x + 3, lo.y + 3}, kSelectionColor, 0, 0, 2);
+      if (p != selected_) continue;
+      // Handles: the corner square scales, the knob above turns.
+      const ImVec2 corner = ResizeHandle(box), knob = RotateHandle(box);
+      d->AddRectFilled({corner.x - 5, corner.y - 5}, {corner.x + 5, corner.y + 5}, kSelectionColor);
+      d->AddLine({knob.x, knob.y + 5}, {knob.x, hi.y - 3}, kSelectionColor, 1);
+      d->AddCircleFilled(knob, 5, kSelectionColor, 12);
+    }
+    if (mode_ == Mode::box) {
+      const ImVec2 a0 = WorldToScreen(dragStart_), a1 = WorldToScreen(mouseWorld_);
+      d->AddRect({std::min(a0.x, a1.x), std::min(a0.y, a1.y)}, {std::max(a0.x, a1.x), std::max(a0.y, a1.y)},
+                 IM_COL32(120, 200, 255, 220), 0, 0, 1);
     }
     if (!placing_.empty() || !dragTemplate_.empty()) {
       const ImVec2 at = WorldToScreen({Snap(mouseWorld_.x), Snap(mouseWorld_.y)});
@@ -1004,13 +1260,19 @@ class EditorApp {
   std::vector<std::string> problems_;
   std::map<std::string, engine::GameObject*> built_;
   ObjectPath selected_;
-  std::string placing_, dragTemplate_, clipboard_, status_;
+  std::string placing_, dragTemplate_, status_;
+  std::vector<std::string> clipboard_;
   Vec2 view_{0, 0};
   float viewSize_ = 8.5f;
   Vec2 mouseWorld_{0, 0};
   int snapIndex_ = 0;
-  bool dragging_ = false;
-  Vec2 dragStart_{0, 0}, dragOrigin_{0, 0};
+  enum class Mode { idle, move, resize, rotate, box };
+  Mode mode_ = Mode::idle;
+  std::optional<Vec2> clickAt_;
+  std::vector<ObjectPath> selection_;  // selected_ is the one last picked, with the handles
+  std::vector<Vec2> origins_;          // where each of the selection was when a move began
+  Vec2 dragStart_{0, 0}, center_{0, 0}, startScale_{1, 1}, startReach_{1, 1};
+  static constexpr float kRotateHandleGap = 24;  // pixels above the selection
   bool playing_ = false;
   Uint64 playStart_ = 0;
   long playFrames_ = 0;
@@ -1023,6 +1285,8 @@ class EditorApp {
   std::string shotFile_;
   HotReload watcher_;
   long ticks_ = 0;
+  std::map<std::string, SDL_Texture*> thumbnails_;
+  static constexpr int kThumbW = 48, kThumbH = 27;
 };
 
 }  // namespace
