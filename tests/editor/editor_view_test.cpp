@@ -77,7 +77,8 @@ TEST_F(EditorViewTest, TheSelectionIsOutlinedAroundTheSelectedObjectOnly) {
       const Uint8* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
       if (!IsOutline(p)) continue;
       const int dx = x - cx, dy = y - cy;
-      if (std::abs(dx) <= 55 && std::abs(dy) <= 55) {
+      // The handles: a square at the top right corner, a knob 24 px above the top.
+      if (std::abs(dx) <= 55 && dy >= -80 && dy <= 55) {
         ++near;
         if (std::abs(dx) < 20 && std::abs(dy) < 20) ++inside;
         if (dx < -20) ++sides[0];
@@ -89,7 +90,7 @@ TEST_F(EditorViewTest, TheSelectionIsOutlinedAroundTheSelectedObjectOnly) {
       }
     }
   SDL_FreeSurface(img);
-  EXPECT_GT(near, 150) << "an outline around the gem";
+  EXPECT_GT(near, 150) << "an outline around the gem, with its handles";
   for (int s : sides) EXPECT_GT(s, 40) << "on all four sides";
   EXPECT_EQ(inside, 0) << "around it, not over it";
   EXPECT_EQ(elsewhere, 0) << "and nowhere else";
