@@ -26,7 +26,10 @@ const char* Usage() {
          "                       not on the build list)\n"
          "  --fullscreen         play full screen\n"
          "  --record FILE        write what is played in the window to an input script\n"
-         "  --headless           run without window or sound device (needs --scene)\n"
+         "  --replay FILE        play a level run kept by the time trials (a best-LEVEL.json\n"
+         "                       of the data folder) and print its time and world hash\n"
+         "  --headless           run without window or sound device (needs --scene or\n"
+         "                       --replay)\n"
          "  --frames N           frames to run headless, to draw for --screenshot, or to\n"
          "                       play in the window before quitting (default: until closed)\n"
          "  --input FILE         play the input script FILE (headless, --screenshot, or\n"
@@ -125,6 +128,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.screenshotHeight = static_cast<int>(h);
     } else if (a == "--input") {
       if (!value(o.inputFile)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) return std::nullopt;
     } else if (a == "--record") {
       if (!value(o.recordFile)) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -144,8 +149,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     error = "--edit opens a window: it goes with neither --headless, --check nor --screenshot";
     return std::nullopt;
   }
-  if (o.headless && o.scene.empty()) {
-    error = "--headless needs --scene NAME";
+  if (!o.help && !o.replayFile.empty() &&
+      (!o.scene.empty() || !o.inputFile.empty() || !o.recordFile.empty())) {
+    error = "--replay plays its own level and input: no --scene, --input or --record with it";
+    return std::nullopt;
+  }
+  if (o.headless && o.scene.empty() && o.replayFile.empty()) {
+    error = "--headless needs --scene NAME (or --replay FILE)";
     return std::nullopt;
   }
   if (o.headless && !o.recordFile.empty()) {

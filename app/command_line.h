@@ -21,6 +21,7 @@ struct Options {
   int frames = 0;
   std::string inputFile;
   std::string recordFile;
+  std::string replayFile;
   std::string screenshotFile;
   int screenshotWidth = 1280;
   int screenshotHeight = 720;

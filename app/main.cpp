@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,22 @@
 #include "engine/input/window_replay_source.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/input_file.h"
+#include "engine/platform/language.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_file.h"
 #include "engine/world_state.h"
+#include "game/ball/ball_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/multiplayer_controller.h"
 #include "game/game_components.h"
 #include "game/level/content_rules.h"
+#include "game/progress/run_record.h"
 #include "game/progress/save_problem.h"
+#include "game/progress/time_trials.h"
 #include "game/ui/music_tracks.h"
 #include "gravball_icon.h"
 
@@ -152,6 +160,7 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   config.headless = true;
   config.seed = o.seed;
   config.assetsRoot = assets;
+  config.appVersion = app::Version();
   engine::Engine e(config);
   steps.engine = Clock::now();
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
@@ -189,6 +198,95 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
   return 0;
 }
 
+// Reads and checks a kept level run for --replay; prints one line naming the file and
+// the reason, and returns nullopt, for one that cannot be played here.
+std::optional<game::RunRecord> ReadReplay(const std::string& path, engine::Engine& e) {
+  std::string text, error;
+  if (engine::ReadInputFile(path, text, error) != engine::InputFileStatus::Ok) {
+    std::fprintf(stderr, "gravball: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<game::RunRecord> r = game::ReadRunRecord(text, why);
+  auto refuse = [&path](const std::string& reason) {
+    std::fprintf(stderr, "gravball: %s: %s\n", path.c_str(), reason.c_str());
+    return std::nullopt;
+  };
+  if (!r) return refuse(why);
+  if (r->gameVersion != app::Version())
+    return refuse("recorded by gravball " + r->gameVersion + ", not by this version (" + app::Version() +
+                  ")");
+  const auto& list = e.scenes().buildList();
+  for (const std::string& scene : r->scenes)
+    if (std::find(list.begin(), list.end(), scene) == list.end())
+      return refuse("its scene '" + scene + "' is not on the build list");
+  engine::SceneFiles* files = engine::SceneFilesOf(e);
+  if (!files || files->ContentHash(r->scenes) != r->contentHash)
+    return refuse("recorded on other content: level " + r->level + " or a template has changed since");
+  return r;
+}
+
+// --replay FILE: plays a kept level run from its level's load to its end, as the game
+// would, and prints its time and the world hash; checks that the ball went the way the
+// record says it went. Writes neither the save nor the records.
+int RunReplay(const app::Options& o, const std::filesystem::path& assets) {
+  RegisterAll();
+  engine::EngineConfig config;
+  config.headless = true;
+  config.seed = o.seed;
+  config.assetsRoot = assets;
+  config.appVersion = app::Version();
+  engine::Engine e(config);
+  if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  std::optional<game::RunRecord> record = ReadReplay(o.replayFile, e);
+  if (!record) return 1;
+  const float dt = 1.0f / 60.0f;
+  // A run begun by Start on a fresh game is played from its main menu. Any other: the
+  // level opened on its own makes the game manager and the ball, then the level is
+  // entered as from a hub, which is where its runs begin.
+  if (!e.scenes().LoadSceneNow(record->newGame ? record->startScene : record->scenes.front())) return 1;
+  game::TimeTrials* trials = nullptr;
+  for (int i = 0; i < 600 && !trials; ++i) {
+    e.Frame(dt);
+    game::TimeTrials* t = game::TimeTrials::instance.Get();
+    const game::GameManager* gm = game::GameManager::instance.Get();
+    const game::MultiplayerController* players = gm ? gm->multiplayerController.Get() : nullptr;
+    const bool ready = record->newGame ? i >= 30
+                                       : players && !players->balls.empty() && players->balls.front() &&
+                                             players->balls.front()->gameObject().activeInHierarchy();
+    if (t && ready) trials = t;
+  }
+  if (!trials || !trials->PlayReplay(*record)) {
+    std::fprintf(stderr, "gravball: %s: the level did not start (no game manager or ball)\n",
+                 o.replayFile.c_str());
+    return 1;
+  }
+  const int limit = record->frames + 600;
+  int ran = 0;
+  while (!trials->replayFinished() && ran < limit && !e.application().quitRequested()) {
+    e.Frame(dt);
+    ++ran;
+  }
+  const std::optional<game::RunRecord>& played = trials->lastRun();
+  if (!trials->replayFinished() || !played) {
+    std::printf("replay of %s did not reach the level's end in %d frames\n", record->level.c_str(), ran);
+    return 1;
+  }
+  size_t same = 0;
+  const size_t n = std::min(played->ghost.size(), record->ghost.size());
+  while (same < n && played->ghost[same] == record->ghost[same]) ++same;
+  const bool matches =
+      same == n && played->ghost.size() == record->ghost.size() && played->time == record->time;
+  std::printf("replay of %s: time %.3f s (recorded %.3f s), %d frames, %zu splits\n", record->level.c_str(),
+              played->time, record->time, played->frames, played->splits.size());
+  if (matches)
+    std::printf("the ball took the recorded path (%zu samples)\n", n);
+  else
+    std::printf("the ball left the recorded path at sample %zu of %zu\n", same, record->ghost.size());
+  std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
+  return matches ? 0 : 1;
+}
+
 int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   engine::EngineConfig config;
@@ -198,6 +296,7 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   config.assetsRoot = assets;
   config.windowWidth = o.screenshotWidth;
   config.windowHeight = o.screenshotHeight;
+  config.appVersion = app::Version();
   engine::Engine e(config);
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
   if (!SceneListed(e, o)) return kUnknownScene;
@@ -243,6 +342,7 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   config.fullscreen = o.fullscreen;
   // Only a played game records its analytics events; headless runs and checks do not.
   engine::Analytics::SetFileOutput(true);
+  config.appVersion = app::Version();
   engine::Engine e(config);
   steps.engine = Clock::now();
   if (!e.render() || !e.render()->window()) {
@@ -325,6 +425,14 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   return 0;
 }
 
+// The compiled translations: locale/ beside a program in the build folder, else the
+// installed folder at its path relative to the program's (share/locale).
+std::filesystem::path LocaleFolder(const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(programFolder / "locale", ec)) return programFolder / "locale";
+  return (programFolder / GRAVBALL_LOCALE_FROM_BIN).lexically_normal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +451,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", app::VersionLine().c_str());
     return 0;
   }
+  engine::Language::Init(LocaleFolder(app::ExecutableFolder()));
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
@@ -367,6 +476,7 @@ int main(int argc, char** argv) {
     edit.script = options->inputFile;
     return editor::RunEditor(edit);
   }
+  if (!options->replayFile.empty()) return RunReplay(*options, *content.folder);
   if (options->headless) return RunHeadless(*options, *content.folder);
   if (!options->screenshotFile.empty()) return RunScreenshot(*options, *content.folder);
   return RunWindow(*options, *content.folder);

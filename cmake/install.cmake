@@ -1,7 +1,8 @@
-# Install rules and the Debian package: the program, its content, the desktop entry, the
-# AppStream metadata, the icons and the licence, laid out the way a Linux desktop and
-# Debian expect. `cmake --install build --prefix P` gives P/bin/gravball, which finds its
-# content in P/share/gravball (GRAVBALL_INSTALL_CONTENTDIR; see app/content_folder.h).
+# Install rules: the program, its content, the desktop entry, the AppStream metadata, the
+# icons and the licence, laid out the way a Linux desktop and Debian expect (the Debian
+# package itself is built from debian/ by scripts/package.sh). `cmake --install build
+# --prefix P` gives P/bin/gravball, which finds its content in P/share/gravball
+# (GRAVBALL_INSTALL_CONTENTDIR; see app/content_folder.h).
 include(GNUInstallDirs)
 
 # The desktop-wide id of the game: names the desktop entry, the metadata and the icon, and
@@ -11,14 +12,12 @@ set(GRAVBALL_HOMEPAGE "https://gravball.example/" CACHE STRING "The game's web p
 # The metadata's screenshot: the address a software centre fetches it from. The default
 # is a placeholder under the home page until the game has one; packaging/screenshots/
 # holds the picture to put there. appstreamcli validate --no-net accepts it.
-set(GRAVBALL_SCREENSHOT "${GRAVBALL_HOMEPAGE}screenshots/practice.png" CACHE STRING
-    "Address of the metadata's screenshot (the picture is packaging/screenshots/practice.png)")
+set(GRAVBALL_SCREENSHOT "${GRAVBALL_HOMEPAGE}screenshots/b-1.png" CACHE STRING
+    "Address of the metadata's screenshot (the picture is packaging/screenshots/b-1.png)")
 # What the menu entry runs: the program by name from the path, unless the installed
 # location is known when configuring (the Debian package: /usr/games/gravball, as the
 # path of some sessions, root's for one, lacks /usr/games).
 set(GRAVBALL_DESKTOP_EXEC "gravball" CACHE STRING "Command line of the desktop entry")
-set(GRAVBALL_MAINTAINER "gravball developers <gravball@users.noreply.example>" CACHE STRING
-    "Maintainer of the Debian package")
 # The content folder, relative to the prefix: Debian's games policy puts it in
 # share/games/gravball. The program finds it by the same path relative to its own folder,
 # so an installed copy works wherever the prefix is.
@@ -48,32 +47,34 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/gravball_icon.h
 inline constexpr unsigned char kGravballIcon[] = {\n  ${icon_bytes}};\n" @ONLY)
 
 # The metadata's and the Debian changelog's latest release must be this version.
+set(DEBIAN ${CMAKE_SOURCE_DIR}/debian)
 file(READ ${PACKAGING}/linux/gravball.metainfo.xml.in metainfo)
 string(REGEX MATCH "<release version=\"([^\"]+)\"" _ "${metainfo}")
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "packaging/linux/gravball.metainfo.xml.in: latest release is '${CMAKE_MATCH_1}', "
                       "the project's version is ${PROJECT_VERSION}: add a <release> for it")
 endif()
-file(STRINGS ${PACKAGING}/debian/changelog changelog_top LIMIT_COUNT 1)
+file(STRINGS ${DEBIAN}/changelog changelog_top LIMIT_COUNT 1)
 if(NOT changelog_top MATCHES "^gravball \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/debian/changelog: latest entry is '${changelog_top}', "
+  message(FATAL_ERROR "debian/changelog: latest entry is '${changelog_top}', "
                       "the project's version is ${PROJECT_VERSION}: add an entry for it")
 endif()
 
 configure_file(${PACKAGING}/linux/gravball.desktop.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.desktop @ONLY)
 configure_file(${PACKAGING}/linux/gravball.metainfo.xml.in ${PACKAGING_OUT}/${GRAVBALL_APP_ID}.metainfo.xml @ONLY)
 
-# Debian's copyright file (machine-readable), kept by hand beside the changelog: the
-# licence of the game and the font's own, which the game reads from the system.
-set(GRAVBALL_COPYRIGHT ${PACKAGING}/debian/copyright)
+# Debian's copyright file (machine-readable, debian/copyright): the licence of the game
+# and the font's own, which the game reads from the system. The Debian source package
+# (debian/rules) leaves it and the changelog to debhelper; other installs carry them.
+option(GRAVBALL_INSTALL_DOC_FILES "Install the copyright file and the changelog into the doc folder" ON)
 
 # The changelog, compressed the way Debian keeps it (no name or time stamp in the gzip
 # header, so the same text gives the same bytes).
 find_program(GZIP_EXECUTABLE gzip)
 if(GZIP_EXECUTABLE)
   add_custom_command(OUTPUT ${PACKAGING_OUT}/changelog.gz
-                     COMMAND ${GZIP_EXECUTABLE} -n -9 -c ${PACKAGING}/debian/changelog > ${PACKAGING_OUT}/changelog.gz
-                     DEPENDS ${PACKAGING}/debian/changelog VERBATIM)
+                     COMMAND ${GZIP_EXECUTABLE} -n -9 -c ${DEBIAN}/changelog > ${PACKAGING_OUT}/changelog.gz
+                     DEPENDS ${DEBIAN}/changelog VERBATIM)
   add_custom_target(gravball_changelog ALL DEPENDS ${PACKAGING_OUT}/changelog.gz)
   add_dependencies(gravball gravball_changelog)
 endif()
@@ -105,33 +106,9 @@ foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES ${PACKAGING}/icons/hicolor/${size}x${size}/apps/gravball.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${GRAVBALL_APP_ID}.png)
 endforeach()
-install(FILES ${GRAVBALL_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(GZIP_EXECUTABLE)
-  install(FILES ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(GRAVBALL_INSTALL_DOC_FILES)
+  install(FILES ${DEBIAN}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(GZIP_EXECUTABLE)
+    install(FILES ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
 endif()
-
-# The Debian package: `cpack -G DEB` in the build folder (scripts/package.sh builds it
-# with the release settings and checks it). The shared-library dependencies come from
-# dpkg-shlibdeps; the font is drawn from the system's DejaVu package.
-set(CPACK_PACKAGE_NAME gravball)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${GRAVBALL_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle-platformer with a ball that carries its own gravity")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Roll a ball across its own gravity, which points to one of the four screen\n\
-directions, jump away from the surface it rests on and spend each level's\n\
-short list of one-shot modifiers: a jump, growing, shrinking or turning\n\
-gravity. Levels are joined by portals and magic jars, lasers, explosions and\n\
-deadly borders destroy the ball, and collectables open further levels.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRAVBALL_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                                WORLD_READ WORLD_EXECUTE)
-set(CPACK_GENERATOR DEB)
-include(CPack)

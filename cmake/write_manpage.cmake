@@ -72,6 +72,10 @@ where saves and settings live, unless \\fB\\-\\-data\\-dir\\fR is given
 .TP
 .B GRAVBALL_ASSETS_DIR
 the content folder, unless \\fB\\-\\-assets\\fR is given
+.TP
+.B LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+the language of the game's texts (English, German or Spanish), until the options
+screen picks one
 .SH FILES
 .TP
 .I ~/.local/share/gravball/gravball/

@@ -332,6 +332,7 @@ void Engine::UnloadSceneObjects() {
     if (!o->persistent_ && !o->transform().parent()) Destroy(o.get());
   ProcessDestroys();
   time_.ResetAccumulator();
+  if (physics_) physics_->Renew();
 }
 
 }  // namespace engine

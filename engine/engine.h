@@ -59,6 +59,8 @@ struct EngineConfig {
   int windowHeight = 720;
   bool fullscreen = false;
   std::string windowTitle = "gravball";
+  // The program's version ("0.1.0"), for files that record which build wrote them.
+  std::string appVersion;
 };
 
 class Engine {

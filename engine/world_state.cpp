@@ -25,7 +25,7 @@ struct Fnv {
 uint64_t WorldStateHash(const Engine& engine) {
   Fnv f;
   for (const auto& o : engine.objects()) {
-    if (o->destroyed()) continue;
+    if (o->destroyed() || o->onlyDrawn()) continue;
     f.Bytes(o->name().data(), o->name().size());
     f.Value(o->activeSelf());
     f.Value(o->activeInHierarchy());

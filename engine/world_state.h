@@ -10,10 +10,10 @@ namespace engine {
 
 class Engine;
 
-// FNV-1a over, for every object in creation order: its name, active flags and the exact
-// bits of its world position, rotation and scale; then the physics world's own hash
-// (body velocities included), the game time and the frame count. Two runs with the same
-// seed, input and frame times give the same value.
+// FNV-1a over, for every object in creation order (but those only drawn): its name, active flags and the
+// exact bits of its world position, rotation and scale; then the physics world's own hash (body velocities
+// included), the game time and the frame count. Two runs with the same seed, input and frame times give the
+// same value.
 uint64_t WorldStateHash(const Engine& engine);
 
 // "name position (x, y) velocity (vx, vy)" for each dynamic body, in creation order.

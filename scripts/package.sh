@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: installs what the package build and its checks
-# need (only what is missing), builds a release into build-package/ with Debian's
-# hardening flags, makes build-package/gravball_<version>_<arch>.deb with CPack, and runs
-# lintian on it and the validators on its desktop entry and AppStream metadata.
+# Builds the Debian binary package from the source package in debian/ and checks it:
+# installs what the build and the checks need (only what is missing), copies the tree's
+# files into build-package/ (so that the build starts from a clean tree and leaves this
+# one alone), runs `dpkg-buildpackage -us -uc -b` there, checks the result with lintian
+# (--pedantic) and the validators of the desktop entry and the AppStream metadata, and
+# unpacks it into a temporary root whose /usr/games/gravball must find its content in
+# /usr/share/games/gravball and play. The package is build-package/gravball_<version>_<arch>.deb.
 #   --install   then installs the package with apt-get and runs the installed game
 #               headless from another folder (the demo scene and --check).
 set -euo pipefail
@@ -15,55 +18,58 @@ for a in "$@"; do
   esac
 done
 
-PACKAGES=(build-essential cmake pkg-config git dpkg-dev file
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core
-  lintian desktop-file-utils appstream)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+./scripts/install-packages.sh build-essential dpkg-dev debhelper cmake ninja-build pkg-config \
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core gettext \
+  lintian desktop-file-utils appstream
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
 
-dir=build-package
+out=build-package
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+src="$out/src/gravball-$version"
+rm -rf "$out"
+mkdir -p "$src"
+# The tracked files (and new ones not ignored) of a checkout; otherwise everything but
+# the build folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do if [ -e "$f" ]; then printf '%s\0' "$f"; fi; done |
+    tar --null --no-recursion -T - -cf - | tar -xf - -C "$src"
+else
+  tar --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$src"
+fi
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-# Debian keeps games in /usr/games; the content stays in /usr/share/gravball, which the
-# program finds beside its own folder all the same.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRAVBALL_BUILD_TESTS=OFF -DGRAVBALL_BUILD_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DGRAVBALL_DESKTOP_EXEC=/usr/games/gravball \
-  -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
-cmake --build "$dir" -j "$JOBS"
-rm -f "$dir"/gravball_*.deb
-(cd "$dir" && cpack -G DEB)
-deb=$(ls "$dir"/gravball_*.deb)
+(cd "$src" && dpkg-buildpackage -us -uc -b -j"$JOBS")
+deb=$(ls "$out"/src/gravball_"$version"_*.deb)
+mv "$deb" "$out"/src/gravball_"$version"_*.changes "$out"/src/gravball_"$version"_*.buildinfo "$out"/
+deb="$out/$(basename "$deb")"
+changes=$(ls "$out"/gravball_"$version"_*.changes)
 echo "== $deb"
 dpkg-deb --info "$deb"
 
-echo "== lintian"
-lintian --info --display-level ">=warning" --fail-on error "$deb"
+echo "== lintian --pedantic"
+lintian --pedantic --info --display-level ">=pedantic" --fail-on error,warning "$changes"
 
 echo "== desktop entry and AppStream metadata"
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb --extract "$deb" "$unpacked"
-desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
-appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb --extract "$deb" "$root"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+
+echo "== the unpacked program finds its content in /usr/share/games/gravball of its root"
+mkdir "$root/elsewhere"
+(cd "$root/elsewhere" && env -u GRAVBALL_ASSETS_DIR "$root/usr/games/gravball" --check) |
+  grep -F "content check passed: $root/usr/share/games/gravball"
+(cd "$root/elsewhere" && env -u GRAVBALL_ASSETS_DIR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$root/usr/games/gravball" --headless --scene Demo --frames 60 --data-dir "$root/data" | tail -n 1)
 
 if [ "$install_it" -eq 1 ]; then
   echo "== installing $deb"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "./$deb"
-  cd "$unpacked"
+  cd "$root/elsewhere"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/games/gravball --headless --scene Demo --frames 60 \
-    --data-dir "$unpacked/data" | tail -n 1
+    --data-dir "$root/data" | tail -n 1
   /usr/games/gravball --check
 fi
-echo "package ok: $deb"
+echo "package ok: $deb (and $changes)"

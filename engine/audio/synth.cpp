@@ -304,6 +304,14 @@ Buffer PresetEmpty() {
   return std::move(Normalize(b, 0.55f));
 }
 
+// A press that came too early or too late: one soft low knock, quieter and shorter than
+// the buzz of an empty list.
+Buffer PresetNotNow() {
+  Buffer n = Tone(Wave::Sine, 196, 150, 0.07f);
+  Shape(n, {.attack = 0.004f, .decay = 0.06f, .sustain = 0, .release = 0.01f, .curve = 2});
+  return std::move(Normalize(n, 0.35f));
+}
+
 // A card joining the list: a paper flick, then two bright rising notes.
 Buffer PresetCard() {
   Buffer flick = MakeNoise(NoiseColor::White, 0.05f, 87);
@@ -395,6 +403,7 @@ constexpr PresetEntry kPresets[] = {
     {"grow", PresetGrow},
     {"shrink", PresetShrink},
     {"empty", PresetEmpty},
+    {"not_now", PresetNotNow},
     {"card", PresetCard},
     {"locked", PresetLocked},
     {"music_menu", PresetMusicMenu},

@@ -129,6 +129,31 @@ void Input::BeginFrame() {
   for (PlayerActionSet* set : actionSets_) set->Update(*this);
 }
 
+void Input::ResetTo(const std::vector<InputEvent>& held) {
+  for (auto& k : keys_) k = 0;
+  for (auto& b : pointerButtons_) b = 0;
+  pads_.clear();
+  touches_.clear();
+  pendingTouches_.clear();
+  carriedTouches_.clear();
+  injected_.clear();
+  hasFocus_ = true;
+  for (const InputEvent& e : held)
+    if (e.type != InputEvent::Type::TouchBegin && e.type != InputEvent::Type::TouchMove &&
+        e.type != InputEvent::Type::TouchEnd && e.type != InputEvent::Type::TouchCancel &&
+        e.type != InputEvent::Type::Quit)
+      Apply(e);
+  for (auto& k : keys_) k &= kHeld;
+  for (auto& b : pointerButtons_) b &= kHeld;
+  anyKeyDown_ = false;
+  focusGained_ = focusLost_ = quitRequested_ = false;
+  for (Pad& p : pads_) {
+    p.down_ = p.up_ = 0;
+    p.connectedThisFrame_ = false;
+  }
+  for (PlayerActionSet* set : actionSets_) set->Update(*this);
+}
+
 const Pad* Input::FindPad(int32_t instanceId) const {
   for (const Pad& p : pads_)
     if (p.instanceId_ == instanceId) return &p;

@@ -64,6 +64,14 @@ class Input {
   InputSource* source() const { return source_.get(); }
   // Queues an event for the next BeginFrame (applied after the source's events).
   void Inject(InputEvent event);
+  // Puts the input into a state at once, between frames: everything released, no pads,
+  // no touches, focused; then `held` is applied (key and button presses, pads plugged in
+  // with their buttons and axes, the pointer's place) as the state the last frame ended
+  // in, without down or up flags, and every action set is updated to it. So the next
+  // frame sees those controls as held from before and none as pressed in it: a replay
+  // that starts in the middle of a run begins with what the player was holding then.
+  // Not to be called from inside BeginFrame (an action set's update).
+  void ResetTo(const std::vector<InputEvent>& held);
 
   // --- recording ------------------------------------------------------------------
   // From the next BeginFrame on, writes each frame's state changes to `path` as an input

@@ -27,8 +27,16 @@ void Transitions(bool prev, bool down, bool up, bool held, PressFn press, Releas
 }  // namespace
 
 void InputRecorder::Line(const std::string& text) {
+  if (silent_) return;
   out_ << text << '\n';
   wrote_ = true;
+}
+
+void InputRecorder::StartFrom(const Input& input) {
+  silent_ = true;
+  Capture(input);
+  silent_ = false;
+  frame_ = 0;
 }
 
 void InputRecorder::Capture(const Input& in) {

@@ -29,6 +29,10 @@ class InputRecorder {
   // previous call (for the first call: since the state of a new Input: nothing held,
   // pointer at 0 0, focused, no pads, no touches), then counts one frame.
   void Capture(const Input& input);
+  // Takes the input's present state as the state to write changes from, writing nothing,
+  // and counts frames from 0 again: what is held now is not written, only what changes
+  // from the next Capture on. For a recording that starts in the middle of a run.
+  void StartFrom(const Input& input);
 
   // The frame number the next Capture writes its lines under.
   int frame() const { return frame_; }
@@ -45,6 +49,7 @@ class InputRecorder {
   std::ostream& out_;
   int frame_ = 0;
   bool wrote_ = false;
+  bool silent_ = false;
   std::array<bool, kKeyCount> keys_{};
   Vec2 pointer_;
   std::array<bool, kPointerButtonCount> pointerButtons_{};

@@ -289,6 +289,40 @@ void PhysicsWorld::WakeContacts(b2Body* b) {
   for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
 }
 
+void PhysicsWorld::Renew() {
+  if (stepping_ || delivering_) return;
+  Compact();
+  // Everything that hangs on a body lets go first, with its exits reported quietly (the
+  // other sides of those contacts went with the old scene).
+  const bool wasQuiet = quietExits_;
+  quietExits_ = true;
+  std::vector<Collider2D*> built;
+  for (Collider2D* c : colliders_)
+    if (c && c->body_) {
+      c->Clear();
+      built.push_back(c);
+    }
+  std::vector<RelativeJoint2D*> joined;
+  for (RelativeJoint2D* j : joints_)
+    if (j && j->joint_) {
+      j->DestroyJoint();
+      joined.push_back(j);
+    }
+  auto fresh = std::make_unique<b2World>(world_->GetGravity());
+  for (Rigidbody2D* rb : bodies_)
+    if (rb && rb->body_) rb->MoveToNewWorld(*world_, *fresh);
+  if (ground_) world_->DestroyBody(ground_);
+  ground_ = nullptr;
+  world_->SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+  world_ = std::move(fresh);
+  world_->SetContactListener(listener_.get());
+  world_->SetDestructionListener(listener_.get());
+  for (Collider2D* c : built) c->Build();
+  for (RelativeJoint2D* j : joined) j->TryCreate();
+  quietExits_ = wasQuiet;
+}
+
 b2Body* PhysicsWorld::GroundBody() {
   if (!ground_) {
     b2BodyDef def;
@@ -687,9 +721,13 @@ uint64_t PhysicsWorld::StateHash() const {
     return x.serial != y.serial ? x.serial < y.serial : x.order < y.order;
   });
   uint64_t h = 0xcbf29ce484222325ull;
-  for (const HashItem& it : items) {
+  // Each body's place in that order goes in, not its object's serial: an object that
+  // takes no part in the run (a drawn-only ghost) shifts the serials of later ones.
+  for (size_t k = 0; k < items.size(); ++k) {
+    const HashItem& it = items[k];
     const b2Body* b = it.body;
-    HashBytes(h, &it.serial, sizeof it.serial);
+    const uint64_t place = k;
+    HashBytes(h, &place, sizeof place);
     const unsigned char flags = static_cast<unsigned char>(b->GetType() | (b->IsEnabled() ? 4 : 0));
     HashBytes(h, &flags, 1);
     HashFloat(h, b->GetPosition().x);

@@ -97,6 +97,13 @@ class PhysicsWorld {
   void FlushContactEvents();
   // Steps run so far.
   uint64_t stepCount() const { return stepCount_; }
+  // Moves every body left (those of persistent objects) into a new, empty Box2D world,
+  // with their poses, velocities and shapes. Box2D's broad phase numbers its shapes by
+  // its history, and that numbering decides the order of its contacts; a new world at
+  // every scene load makes a scene's physics the same however the run got there. The
+  // engine calls it at each scene load, after the old scene's objects are gone; not
+  // during a step or its callbacks.
+  void Renew();
 
   // The first collider hit by a ray from `origin` along `direction` (any length; it is
   // normalised) within `distance` metres. Shapes that contain the origin are not hit;

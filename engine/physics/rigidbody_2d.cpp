@@ -83,6 +83,36 @@ PhysicsWorld& Rigidbody2D::world() const {
   return *world_;
 }
 
+b2BodyDef Rigidbody2D::BodyDef() const {
+  const Transform& t = transform();
+  b2BodyDef def;
+  def.type = ToB2(bodyType_);
+  def.position = ToB2(t.position().xy());
+  def.angle = t.rotation() * kDeg2Rad;
+  def.gravityScale = gravityScale_;
+  def.linearDamping = std::max(0.0f, drag_);
+  def.angularDamping = std::max(0.0f, angularDrag_);
+  def.fixedRotation = freezeRotation();
+  def.bullet = collisionDetection_ == CollisionDetectionMode2D::Continuous;
+  def.enabled = false;  // OnEnable turns it on
+  def.userData.pointer = reinterpret_cast<uintptr_t>(const_cast<Rigidbody2D*>(this));
+  return def;
+}
+
+void Rigidbody2D::MoveToNewWorld(b2World& from, b2World& to) {
+  if (!body_) return;
+  b2BodyDef def = BodyDef();
+  def.position = body_->GetPosition();
+  def.angle = body_->GetAngle();
+  def.linearVelocity = body_->GetLinearVelocity();
+  def.angularVelocity = body_->GetAngularVelocity();
+  def.awake = body_->IsAwake();
+  def.enabled = body_->IsEnabled();
+  from.DestroyBody(body_);
+  body_ = to.CreateBody(&def);
+  ApplyMass();
+}
+
 void Rigidbody2D::Awake() {
   world_ = gameObject().engine().physics();
   const Transform& t = transform();

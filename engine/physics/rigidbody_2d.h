@@ -40,6 +40,8 @@
 #include "engine/scene/component_registry.h"
 
 class b2Body;
+class b2World;
+struct b2BodyDef;
 
 namespace engine {
 
@@ -172,6 +174,11 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   friend class RelativeJoint2D;
 
   PhysicsWorld& world() const;
+  // The body's definition from the authored fields and the Transform (not yet enabled).
+  b2BodyDef BodyDef() const;
+  // Makes the body anew in `to` with the pose, velocities and sleep and enabled states it
+  // has in `from`, and removes it from `from` (its colliders must have let go of it).
+  void MoveToNewWorld(b2World& from, b2World& to);
   void ApplyMass();
   void ApplyFixedRotation();
   void Teleport(Vec2 p, float angleRad);

@@ -32,10 +32,11 @@ void TextRenderer::Draw(RenderContext& ctx) {
   TTF_Font* font = ctx.system.fonts().Get(px);
   if (!font) return;
 
-  if (rasterBuilds_ == 0 || px != rasterPx_ || text != rasterText_ || alignment != rasterAlign_) {
-    layout_.Build(font, text, 0, static_cast<TextLayout::Align>(alignment));
+  const std::string& shown = shown_.Get(text);
+  if (rasterBuilds_ == 0 || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_) {
+    layout_.Build(font, shown, 0, static_cast<TextLayout::Align>(alignment));
     rasterPx_ = px;
-    rasterText_ = text;
+    rasterText_ = shown;
     rasterAlign_ = alignment;
     ++rasterBuilds_;
     localSize_ = {layout_.width() * fontSize / px, layout_.height() * fontSize / px};

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/base/math.h"
+#include "engine/platform/language.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
 
@@ -66,6 +67,7 @@ class TextRenderer : public Renderer {
 
  private:
   TextLayout layout_;
+  TranslatedText shown_;  // `text` in the current language (engine::Language)
   std::string rasterText_;
   TextAlignment rasterAlign_ = TextAlignment::Center;
   int rasterPx_ = 0;

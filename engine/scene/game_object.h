@@ -88,6 +88,12 @@ class GameObject : public Object {
 
   bool destroyed() const { return destroyPending_; }
   bool persistent() const { return persistent_; }
+  // An object that is only drawn (a replay's ghost, a marker) and takes no part in the
+  // run: the world-state hash leaves it out, so it may move however it likes without
+  // changing what a run is. It must carry nothing that touches the world (no bodies or
+  // colliders); that is its maker's promise, not checked here.
+  bool onlyDrawn() const { return onlyDrawn_; }
+  void SetOnlyDrawn(bool onlyDrawn) { onlyDrawn_ = onlyDrawn; }
   // Creation serial: a total order of objects by creation, for deterministic walks.
   uint64_t serial() const { return serial_; }
 
@@ -106,6 +112,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  bool onlyDrawn_ = false;
   uint64_t serial_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

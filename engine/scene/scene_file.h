@@ -33,6 +33,7 @@
 // IsPlainContentName) that map to scenes/<Name>.json; no name is used as a path.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -74,6 +75,10 @@ class SceneFiles {
   std::vector<std::string> ReadBuildList(std::vector<std::string>& problems) const;
   // Names of the templates: files under templates/ and in-memory ones, sorted.
   std::vector<std::string> TemplateNames() const;
+  // A 64-bit FNV-1a hash of the named scenes' sources, in order, and of every template's:
+  // equal as long as none of them changed (a missing one hashes as missing). Tells a
+  // replay recorded on these files from one recorded on others.
+  uint64_t ContentHash(const std::vector<std::string>& scenes) const;
 
   // Returns false (and logs) for a name that is not plain.
   bool AddSceneSource(const std::string& name, std::string jsonText);

@@ -187,6 +187,24 @@ std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& pro
   return names;
 }
 
+uint64_t SceneFiles::ContentHash(const std::vector<std::string>& scenes) const {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](std::string_view bytes) {
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xffu) * 1099511628211ull;  // ends every part, so "ab"+"c" != "a"+"bc"
+  };
+  auto addSource = [&](bool isTemplate, const std::string& name) {
+    std::string text;
+    bool missing = false;
+    add(name);
+    add(ReadSource(isTemplate, name, text, missing) ? std::string_view(text)
+                                                    : std::string_view("\x01missing"));
+  };
+  for (const std::string& scene : scenes) addSource(false, scene);
+  for (const std::string& name : TemplateNames()) addSource(true, name);
+  return h;
+}
+
 std::vector<std::string> SceneFiles::TemplateNames() const {
   std::vector<std::string> names;
   for (const auto& [n, text] : templateSources_) names.push_back(n);

@@ -1,11 +1,13 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/render/draw_target.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -104,10 +106,17 @@ void Canvas::Draw(RenderContext& ctx) {
 void Canvas::DrawTree(GameObject& object, UiDrawContext& ctx, bool root) {
   if (!object.activeInHierarchy() || object.destroyed()) return;
   if (!root && object.GetComponent<Canvas>()) return;
+  const float outer = ctx.alpha;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+    ctx.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
   for (const auto& c : object.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed()) {
+      g->groupAlpha_ = ctx.alpha;
       g->DrawGraphic(ctx, g->rect());
+      g->groupAlpha_ = 1;
+    }
   for (Transform* t : object.transform().children()) DrawTree(t->gameObject(), ctx, false);
+  ctx.alpha = outer;
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // its nearest parent's rectangle. It is drawn by the canvas it lies under, in tree order
 // (parents before children, children in order), only while it is enabled and its object
 // is active in the tree. The colour drawn is `color` times the tint a selectable widget
-// gives it (its colour set, see Selectable); code may change both at any time.
+// gives it (its colour set, see Selectable), its alpha times that of the CanvasGroups the
+// graphic lies under; code may change all of them at any time.
 //
 // Subclasses implement DrawGraphic; it runs while the canvas draws and must not change the
 // scene.
@@ -29,6 +30,8 @@ struct UiDrawContext {
   Affine2 canvasToScreen;
   // Target pixels per canvas unit.
   float scale = 1;
+  // The alpha of the CanvasGroups above the graphic being drawn.
+  float alpha = 1;
 };
 
 class Graphic : public Component {
@@ -43,9 +46,9 @@ class Graphic : public Component {
   // The multiplier set by a selectable's colour transition (white when none).
   Color tint() const { return tint_; }
   void SetTint(Color c) { tint_ = c; }
-  // color × tint, channel by channel.
+  // color × tint, channel by channel, the alpha also times the groups' (while drawn).
   Color drawColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * groupAlpha_};
   }
 
   // The rectangle it draws into: its own RectTransform's, else its nearest parent's.
@@ -54,7 +57,9 @@ class Graphic : public Component {
   virtual void DrawGraphic(UiDrawContext& ctx, const UiRect& rect) = 0;
 
  private:
+  friend class Canvas;
   Color tint_ = Color::White();
+  float groupAlpha_ = 1;  // the CanvasGroups' alpha, set by the canvas as it draws
 };
 
 }  // namespace engine

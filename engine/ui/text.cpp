@@ -18,14 +18,15 @@ void Text::DrawGraphic(UiDrawContext& ctx, const UiRect& rect) {
   int wrapPx = wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * ctx.scale))) : 0;
   // Canvas units per raster pixel.
   const float k = fontSize / static_cast<float>(px);
-  if (!laidOut_ || px != rasterPx_ || text != rasterText_ || alignment != rasterAlign_ ||
+  const std::string& shown = shown_.Get(text);
+  if (!laidOut_ || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_ ||
       wrapPx != rasterWrapPx_) {
     // The wrap width in raster pixels (the same as target pixels but for the size step).
     const int wrapRaster = wrapPx > 0 ? std::max(1, static_cast<int>(std::lround(rect.size.x / k))) : 0;
-    layout_.Build(font, text, wrapRaster, static_cast<TextLayout::Align>(alignment));
+    layout_.Build(font, shown, wrapRaster, static_cast<TextLayout::Align>(alignment));
     laidOut_ = true;
     rasterPx_ = px;
-    rasterText_ = text;
+    rasterText_ = shown;
     rasterAlign_ = alignment;
     rasterWrapPx_ = wrapPx;
   }

@@ -8,11 +8,14 @@
 // free. Lines break at '\n' and, with `wrap`, at the last space before a line would pass
 // the rectangle's width. The block is placed in the rectangle by `alignment` (horizontal)
 // and `verticalAlignment`; lines line up by `alignment`. Without a font nothing is drawn.
+// What is drawn is the text's translation in the current language (engine::Language):
+// `text` holds the text as written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/platform/language.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/graphic.h"
 
@@ -49,6 +52,7 @@ class Text : public Graphic {
 
  private:
   TextLayout layout_;
+  TranslatedText shown_;
   bool laidOut_ = false;
   std::string rasterText_;
   TextAnchorX rasterAlign_ = TextAnchorX::Center;

@@ -4,6 +4,7 @@
 #include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
   ComponentRegistry& r = ComponentRegistry::Get();
   r.Register<Canvas>("Canvas");
   r.Register<RectTransform>("RectTransform");
+  r.Register<CanvasGroup>("CanvasGroup");
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -47,6 +47,8 @@ void BallController::DeclareFields(engine::FieldList<BallController>& f) {
       .Field("gravityScale", &BallController::gravityScale)
       .Limits(-L::kMaxGravityScale, L::kMaxGravityScale)
       .Field("ghostJumpTime", &BallController::ghostJumpTime)
+      .Field("jumpBufferTime", &BallController::jumpBufferTime)
+      .Limits(0, 10)
       .Field("movementForce", &BallController::movementForce)
       .Limits(-L::kMaxForce, L::kMaxForce)
       .Field("maxVelocity", &BallController::maxVelocity)

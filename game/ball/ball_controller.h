@@ -49,8 +49,8 @@ class SticktyObject;
 class BallController : public engine::Component {
  public:
   // Authored on the ball template: ballExplosion, ballStandin, audioSource,
-  // rollingSoundSource, bounceSounds, gravityScale, ghostJumpTime, movementForce,
-  // maxVelocity, sizeScale, jumpForce, jointConnectTo.
+  // rollingSoundSource, bounceSounds, gravityScale, ghostJumpTime, jumpBufferTime,
+  // movementForce, maxVelocity, sizeScale, jumpForce, jointConnectTo.
   static void DeclareFields(engine::FieldList<BallController>& f);
 
   // --- Fields, in declaration order -------------------------------------------------
@@ -59,8 +59,11 @@ class BallController : public engine::Component {
   engine::Ref<engine::AudioSource> audioSource;         // plays the bounce sounds
   engine::Ref<engine::AudioSource> rollingSoundSource;  // not used
   std::vector<std::shared_ptr<const engine::AudioClip>> bounceSounds;
-  float gravityScale = 1;                  // factor on 9.81
-  float ghostJumpTime = 1;                 // seconds a ball that lost ground still counts as grounded
+  float gravityScale = 1;   // factor on 9.81
+  float ghostJumpTime = 1;  // seconds a ball that lost ground still counts as grounded
+  // Seconds an action pressed in the air is kept: a ball that lands within them spends
+  // the modifier then (the input reader keeps the press). 0: a press in the air is lost.
+  float jumpBufferTime = 0;
   float movementForce = 50;                // newtons of push (and 1/10 of it as torque) at full input
   float maxVelocity = 10;                  // speed limit across gravity at full input, m/s
   float sizeScale = 2;                     // factor of one size step (must not be 0)

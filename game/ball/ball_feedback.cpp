@@ -17,6 +17,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // The flash of an empty press starts from this red and fades back to the ball's colour.
 constexpr engine::Color kEmptyFlash{1.0f, 0.33f, 0.27f, 1.0f};
+// ... and that of a press that came when it could do nothing (in the air) from this
+// softer grey-blue: not a fault of the list, only of the moment.
+constexpr engine::Color kNotNowFlash{0.62f, 0.7f, 0.86f, 1.0f};
 
 // Degrees that turn local +y onto `away`.
 float UpTo(engine::Vec2 away) {
@@ -31,6 +34,7 @@ void BallFeedback::DeclareFields(engine::FieldList<BallFeedback>& f) {
       .Field("growSound", &BallFeedback::growSound)
       .Field("shrinkSound", &BallFeedback::shrinkSound)
       .Field("emptySound", &BallFeedback::emptySound)
+      .Field("notNowSound", &BallFeedback::notNowSound)
       .Field("pickupSound", &BallFeedback::pickupSound)
       .Field("jumpDust", &BallFeedback::jumpDust)
       .Field("landDust", &BallFeedback::landDust)
@@ -79,11 +83,21 @@ void BallFeedback::OnSizeStep(bool up) {
 
 void BallFeedback::OnNothingLeft() {
   Play(emptySound);
-  if (engine::SpriteRenderer* sprite = sprite_.Get()) {
-    if (flashAge_ < 0) flashFrom_ = sprite->color;
-    flashAge_ = 0;
-    sprite->color = kEmptyFlash;
-  }
+  Flash(kEmptyFlash);
+}
+
+void BallFeedback::OnNotNow() {
+  Play(notNowSound);
+  Flash(kNotNowFlash);
+}
+
+void BallFeedback::Flash(engine::Color from) {
+  engine::SpriteRenderer* sprite = sprite_.Get();
+  if (!sprite) return;
+  if (flashAge_ < 0) flashFrom_ = sprite->color;
+  flashAge_ = 0;
+  flashColor_ = from;
+  sprite->color = from;
 }
 
 void BallFeedback::OnPickup() {
@@ -112,7 +126,7 @@ void BallFeedback::Update() {
     flashAge_ += dt;
     const float u = flashTime > 0 ? std::min(1.0f, flashAge_ / flashTime) : 1.0f;
     if (engine::SpriteRenderer* sprite = sprite_.Get())
-      sprite->color = engine::Color::Lerp(kEmptyFlash, flashFrom_, u);
+      sprite->color = engine::Color::Lerp(flashColor_, flashFrom_, u);
     if (u >= 1) flashAge_ = -1;
   }
   if (squashAge_ >= 0) {

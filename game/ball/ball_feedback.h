@@ -1,6 +1,7 @@
 // What the player sees and hears of the ball's own actions, beside what the ball itself
 // does: a sound for a jump, for growing and for shrinking, for a press with no modifier
-// left (with a short red flash of the ball), and for a pickup that adds to the list; dust
+// left (with a short red flash of the ball), for a press that came when nothing could be
+// spent, in the air (a softer sound and a grey-blue flash), and for a pickup that adds to the list; dust
 // where the ball jumps off and where it lands; and a little squash on hard landings.
 //
 // Everything here is drawn or heard only: the squash is a drawn deformation
@@ -33,9 +34,9 @@ namespace game {
 
 class BallFeedback : public engine::Component {
  public:
-  // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, pickupSound,
-  // jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash, squashTime,
-  // flashTime.
+  // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, notNowSound,
+  // pickupSound, jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash,
+  // squashTime, flashTime.
   static void DeclareFields(engine::FieldList<BallFeedback>& f);
 
   engine::Ref<engine::AudioSource> audioSource;
@@ -43,6 +44,7 @@ class BallFeedback : public engine::Component {
   std::shared_ptr<const engine::AudioClip> growSound;
   std::shared_ptr<const engine::AudioClip> shrinkSound;
   std::shared_ptr<const engine::AudioClip> emptySound;
+  std::shared_ptr<const engine::AudioClip> notNowSound;
   std::shared_ptr<const engine::AudioClip> pickupSound;
   engine::TemplateRef jumpDust;
   engine::TemplateRef landDust;
@@ -51,7 +53,7 @@ class BallFeedback : public engine::Component {
   float fullSquashSpeed = 28;  // ... at which the squash is deepest
   float maxSquash = 0.22f;     // the deepest squash: that fraction flatter along the impact
   float squashTime = 0.16f;    // seconds of game time from impact back to round
-  float flashTime = 0.25f;     // seconds of the red flash of an empty press
+  float flashTime = 0.25f;     // seconds of the flash of an empty or a "not now" press
 
   // A jump away from gravity (`away`, a unit vector) has begun.
   void OnJump(engine::Vec2 away);
@@ -59,6 +61,9 @@ class BallFeedback : public engine::Component {
   void OnSizeStep(bool up);
   // The action was pressed on the ground with every modifier of the list spent.
   void OnNothingLeft();
+  // The action was pressed when it could spend nothing (the ball in the air, and the press
+  // not kept until a landing, or kept and its time run out).
+  void OnNotNow();
   // A pickup has added a modifier to the list.
   void OnPickup();
 
@@ -76,14 +81,16 @@ class BallFeedback : public engine::Component {
   void Dust(const engine::TemplateRef& dust, engine::Vec2 point, engine::Vec2 away);
   float Radius() const;
   void ApplySquash();
+  void Flash(engine::Color from);
 
   engine::Ref<engine::SpriteRenderer> sprite_;
   float squashDepth_ = 0;      // of the squash under way
   float squashAge_ = -1;       // seconds since its impact; < 0: none
   engine::Vec2 squashNormal_;  // the impact's normal, away from the surface
   float squashNow_ = 0;
-  float flashAge_ = -1;      // seconds since the empty press; < 0: none
-  engine::Color flashFrom_;  // the sprite colour the flash returns to
+  float flashAge_ = -1;       // seconds since the empty press; < 0: none
+  engine::Color flashFrom_;   // the sprite colour the flash returns to
+  engine::Color flashColor_;  // ... and the one it starts from
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ void InputController::DeclareFields(engine::FieldList<InputController>& f) {
 
 void InputController::Reset() {
   modifierIndex = 0;
+  bufferedPressAge = -1;
 }
 
 bool InputController::HorizontalRemoteOrientation() const {
@@ -51,21 +52,45 @@ void InputController::Update() {
   else
     ball->Stop();
 
-  // A press that cannot spend a modifier (in the air, list spent, no board) is dropped;
-  // one on the ground with the list spent is told so (a sound and a flash).
-  if (ballActions->Action->WasPressed() && ball->IsOnGroundOrStuck()) {
-    BoardManager* board = BoardManager::instance.Get();
-    if (board && modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
-      ball->RunModifier(board->GetModifierAtIndex(modifierIndex), true);
-      ++modifierIndex;
-      if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(modifierIndex);
-    } else if (board) {
-      if (BallFeedback* feedback = GetComponent<BallFeedback>()) feedback->OnNothingLeft();
+  // A press on the ground spends the next modifier; one in the air is kept for the ball's
+  // jumpBufferTime and spent on the first frame within it that finds the ball grounded.
+  // The small margin lets a press exactly that long before the landing count, whatever
+  // the rounding of the frame times.
+  constexpr float kBufferMargin = 1e-4f;
+  BallFeedback* feedback = GetComponent<BallFeedback>();
+  if (ballActions->Action->WasPressed()) {
+    bufferedPressAge = -1;
+    if (ball->IsOnGroundOrStuck())
+      SpendNext(*ball);
+    else if (ball->jumpBufferTime > 0)
+      bufferedPressAge = 0;
+    else if (feedback && BoardManager::instance.Get())
+      feedback->OnNotNow();
+  } else if (bufferedPressAge >= 0) {
+    bufferedPressAge += engine().time().deltaTime();
+    if (bufferedPressAge > ball->jumpBufferTime + kBufferMargin) {
+      bufferedPressAge = -1;
+      if (feedback && BoardManager::instance.Get()) feedback->OnNotNow();
+    } else if (ball->IsOnGroundOrStuck()) {
+      bufferedPressAge = -1;
+      SpendNext(*ball);
     }
   }
 
   if (ballActions->Restart->WasPressed()) {
     if (DeathController* death = ball->deathController.Get()) death->ExplosionDeath();
+  }
+}
+
+void InputController::SpendNext(BallController& ball) {
+  BoardManager* board = BoardManager::instance.Get();
+  if (!board) return;
+  if (modifierIndex >= 0 && modifierIndex < static_cast<int32_t>(board->modifierList.size())) {
+    ball.RunModifier(board->GetModifierAtIndex(modifierIndex), true);
+    ++modifierIndex;
+    if (GUIController* hud = GUIController::instance.Get()) hud->SetModifierPosition(modifierIndex);
+  } else if (BallFeedback* feedback = GetComponent<BallFeedback>()) {
+    feedback->OnNothingLeft();
   }
 }
 

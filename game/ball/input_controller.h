@@ -9,8 +9,12 @@
 //   3-5. the move value, turned a quarter turn counter-clockwise when a TV remote is held
 //      sideways, goes to ballController->Move, or Stop() when it is (0, 0);
 //   6. Action pressed this frame, the ball on the ground (IsOnGroundOrStuck) and modifiers
-//      left on the board: run the next one with sound and move modifierIndex on;
-//      otherwise the press is dropped;
+//      left on the board: run the next one with sound and move modifierIndex on. A press
+//      in the air is kept for the ball's jumpBufferTime: the first frame within it that
+//      finds the ball on the ground spends the modifier as if pressed then. A press that
+//      does nothing (in the air and not kept, or kept until its time ran out) gets the
+//      ball's soft "not now" sound and flash; one on the ground with the list spent, the
+//      "nothing left" ones. A reset (a spawn, a death) forgets a kept press;
 //   7. Restart pressed this frame: the ball's explosion death.
 //
 // `ballActions` is given by whoever puts the ball into play; a ball that has none when
@@ -49,6 +53,8 @@ class InputController : public engine::Component {
   float minSwipeDistX = 0;
   float minTouchDist = 2;
   engine::Vec2 startPos;
+  // Seconds since the action kept from the air was pressed; < 0: none kept.
+  float bufferedPressAge = -1;
 
   // The next modifier to spend is the board's first again.
   void Reset();
@@ -61,6 +67,10 @@ class InputController : public engine::Component {
   void Update() override;
   // Whether the player holds a TV remote sideways (the user setting; off by default).
   virtual bool HorizontalRemoteOrientation() const;
+
+ private:
+  // Spends the board's next modifier, or tells that none is left.
+  void SpendNext(BallController& ball);
 };
 
 }  // namespace game

@@ -38,6 +38,9 @@ struct SceneInfo {
   std::string file;
   bool hasSettings = false;
   bool isOverworld = false;
+  Place settingsPlace;
+  // goldTime, silverTime, bronzeTime as written (0 when not).
+  float targets[3] = {0, 0, 0};
   std::vector<PortalInfo> portals;
   std::vector<EntranceInfo> entrances;
   std::vector<std::string> collectables;  // their unique ids
@@ -98,6 +101,12 @@ SceneInfo ReadScene(const engine::ScenePlan& plan) {
     const engine::NodePlan& node = plan.nodes[i];
     if (const engine::ComponentPlan* settings = FindComponent(node, "LevelSettings")) {
       info.hasSettings = true;
+      info.settingsPlace = {plan.file, NodePath(plan, i)};
+      const char* const names[] = {"goldTime", "silverTime", "bronzeTime"};
+      for (int t = 0; t < 3; ++t)
+        if (const engine::FieldValue* v = FindField(settings, names[t]);
+            v && v->value && v->value->is_number())
+          info.targets[t] = v->value->get<float>();
       const engine::FieldValue* f = FindField(settings, "isOverworld");
       info.isOverworld = f && (f->value && f->value->is_boolean()) && f->value->get<bool>();
     }
@@ -184,7 +193,8 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
     }
     CheckIds(order, plans, problems);
 
-    // Each entrance's level and the collectables in it.
+    // Each entrance's level, its target times and the collectables in it.
+    std::set<std::string> checkedTargets;
     for (const std::string& name : order)
       for (const EntranceInfo& e : scenes[name].entrances) {
         if (e.portal < 0) {
@@ -196,6 +206,19 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
         auto level = scenes.find(portal.next);
         // A gate to another hub leads to no level of its own.
         if (level == scenes.end() || level->second.isOverworld) continue;
+        // The level's target times, on its first scene: all three, each faster than the next.
+        if (!checkedTargets.insert(portal.next).second) {
+        } else if (const SceneInfo& first = level->second; first.hasSettings) {
+          const char* const names[] = {"goldTime", "silverTime", "bronzeTime"};
+          for (int t = 0; t < 3; ++t)
+            if (first.targets[t] <= 0)
+              problems.push_back(At(first.settingsPlace, "LevelSettings", names[t]) +
+                                 "missing: the first scene of a level sets its three target times");
+          if (first.targets[0] > 0 && first.targets[1] > 0 && first.targets[2] > 0 &&
+              !(first.targets[0] < first.targets[1] && first.targets[1] < first.targets[2]))
+            problems.push_back(At(first.settingsPlace, "LevelSettings", "silverTime") +
+                               "the target times are out of order: gold < silver < bronze");
+        }
         size_t count = 0;
         for (const std::string& s : LevelScenes(portal.next, scenes))
           if (auto it = scenes.find(s); it != scenes.end()) count += it->second.collectables.size();

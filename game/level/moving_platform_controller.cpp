@@ -1,6 +1,7 @@
 #include "game/level/moving_platform_controller.h"
 
 #include "engine/engine.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -10,6 +11,7 @@ void MovingPlatformController::DeclareFields(engine::FieldList<MovingPlatformCon
   f.Enum("platformDirection", &MovingPlatformController::platformDirection,
          {{"sideToSide", PlatformDirection::sideToSide}, {"upAndDown", PlatformDirection::upAndDown}})
       .Field("speed", &MovingPlatformController::speed)
+      .Field("blockedSteps", &MovingPlatformController::blockedSteps)
       .Operation("ToggleDirection", &MovingPlatformController::ToggleDirection);
 }
 
@@ -31,10 +33,26 @@ void MovingPlatformController::Start() {
 void MovingPlatformController::RequestMove() {
   engine::Rigidbody2D* body = _body.Get();
   if (!body) return;
-  body->MovePosition(body->position() + direction * (speed * engine().time().fixedDeltaTime()));
+  askedFrom_ = body->position();
+  asked_ = direction * (speed * engine().time().fixedDeltaTime());
+  body->MovePosition(askedFrom_ + asked_);
 }
 
 void MovingPlatformController::FixedUpdate() {
+  engine::Rigidbody2D* body = _body.Get();
+  if (!body) return;
+  // Did the last step cover the travel asked of it? A body that stays put although it
+  // was asked to move is blocked by something it did not turn back on.
+  const float askedLength = asked_.Length();
+  if (askedLength > 0 && blockedSteps > 0) {
+    const float moved = engine::Vec2::Dot(body->position() - askedFrom_, asked_) / askedLength;
+    stillSteps_ = moved < askedLength * 0.1f ? stillSteps_ + 1 : 0;
+    if (stillSteps_ >= blockedSteps) {
+      stillSteps_ = 0;
+      ToggleDirection();
+      return;
+    }
+  }
   RequestMove();
 }
 
@@ -50,8 +68,14 @@ void MovingPlatformController::ToggleDirection() {
   RequestMove();
 }
 
+bool MovingPlatformController::TurnsBackOn(const engine::Collision2D& collision) {
+  if (!collision.gameObject || collision.gameObject->CompareTag("Ball")) return false;
+  // Debris and other leftovers that let a ball through.
+  return !collision.collider || (collision.collider->collisionMask() & kBallCategory) != 0;
+}
+
 void MovingPlatformController::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  if (!collision.gameObject || collision.gameObject->CompareTag("Ball") || collidedObject) return;
+  if (collidedObject || !TurnsBackOn(collision)) return;
   collidedObject = collision.gameObject;
   ToggleDirection();
 }

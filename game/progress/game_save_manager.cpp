@@ -57,7 +57,9 @@ void GameSaveManager::Load() {
 
 SaveResult GameSaveManager::Save() {
   SaveResult r;
-  if (_unreadableKept) {
+  if (readOnly) {
+    return r;  // a replay being watched: the record in memory changes, the stored one never
+  } else if (_unreadableKept) {
     r = SaveResult::Failure("cannot save \"gameSave1\": the unreadable record stored there is kept");
   } else if (target() == SaveTarget::TVOS) {
     SaveTVOSGame();

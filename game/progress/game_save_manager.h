@@ -33,6 +33,8 @@ class GameSaveManager : public engine::Component {
   // The record in memory; every load replaces it with a new object. Never null after
   // creation. Other components read and change it in place.
   std::shared_ptr<GameSave> gameSave;
+  // While set (a replay is being played back), Save writes nothing and reports success.
+  bool readOnly = false;
 
   // Runs the target's loader.
   void Load();

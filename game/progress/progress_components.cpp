@@ -6,6 +6,7 @@
 #include "game/progress/settings.h"
 #include "game/progress/sfx_manager.h"
 #include "game/progress/stats.h"
+#include "game/progress/time_trials.h"
 #include "game/progress/volume_adjuster.h"
 #include "game/progress/zindle_debug.h"
 
@@ -18,6 +19,7 @@ void RegisterProgressComponents() {
   r.Register<GameSaveManager>("GameSaveManager");
   r.Register<ZindleDebug>("ZindleDebug");
   r.Register<Stats>("Stats");
+  r.Register<TimeTrials>("TimeTrials");
   r.Register<Settings>("Settings");
   r.Register<VolumeAdjuster>("VolumeAdjuster");
   r.Register<PlatformEnabler>("PlatformEnabler");

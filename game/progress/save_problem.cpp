@@ -1,6 +1,7 @@
 #include "game/progress/save_problem.h"
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/language.h"
 #include "engine/platform/log.h"
 #include "engine/scene/run_value.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 namespace {
 engine::RunValue<std::string> g_text;
+constexpr const char* kHeading = N_("Progress cannot be saved");
 }  // namespace
 
 bool SaveProblem::CheckDataFolder() {
@@ -20,9 +22,15 @@ void SaveProblem::Note(const std::string& reason) {
   if (!g_text.Get().empty()) return;
   std::string folder = engine::DataFolder::Path();
   if (folder.empty()) folder = "(no data folder)";
-  std::string text = "Progress cannot be saved: " + folder + ": " + reason;
+  std::string text = std::string(kHeading) + ": " + folder + ": " + reason;
   engine::Log::Warning(text);
   g_text = std::move(text);
+}
+
+std::string SaveProblem::ShownText() {
+  const std::string text = Text();
+  if (text.empty()) return text;
+  return engine::Tr(kHeading) + text.substr(std::string_view(kHeading).size());
 }
 
 std::string SaveProblem::Text() {

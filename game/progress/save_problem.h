@@ -20,6 +20,9 @@ class SaveProblem {
   static void Note(const std::string& reason);
   // The noted text; empty while nothing failed.
   static std::string Text();
+  // Its heading ("Progress cannot be saved") in the language shown, and the rest as
+  // noted ("FOLDER: REASON"), for the in-game notice.
+  static std::string ShownText();
   static bool Any() { return !Text().empty(); }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/platform/language.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "game/progress/save_problem.h"
@@ -21,6 +22,7 @@ constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
 constexpr const char* kButtonIcons = "buttonIcons";
 constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
+constexpr const char* kLanguage = "language";
 }  // namespace
 
 void Settings::Awake() {
@@ -32,6 +34,7 @@ void Settings::Awake() {
   _horizontalRemoteOrientation = false;
   _buttonIcons = true;
   _pauseOnFocusLoss = true;
+  _language.clear();
   Load();
 }
 
@@ -77,6 +80,25 @@ void Settings::Load() {
   LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
   LoadBool(kButtonIcons, _buttonIcons);
   LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
+  LoadLanguage();
+}
+
+void Settings::LoadLanguage() {
+  SaveStore& store = SaveStore::Default();
+  if (store.Exists(kLanguage)) {
+    LoadResult<std::string> r = store.Load<std::string>(kLanguage);
+    if (!r) {
+      engine::Log::Info("Settings: \"language\" cannot be read as a text (" + r.error +
+                        "); the system's stays");
+    } else if (!engine::Language::Use(*r)) {
+      engine::Log::Info("Settings: stored \"language\" \"" + *r +
+                        "\" is not one the game has; the system's stays");
+    } else {
+      _language = *r;
+      return;
+    }
+  }
+  engine::Language::Use("");
 }
 
 template <class T>
@@ -127,6 +149,12 @@ void Settings::set_buttonIcons(bool v) {
 void Settings::set_pauseOnFocusLoss(bool v) {
   _pauseOnFocusLoss = v;
   Store(v, kPauseOnFocusLoss);
+}
+
+void Settings::set_language(const std::string& code) {
+  if (!engine::Language::Use(code)) return;
+  _language = code;
+  Store(_language, kLanguage);
 }
 
 float Settings::CurrentSensitivity() {

@@ -30,6 +30,7 @@
 // scene does not need one to be playable. Main thread only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/scene/component.h"
@@ -52,10 +53,18 @@ class Settings : public engine::Component {
   float musicVolume() const { return _musicVolume; }
   float sfxVolume() const { return _sfxVolume; }
   float sensitivity() const { return _sensitivity; }
+  // The movement setting for this run only, not stored: a replay plays with the setting it
+  // was recorded with.
+  void UseSensitivityForThisRun(float v) {
+    _sensitivity = Sanitize(v, kMinSensitivity, kMaxSensitivity, _sensitivity);
+  }
   bool fullscreen() const { return _fullscreen; }
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }
   bool pauseOnFocusLoss() const { return _pauseOnFocusLoss; }
+  // The language the texts are shown in: a code of engine::Language::Languages(), or ""
+  // to follow the system. Applied at once (engine::Language::Use); stored as "language".
+  const std::string& language() const { return _language; }
 
   void set_musicVolume(float v);
   void set_sfxVolume(float v);
@@ -64,6 +73,7 @@ class Settings : public engine::Component {
   void set_horizontalRemoteOrientation(bool v);
   void set_buttonIcons(bool v);
   void set_pauseOnFocusLoss(bool v);
+  void set_language(const std::string& code);
 
   // Reads every stored setting into its field, in key order (see above).
   void Load();
@@ -85,6 +95,7 @@ class Settings : public engine::Component {
  private:
   void LoadFloat(std::string_view key, float& field, float lo, float hi, float fallback);
   void LoadBool(std::string_view key, bool& field);
+  void LoadLanguage();
   template <class T>
   void Store(const T& value, std::string_view key);
   void ApplyFullscreen();
@@ -96,6 +107,7 @@ class Settings : public engine::Component {
   bool _horizontalRemoteOrientation = false;
   bool _buttonIcons = true;
   bool _pauseOnFocusLoss = true;
+  std::string _language;
 };
 
 }  // namespace game

@@ -107,6 +107,7 @@ std::shared_ptr<LevelStats> Stats::GetLevelStats(std::string id) {
 }
 
 void Stats::OnLevelStart(std::string id) {
+  ++levelStarts;
   time = 0;
   currentLevelStats = GetLevelStats(std::move(id))->Copy();
 }

@@ -55,6 +55,9 @@ class Stats : public engine::Component {
   std::shared_ptr<LevelStats> currentLevelStats;
   // Number of collectables the current level holds, shown after the slash.
   int currentLevelMaxCollectables = 0;
+  // Level starts so far in this run, so that a watcher can tell a new run of a level from
+  // the next scene of the same run (TimeTrials).
+  int levelStarts = 0;
 
   // Recomputes the global score and returns it.
   int globalCollectablesCount();

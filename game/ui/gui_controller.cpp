@@ -1,5 +1,7 @@
 #include "game/ui/gui_controller.h"
 
+#include "engine/platform/language.h"
+
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -79,8 +81,8 @@ void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
 
 std::string GUIController::convertLevelText(const std::string& text) {
   static constexpr std::pair<const char*, const char*> hubs[] = {
-      {"OverWorld1", "OverWorld"},    {"GreenOverWorld", "World 1"}, {"BlueOverWorld", "World 2"},
-      {"PurpleOverWorld", "World 3"}, {"WhiteOverWorld", "World 4"}, {"RedOverWorld", "World 5"}};
+      {"OverWorld1", "OverWorld"},        {"GreenOverWorld", N_("World 1")}, {"BlueOverWorld", N_("World 2")},
+      {"PurpleOverWorld", N_("World 3")}, {"WhiteOverWorld", N_("World 4")}, {"RedOverWorld", N_("World 5")}};
   for (const auto& [part, shown] : hubs)
     if (text.find(part) != std::string::npos) return shown;
   std::string out = text;

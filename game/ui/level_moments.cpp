@@ -1,5 +1,7 @@
 #include "game/ui/level_moments.h"
 
+#include "engine/platform/language.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include "game/level/level_settings.h"
 #include "game/progress/stats.h"
 #include "game/progress/time_text.h"
+#include "game/progress/time_trials.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/hud_layout.h"
 
@@ -36,6 +39,19 @@ engine::Color PulseOf(engine::Color base, float age) {
 
 constexpr float kPulseTime = 1.5f;
 constexpr const char* kDot = " \u00b7 ";  // between the banner's figures on one line
+// A split ahead of the best run's is green, behind it red.
+constexpr engine::Color kAhead{0.45f, 0.9f, 0.5f, 1};
+constexpr engine::Color kBehind{1.0f, 0.42f, 0.38f, 1};
+constexpr engine::Color kEven{0.9f, 0.95f, 0.92f, 1};
+
+// "-0.42" or "+1.10": seconds against the best, two decimals, the sign always shown
+// (U+2212 for minus, as it reads on the card).
+std::string Difference(float seconds) {
+  const float hundredths = std::round(std::fabs(seconds) * 100);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
+  return std::string(seconds < 0 && hundredths > 0 ? "\u2212" : "+") + text;
+}
 
 }  // namespace
 
@@ -50,6 +66,10 @@ void LevelMoments::DeclareFields(engine::FieldList<LevelMoments>& f) {
       .Field("newBest", &LevelMoments::newBest)
       .Field("completeBanner", &LevelMoments::completeBanner)
       .Field("bannerText", &LevelMoments::bannerText)
+      .Field("splitPlate", &LevelMoments::splitPlate)
+      .Field("splitText", &LevelMoments::splitText)
+      .Field("splitHold", &LevelMoments::splitHold)
+      .Field("splitFade", &LevelMoments::splitFade)
       .Field("titleHold", &LevelMoments::titleHold)
       .Field("titleFade", &LevelMoments::titleFade)
       .Field("completeHold", &LevelMoments::completeHold)
@@ -63,6 +83,7 @@ void LevelMoments::Awake() {
   title_.card = titleCard;
   complete_.card = completeCard;
   banner_.card = completeBanner;
+  split_.card = splitPlate;
   for (Fader* f : {&title_, &complete_, &banner_})
     if (engine::GameObject* card = f->card.Get()) card->SetActive(false);
   if (engine::GameObject* banner = completeBanner.Get())
@@ -101,7 +122,10 @@ void LevelMoments::OnSceneLoaded(const engine::SceneInfo& scene) {
   if (!settings || hub) return;
   Stats* stats = RunStats();
   const std::shared_ptr<LevelStats> copy = stats ? stats->currentLevelStats : nullptr;
-  if (titledAny_ && copy == titledLevel_) return;  // the same level: a later segment
+  if (titledAny_ && copy == titledLevel_) {  // the same level: a later segment
+    ShowSplit();
+    return;
+  }
   titledAny_ = true;
   titledLevel_ = copy;
   previousTime_ = copy ? copy->bestTime : 0;
@@ -113,6 +137,30 @@ void LevelMoments::ShowTitle(const std::string& number, const std::string& name)
   if (engine::Text* t = titleNumber.Get()) t->text = number;
   if (engine::Text* t = titleName.Get()) t->text = name;
   Begin(title_, titleHold, titleFade);
+}
+
+void LevelMoments::ShowSplit() {
+  const TimeTrials* trials = TimeTrials::instance.Get();
+  if (!trials || !trials->lastSplit() || !splitPlate.Get()) return;
+  const TimeTrials::Split& split = *trials->lastSplit();
+  std::string text = engine::Tr("Split") + (" " + std::to_string(split.number) + "  " + TimeText(split.time));
+  engine::Color color = kEven;
+  if (split.best > 0) {
+    const float d = split.time - split.best;
+    text += "  " + Difference(d);
+    color = std::round(d * 100) < 0 ? kAhead : std::round(d * 100) > 0 ? kBehind : kEven;
+  }
+  lastSplitText_ = text;
+  if (engine::Text* t = splitText.Get()) {
+    t->text = text;
+    t->color = engine::Color{color.r, color.g, color.b, t->color.a};
+  }
+  Stop(split_);
+  if (auto* rt = splitPlate->GetComponent<engine::RectTransform>()) {
+    const HudLayout* hud = GetComponent<HudLayout>();
+    rt->anchoredPosition = {0, -((hud ? hud->bottom() : 0) + bannerGap)};
+  }
+  Begin(split_, splitHold, splitFade);
 }
 
 void LevelMoments::OnLevelEnd() {
@@ -135,17 +183,30 @@ void LevelMoments::ShowComplete() {
   if (auto it = runBests_.find(stats->currentLevelStats->id);
       it != runBests_.end() && (known <= 0 || it->second < known))
     known = it->second;
+  // With the time trials the best is the fastest kept run (the save's time is the last).
+  const TimeTrials* trials = TimeTrials::instance.Get();
+  if (trials) known = trials->bestTimeBefore();
   lastNewBest_ = known > 0 && run < known;
   lastBestTime_ = known > 0 ? std::min(run, known) : run;
   runBests_[stats->currentLevelStats->id] = lastBestTime_;
-  if (engine::Text* t = completeTime.Get()) t->text = "Time  " + TimeText(run);
-  if (engine::Text* t = completeBest.Get()) t->text = "Best  " + TimeText(lastBestTime_);
+  std::string timeLine = engine::Tr("Time") + ("  " + TimeText(run));
+  if (trials) {
+    lastMedal_ = trials->targets().MedalFor(run);
+    if (lastMedal_ != Medal::None) timeLine += "   " + std::string(engine::Tr(MedalName(lastMedal_)));
+  }
+  if (engine::Text* t = completeTime.Get()) t->text = timeLine;
+  // Against a best from before: how far ahead or behind this run finished.
+  std::string best = engine::Tr("Best") + ("  " + TimeText(lastBestTime_));
+  if (known > 0) best += "   " + Difference(run - known);
+  lastBestText_ = best;
+  if (engine::Text* t = completeBest.Get()) t->text = best;
   if (engine::Text* t = completeCount.Get())
     t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
-  bannerTimes_ = "Time " + TimeText(run) + kDot + "Best " + TimeText(lastBestTime_);
+  bannerTimes_ =
+      engine::Tr("Time") + (" " + TimeText(run)) + kDot + engine::Tr("Best") + " " + TimeText(lastBestTime_);
   bannerCount_ = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables) +
-                 (lastNewBest_ ? kDot + std::string("New best!") : "");
+                 (lastNewBest_ ? kDot + std::string(engine::Tr("New best!")) : "");
   if (lastNewBest_) {
     if (GUIController* hud = GUIController::instance.Get())
       if (engine::Text* t = hud->timeText.Get()) {
@@ -188,7 +249,7 @@ void LevelMoments::PlaceBanner() {
   const int lines = oneLine ? 1 : 3;
   if (engine::Text* t = bannerText.Get(); t && lines != bannerLines_) {
     const char* between = oneLine ? kDot : "\n";
-    t->text = "Level complete" + (between + bannerTimes_) + between + bannerCount_;
+    t->text = engine::Tr("Level complete") + (between + bannerTimes_) + between + bannerCount_;
     bannerLines_ = lines;
   }
 }
@@ -236,11 +297,12 @@ void LevelMoments::Update() {
   // The pause menu takes the middle of the screen: a card still up when the game is
   // paused goes at once rather than lie over its buttons.
   if (engine().time().timeScale() == 0)
-    for (Fader* f : {&title_, &complete_, &banner_}) Stop(*f);
+    for (Fader* f : {&title_, &complete_, &banner_, &split_}) Stop(*f);
   Advance(title_, dt);
   Advance(complete_, dt);
   if (banner_.running) PlaceBanner();  // the window or the HUD's rows may change
   Advance(banner_, dt);
+  Advance(split_, dt);
   if (pulseAge_ < 0) return;
   pulseAge_ += dt;
   engine::Text* hudTime = nullptr;

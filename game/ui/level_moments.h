@@ -39,6 +39,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/level/level_settings.h"
 #include "game/progress/level_stats.h"
 
 namespace game {
@@ -61,6 +62,13 @@ class LevelMoments : public engine::Component {
   // The banner: a plate anchored at the top centre with one text child.
   engine::Ref<engine::GameObject> completeBanner;
   engine::Ref<engine::Text> bannerText;
+  // The split: a small plate under the HUD's rows when a level's next segment loads, with
+  // the level time at the segment's end and, against the best run, how far ahead (green)
+  // or behind (red).
+  engine::Ref<engine::GameObject> splitPlate;
+  engine::Ref<engine::Text> splitText;
+  float splitHold = 2.0f;
+  float splitFade = 0.4f;
   float titleHold = 1.0f;  // seconds at full strength
   float titleFade = 0.5f;
   float completeHold = 2.4f;
@@ -78,6 +86,9 @@ class LevelMoments : public engine::Component {
   bool lastWasNewBest() const { return lastNewBest_; }
   float lastRunTime() const { return lastRunTime_; }
   float lastBestTime() const { return lastBestTime_; }
+  const std::string& lastBestText() const { return lastBestText_; }
+  const std::string& lastSplitText() const { return lastSplitText_; }
+  Medal lastMedal() const { return lastMedal_; }
 
   static constexpr engine::Color kPulse{1.0f, 0.84f, 0.37f, 1};
 
@@ -102,12 +113,16 @@ class LevelMoments : public engine::Component {
   // Hides the card of `fader` at once, its alphas back as authored.
   void Stop(Fader& fader);
   void OnLevelEnd();
+  // Shows the run's last split, if the time trials have one.
+  void ShowSplit();
   // Ends the level-complete card and shows its figures on the banner.
   void ShowBanner();
   // Sizes and places the banner under the HUD's rows for the canvas's current size.
   void PlaceBanner();
 
-  Fader title_, complete_, banner_;
+  Fader title_, complete_, banner_, split_;
+  std::string lastBestText_, lastSplitText_;
+  Medal lastMedal_ = Medal::None;
   engine::Vec2 bannerSize_;  // the banner's authored size, canvas units
   // The last card's figures for the banner: the times, and the count with the new best.
   std::string bannerTimes_, bannerCount_;

@@ -1,5 +1,6 @@
 #include "game/ui/options_manager.h"
 
+#include "engine/platform/language.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -12,13 +13,15 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Field("buttonsIcons", &OptionsManager::buttonsIcons)
       .Field("sensitivity", &OptionsManager::sensitivity)
       .Field("pauseOnFocusLoss", &OptionsManager::pauseOnFocusLoss)
+      .Field("languageLabel", &OptionsManager::languageLabel)
       .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
       .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
       .Operation("SetSensitivy", &OptionsManager::SetSensitivy)
       .Operation("SetFullscreen", &OptionsManager::SetFullscreen)
       .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
       .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons)
-      .Operation("SetPauseOnFocusLoss", &OptionsManager::SetPauseOnFocusLoss);
+      .Operation("SetPauseOnFocusLoss", &OptionsManager::SetPauseOnFocusLoss)
+      .Operation("NextLanguage", &OptionsManager::NextLanguage);
 }
 
 void OptionsManager::Start() {
@@ -31,6 +34,31 @@ void OptionsManager::Start() {
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
+  ShowLanguage();
+}
+
+void OptionsManager::NextLanguage() {
+  Settings* s = Settings::instance.Get();
+  if (!s) return;
+  const auto& languages = engine::Language::Languages();
+  std::string next;  // after the last language: the system's
+  if (s->language().empty()) {
+    next = languages.front().code;
+  } else {
+    for (size_t i = 0; i + 1 < languages.size(); ++i)
+      if (s->language() == languages[i].code) next = languages[i + 1].code;
+  }
+  s->set_language(next);
+  ShowLanguage();
+}
+
+void OptionsManager::ShowLanguage() {
+  engine::Text* label = languageLabel.Get();
+  Settings* s = Settings::instance.Get();
+  if (!label || !s) return;
+  label->text = N_("System");
+  for (const auto& l : engine::Language::Languages())
+    if (s->language() == l.code) label->text = l.name;
 }
 
 void OptionsManager::SetMusicVolume(float volume) {

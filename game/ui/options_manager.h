@@ -13,6 +13,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 namespace game {
@@ -20,7 +21,7 @@ namespace game {
 class OptionsManager : public engine::Component {
  public:
   // Authored: musicSlider, sfxSlider, fullscreen, remoteOrientation, buttonsIcons,
-  // sensitivity, pauseOnFocusLoss.
+  // sensitivity, pauseOnFocusLoss, languageLabel.
   static void DeclareFields(engine::FieldList<OptionsManager>& f);
 
   engine::Ref<engine::Slider> musicSlider;
@@ -30,6 +31,7 @@ class OptionsManager : public engine::Component {
   engine::Ref<engine::Toggle> buttonsIcons;
   engine::Ref<engine::Slider> sensitivity;
   engine::Ref<engine::Toggle> pauseOnFocusLoss;
+  engine::Ref<engine::Text> languageLabel;  // names the language setting
 
   void SetMusicVolume(float volume);
   void SetSfxVolume(float volume);
@@ -38,9 +40,15 @@ class OptionsManager : public engine::Component {
   void SetHorizontalRemoteOrientation(bool rotate);
   void SetButtonIcons(bool icons);
   void SetPauseOnFocusLoss(bool pause);
+  // Steps the language setting on: the system's, then each language the game has, then
+  // the system's again; the label names the new choice.
+  void NextLanguage();
 
  protected:
   void Start() override;
+
+ private:
+  void ShowLanguage();
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ void SaveProblemNotice::Update() {
     if (!SaveProblem::Any()) return;
     _shown = true;
     _left = seconds;
-    if (engine::Text* t = label.Get()) t->text = SaveProblem::Text();
+    if (engine::Text* t = label.Get()) t->text = SaveProblem::ShownText();
     if (engine::GameObject* p = panel.Get()) p->SetActive(true);
     return;
   }

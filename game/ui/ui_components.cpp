@@ -6,6 +6,7 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/hud_clear_view.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/key_button.h"
 #include "game/ui/level_moments.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
   r.Register<HudLayout>("HudLayout");
+  r.Register<HudClearView>("HudClearView");
   r.Register<LevelMoments>("LevelMoments");
   r.Register<LevelOnlyControls>("LevelOnlyControls");
   r.Register<NiceSceneTransition>("NiceSceneTransition");

@@ -23,7 +23,13 @@ add_test(NAME app.help_version_and_usage
 # Installs into a temporary prefix and runs the installed program from another folder.
 add_test(NAME app.installed_program_runs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_install
-                 -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
+                 -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${GRAVBALL_APP_ID} -DBIN_DIR=${CMAKE_INSTALL_BINDIR}
+                 -DCONTENT_DIR=${GRAVBALL_INSTALL_CONTENTDIR} -DDOC_FILES=${GRAVBALL_INSTALL_DOC_FILES}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/install.cmake)
+# Every shipped text is in the template, and each translation is whole and compiles.
+add_test(NAME app.translations_are_whole
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DEXTRACT=$<TARGET_FILE:extract_texts>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_translations -P ${CMAKE_CURRENT_SOURCE_DIR}/app/translations.cmake)
 # No display, an unwritable data folder, an unknown scene, --option=value, bad pad mappings.
 add_test(NAME app.edges
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_edges
@@ -137,3 +143,11 @@ add_test(NAME app.game_route_replays
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/app/game_route.cmake)
 set_tests_properties(app.game_route_replays PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# Time trials: the best run of G-1 kept, replayed, raced as a ghost and refused when
+# damaged (tests/app/time_trials.cmake).
+add_test(NAME app.time_trials_keep_replay_and_race_the_best_run
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_time_trials
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/app/time_trials.cmake)
+set_tests_properties(app.time_trials_keep_replay_and_race_the_best_run
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

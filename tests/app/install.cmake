@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix and runs the installed program from another
-# folder: it must find its content in PREFIX/share/gravball by itself, play the demo
+# folder: it must find its content in PREFIX/CONTENT_DIR (share/gravball, or
+# share/games/gravball as the Debian package lays it out) by itself, play the demo
 # scene headless and pass --check. A missing install rule fails here. Then the ways to
 # point it elsewhere: GRAVBALL_ASSETS_DIR and --assets win over the installed content,
 # and with no content anywhere it names where it looked.
@@ -12,11 +13,16 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}\n${err}")
 endif()
 
-set(gravball ${prefix}/bin/gravball)
-foreach(f bin/gravball share/gravball/scenes/index.json share/gravball/templates/ball.json
-          share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
-          share/icons/hicolor/scalable/apps/${APP_ID}.svg share/icons/hicolor/48x48/apps/${APP_ID}.png
-          share/icons/hicolor/256x256/apps/${APP_ID}.png share/doc/gravball/copyright)
+set(gravball ${prefix}/${BIN_DIR}/gravball)
+set(installed_files ${BIN_DIR}/gravball ${CONTENT_DIR}/scenes/index.json ${CONTENT_DIR}/templates/ball.json
+    share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg share/icons/hicolor/48x48/apps/${APP_ID}.png
+    share/icons/hicolor/256x256/apps/${APP_ID}.png share/man/man6/gravball.6.gz
+    share/locale/de/LC_MESSAGES/gravball.mo share/locale/es/LC_MESSAGES/gravball.mo)
+if(DOC_FILES)
+  list(APPEND installed_files share/doc/gravball/copyright)
+endif()
+foreach(f ${installed_files})
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -24,7 +30,7 @@ endforeach()
 # Every shipped scene is installed (the build list names them).
 file(GLOB scenes RELATIVE ${SOURCE}/assets ${SOURCE}/assets/scenes/*.json ${SOURCE}/assets/templates/*.json)
 foreach(s ${scenes})
-  if(NOT EXISTS ${prefix}/share/gravball/${s})
+  if(NOT EXISTS ${prefix}/${CONTENT_DIR}/${s})
     message(FATAL_ERROR "content not installed: ${s}")
   endif()
 endforeach()
@@ -43,7 +49,7 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "world hash [0-9a-f]+")
   message(FATAL_ERROR "the installed program did not play the demo scene (${rc}):\n${out}")
 endif()
 installed(out rc ${gravball} --check)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "content check passed: ${prefix}/share/gravball")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "content check passed: ${prefix}/${CONTENT_DIR}")
   message(FATAL_ERROR "the installed program's --check did not pass on its installed content (${rc}):\n${out}")
 endif()
 
@@ -63,9 +69,9 @@ if(rc EQUAL 0 OR NOT out MATCHES "Demo.json")
 endif()
 
 # No content where the program looks: exit 1 with every place named.
-file(RENAME ${prefix}/share/gravball ${prefix}/share/gravball-moved)
+file(RENAME ${prefix}/${CONTENT_DIR} ${prefix}/${CONTENT_DIR}-moved)
 installed(out rc ${gravball} --headless --scene Demo --frames 1 --data-dir ${WORK}/data)
-if(NOT rc EQUAL 1 OR NOT out MATCHES "no game content found" OR NOT out MATCHES "${prefix}/share/gravball")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "no game content found" OR NOT out MATCHES "${prefix}/${CONTENT_DIR}")
   message(FATAL_ERROR "without content the installed program did not say where it looked (${rc}):\n${out}")
 endif()
 installed(out rc ${gravball} --check --assets ${WORK}/no-such-folder)

@@ -27,10 +27,15 @@ void Register() {
   RegisterGameComponents();
 }
 
-std::string Settings(bool hub) {
+std::string Settings(bool hub, const std::string& more = "") {
   return std::string(
              R"({"name": "Level Settings", "components": [{"type": "LevelSettings", "isOverworld": )") +
-         (hub ? "true" : "false") + "}]}";
+         (hub ? "true" : "false") + more + "}]}";
+}
+// The settings of a level's first scene, with its three target times.
+std::string LevelStart(
+    const std::string& targets = R"(, "goldTime": 10, "silverTime": 14, "bronzeTime": 20)") {
+  return Settings(false, targets);
 }
 std::string Entrance(const std::string& name, const std::string& level, int requirement, int max,
                      const std::string& portalId) {
@@ -56,9 +61,9 @@ struct Game {
       {"GreenOverWorld",
        {Settings(true), Entrance("E1", "L-1", 0, 3, "hub-l1"), Entrance("E2", "L-2", 2, 0, "hub-l2"),
         Entrance("Gate", "BlueOverWorld", 3, 0, "hub-gate")}},
-      {"L-1", {Settings(false), Gem("A", "l1-a"), Gem("B", "l1-b"), Portal("segment", "L-1-2", "l1-seg")}},
+      {"L-1", {LevelStart(), Gem("A", "l1-a"), Gem("B", "l1-b"), Portal("segment", "L-1-2", "l1-seg")}},
       {"L-1-2", {Settings(false), Gem("C", "l1-c"), Portal("levelEnd", "GreenOverWorld", "l1-end")}},
-      {"L-2", {Settings(false), Portal("levelEnd", "GreenOverWorld", "l2-end")}},
+      {"L-2", {LevelStart(), Portal("levelEnd", "GreenOverWorld", "l2-end")}},
       {"BlueOverWorld", {Settings(true), Portal("levelBegin", "GreenOverWorld", "blue-back")}}};
   std::vector<std::string> buildList{"GreenOverWorld", "L-1", "L-1-2", "L-2", "BlueOverWorld"};
 
@@ -115,6 +120,14 @@ TEST(ContentRules, EachBrokenRuleIsReportedWithFileObjectAndField) {
       {"a wrong maximum",
        [](Game& g) { g.scenes["GreenOverWorld"][1] = Entrance("E1", "L-1", 0, 13, "hub-l1"); },
        {"object \"E1\"", "\"maxCollectables\"", "13, but the level \"L-1\" holds 3"}},
+      {"a level without its target times",
+       [](Game& g) { g.scenes["L-2"][0] = LevelStart(R"(, "goldTime": 10, "silverTime": 14)"); },
+       {"L-2", "object \"Level Settings\"", "\"bronzeTime\"", "missing"}},
+      {"target times out of order",
+       [](Game& g) {
+         g.scenes["L-1"][0] = LevelStart(R"(, "goldTime": 15, "silverTime": 14, "bronzeTime": 20)");
+       },
+       {"L-1", "object \"Level Settings\"", "out of order"}},
   };
   for (const Case& c : cases) {
     Game g;
@@ -135,7 +148,7 @@ TEST(ContentRules, AWorldBehindAGateCountsOnlyOnceItsGateOpens) {
   // its own collectable to open.
   Game g;
   g.scenes["BlueOverWorld"].push_back(Entrance("E4", "L-4", 3, 1, "blue-l4"));
-  g.scenes["L-4"] = {Settings(false), Gem("D", "l4-d"), Portal("levelEnd", "BlueOverWorld", "l4-end")};
+  g.scenes["L-4"] = {LevelStart(), Gem("D", "l4-d"), Portal("levelEnd", "BlueOverWorld", "l4-end")};
   g.buildList.push_back("L-4");
   EXPECT_EQ(Joined(g.Check()), "");
   g.scenes["BlueOverWorld"].back() = Entrance("E4", "L-4", 4, 1, "blue-l4");

@@ -78,5 +78,18 @@ TEST_F(LevelSettingsTest, WithoutAGameManagerAHubDoesNothing) {
   EXPECT_TRUE(folder.Files().empty());
 }
 
+// A medal is earned at or under its time; a level without all three times gives none.
+TEST(TargetTimesTest, MedalsAtTheirBoundaries) {
+  const TargetTimes t{10, 14, 20};
+  const struct {
+    float time;
+    Medal medal;
+  } cases[] = {{9.99f, Medal::Gold},    {10, Medal::Gold},   {10.01f, Medal::Silver}, {14, Medal::Silver},
+               {14.01f, Medal::Bronze}, {20, Medal::Bronze}, {20.01f, Medal::None},   {0, Medal::None}};
+  for (const auto& c : cases) EXPECT_EQ(t.MedalFor(c.time), c.medal) << c.time;
+  EXPECT_EQ((TargetTimes{10, 14, 0}).MedalFor(5), Medal::None) << "no bronze time: no medals";
+  EXPECT_STREQ(MedalName(Medal::Silver), "Silver");
+}
+
 }  // namespace
 }  // namespace game

@@ -72,6 +72,9 @@ std::vector<Widget> HudWidgets(GUIController& hud) {
     if (hud.mods[i]) add("card " + std::to_string(i + 1), *hud.mods[i]);
   for (engine::Text* t : {hud.timeText.Get(), hud.levelText.Get(), hud.collectablesText.Get()})
     if (t) add(t->gameObject().name(), t->gameObject());
+  // The gem beside the count.
+  for (engine::Transform* child : hud.transform().children())
+    if (child->gameObject().name() == "Gem") add("gem icon", child->gameObject());
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Moving and rotating platforms through the physics step and the tweens: the moving
-// platform's set-up, reversal once per touching object and never by a ball, riding and
-// pushing; the rotating platform's alternating search, its tween parameters, the return
-// to its origin and its contact rule.
+// platform's set-up, reversal once per touching object and never by a ball or by debris,
+// turning back when blocked, riding and pushing; the rotating platform's alternating search, its tween
+// parameters, the return to its origin and its contact rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +96,45 @@ TEST_F(MovingPlatformTest, TwoWallsAtOnceReverseItOnlyOnce) {
   f.Step(30);
   EXPECT_EQ(Platform()->direction, (V2{-1, 0}));  // the second contact did not turn it again
   EXPECT_LT(X(), 0.5f);
+}
+
+TEST_F(MovingPlatformTest, DebrisNeitherTurnsItBackNorHidesTheWallBehindIt) {
+  // A burst ball's piece (category 4, its mask without the balls' 2) floats in the way and
+  // is still touching when the platform reaches the wall: the wall turns it back.
+  ASSERT_TRUE(f.Load(MovingPlatform(0, 0, R"("speed": 3)") + ", " +
+                     R"({"name": "Piece", "transform": {"position": [1.15, 0]}, "components": [
+                          {"type": "Rigidbody2D", "gravityScale": 0, "mass": 0.2},
+                          {"type": "BoxCollider2D", "size": [0.16, 0.16], "collisionCategory": 4,
+                           "collisionMask": 65533}]})" +
+                     ", " + BoxObject("Wall", "Wall", 4, 0, 1, 4)));
+  int frames = 0;
+  while (Platform()->direction == V2{1, 0} && frames++ < 200) f.Step();
+  EXPECT_EQ(Platform()->direction, (V2{-1, 0}));
+  EXPECT_EQ(Platform()->collidedObject.Get(), f.Find("Wall"));
+  EXPECT_GT(X(), 1.9f) << "turned back at the wall, not at the piece";
+}
+
+TEST_F(MovingPlatformTest, ABlockedPlatformTurnsBackOnItsOwn) {
+  // The wall's contact begins while another contact holds the platform (so it is ignored,
+  // as the rule says): pressed against the wall, it turns back after blockedSteps steps.
+  ASSERT_TRUE(f.Load(MovingPlatform(0, 0, R"("speed": 3)") + ", " +
+                     BoxObject("Holder", "Untagged", 0, -3, 1, 1) + ", " +
+                     BoxObject("Wall", "Wall", 3, 0, 1, 4)));
+  MovingPlatformController* p = Platform();
+  p->collidedObject = f.Find("Holder");
+  float last = X();
+  int still = 0, frames = 0;
+  while (p->direction == V2{1, 0} && frames++ < 200) {
+    f.Step();
+    still = X() - last < 1e-4f ? still + 1 : 0;
+    last = X();
+  }
+  EXPECT_EQ(p->direction, (V2{-1, 0}));
+  EXPECT_NEAR(X(), 1.5f, 0.1f) << "at the wall";
+  EXPECT_GE(still, p->blockedSteps - 1);
+  EXPECT_LE(still, p->blockedSteps + 1) << "turned back soon after it stopped";
+  f.Step(20);
+  EXPECT_LT(X(), 1.0f) << "and travels the other way";
 }
 
 TEST_F(MovingPlatformTest, ToggleDirectionFlipsEachAxisAndKeepsOtherValues) {

@@ -106,8 +106,10 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     const char* best;
     bool newBest;
   };
-  const Case cases[] = {
-      {40, 31.5f, "00:31:50", true}, {20, 31.5f, "00:20:00", false}, {0, 31.5f, "00:31:50", false}};
+  // With a best from before, the card also says how far ahead or behind this run came.
+  const Case cases[] = {{40, 31.5f, "00:31:50   \u22128.50", true},
+                        {20, 31.5f, "00:20:00   +11.50", false},
+                        {0, 31.5f, "00:31:50", false}};
   for (const Case& c : cases) {
     NewRun();
     Start("Boot", "");
@@ -139,7 +141,7 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     EXPECT_FALSE(CompleteShown()) << where;
     ASSERT_TRUE(BannerShown()) << where;
     EXPECT_EQ(moments->bannerText->text, std::string("Level complete \u00b7 Time 00:31:50 \u00b7 Best ") +
-                                             c.best + " \u00b7 3 / 13" +
+                                             std::string(c.best).substr(0, 8) + " \u00b7 3 / 13" +
                                              (c.newBest ? " \u00b7 New best!" : ""))
         << where;
     Seconds(moments->bannerHold + moments->bannerFade + 0.1f);
@@ -156,8 +158,9 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
   NewRun();
   Start("Boot", "");
   PutLevel("G-2", 20, {});
-  for (const Run& r : {Run{31.5f, "Best  00:20:00", false}, Run{25, "Best  00:20:00", false},
-                       Run{18, "Best  00:18:00", true}, Run{19, "Best  00:18:00", false}}) {
+  for (const Run& r :
+       {Run{31.5f, "Best  00:20:00   +11.50", false}, Run{25, "Best  00:20:00   +5.00", false},
+        Run{18, "Best  00:18:00   \u22122.00", true}, Run{19, "Best  00:18:00   +1.00", false}}) {
     stats()->OnLevelStart("G-2");
     LoadNext("G-2", R"("isOverworld": false)");
     stats()->time = r.time;

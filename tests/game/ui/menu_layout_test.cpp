@@ -1,4 +1,5 @@
-// The shipped menus in windows of every shape, 4:3 to 21:9 and portrait: every text and
+// The shipped menus in windows of every shape, 4:3 to 21:9 and portrait, in every
+// language the game has (the longest translation included): every text and
 // every control of the main menu, the options and the credits lies whole inside the
 // window, and every text inside its own rectangle (nothing cut at the sides, nothing
 // spilling over its neighbours).
@@ -6,6 +7,7 @@
 
 #include <string>
 
+#include "engine/platform/language.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
@@ -46,6 +48,7 @@ TEST(MenuLayoutTest, EveryMenuIsWholeInsideTheWindowInEveryShape) {
   {
     gbtest::TempDataFolder folder;
     gbtest::CoreFixture f(gbtest::ShippedContent());
+    engine::Language::Init(GRAVBALL_TEST_LOCALE_DIR);
     ASSERT_TRUE(f.engine.scenes().LoadSceneNow("MainMenu"));
     f.Step(10);
     MenuController* menus = GameManager::instance->menuController.Get();
@@ -56,26 +59,30 @@ TEST(MenuLayoutTest, EveryMenuIsWholeInsideTheWindowInEveryShape) {
     const struct {
       int w, h;
     } sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080}, {720, 1280}, {600, 900}};
-    for (const char* panel : {"Main", "Options", "Credits"}) {
-      if (std::string(panel) != "Main") menus->_animator->SetTrigger(panel);
-      f.Step(10);
-      ASSERT_TRUE(f.Find(std::string("GameManager/Menus/") + panel)->activeSelf()) << panel;
-      for (const auto& s : sizes) {
-        const std::string where = std::string(panel) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
-        f.engine.render()->SetTargetSize(s.w, s.h);
-        auto frame = engine::OffscreenTarget::Create(s.w, s.h);
-        ASSERT_TRUE(frame);
-        for (int i = 0; i < 2; ++i) {
-          f.Step(1);
-          f.engine.render()->DrawInto(frame->target(), 1);
+    for (const auto& language : engine::Language::Languages())
+      for (const char* panel : {"Main", "Options", "Credits"}) {
+        engine::Language::Use(language.code);
+        if (std::string(panel) != "Main") menus->_animator->SetTrigger(panel);
+        f.Step(10);
+        ASSERT_TRUE(f.Find(std::string("GameManager/Menus/") + panel)->activeSelf()) << panel;
+        for (const auto& s : sizes) {
+          const std::string where = std::string(language.code) + " " + panel + " " + std::to_string(s.w) +
+                                    "x" + std::to_string(s.h);
+          f.engine.render()->SetTargetSize(s.w, s.h);
+          auto frame = engine::OffscreenTarget::Create(s.w, s.h);
+          ASSERT_TRUE(frame);
+          for (int i = 0; i < 2; ++i) {
+            f.Step(1);
+            f.engine.render()->DrawInto(frame->target(), 1);
+          }
+          const UiRect whole{{0, 0}, canvas->size()};
+          ExpectWhole(*f.Find(std::string("GameManager/Menus/") + panel), whole, where);
         }
-        const UiRect whole{{0, 0}, canvas->size()};
-        ExpectWhole(*f.Find(std::string("GameManager/Menus/") + panel), whole, where);
+        if (std::string(panel) != "Main") menus->_animator->SetTrigger("Back");
+        f.Step(10);
       }
-      if (std::string(panel) != "Main") menus->_animator->SetTrigger("Back");
-      f.Step(10);
-    }
   }
+  engine::Language::Use("");
   GameSaveManager::SetTarget(GameSaveManager::BuildTarget());
 }
 

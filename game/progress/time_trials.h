@@ -1,0 +1,134 @@
+// Time trials: keeps every finished level run as a replay, the fastest one as the level's
+// best (RunRecords), races the best as a ghost and plays a stored run back.
+//
+// A level run begins at the load of the level's first scene after the statistics started
+// the level (an entrance, or Start on a fresh game), goes on through its segments' scenes
+// and ends at the level-end event; any other scene load in between (the pause menu's way
+// out) drops it. At its start the run's random generator is seeded anew, so that the run
+// is its input alone (the ball forgets the last scene and the physics steps start afresh
+// at every load). Each frame the component writes the input's changes and, on frames in
+// which game time goes on, one ghost sample: where the ball is.
+//
+// The ghost: while a level that has a best run (not stale) is played, a copy of
+// `ghostTemplate` follows the best run's samples, one per frame of game time, shown only
+// while that run's ball was shown in the same segment. It is only drawn: it has no body,
+// and the world-state hash leaves it out.
+//
+// Playing back (PlayReplay): the level is loaded as an entrance would load it; at its
+// arrival the random generator gets the record's seed, the input is put in the record's
+// held state and then played from the record's script. Nothing is written: not the save,
+// not the records. The run's own samples are kept to compare with the record's.
+//
+// Sits on the persistent game manager object beside Stats. Subscribes to the scene
+// loader at creation and to the game manager's segment-end and level-end events before
+// its first frame. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_recorder.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/singleton.h"
+#include "engine/scene/template.h"
+#include "game/level/level_settings.h"
+#include "game/progress/run_records.h"
+
+namespace game {
+
+class Stats;
+
+class TimeTrials : public engine::Component {
+ public:
+  // Authored: ghostTemplate, raceGhost.
+  static void DeclareFields(engine::FieldList<TimeTrials>& f);
+  static engine::Singleton<TimeTrials> instance;
+
+  engine::TemplateRef ghostTemplate;  // drawn at the best run's place; nothing else on it
+  bool raceGhost = true;              // show the ghost of the best run
+
+  // The best run of `level` as stored (stale or not); none when there is none.
+  std::optional<BestRun> Best(const std::string& level) const;
+  // The content hash that a run through `scenes` is recorded against.
+  uint64_t ContentHashOf(const std::vector<std::string>& scenes) const;
+
+  // --- the run under way --------------------------------------------------------------
+  bool recording() const { return static_cast<bool>(run_); }
+  // The last finished run (played or replayed) and what became of it.
+  const std::optional<RunRecord>& lastRun() const { return lastRun_; }
+  bool lastRunWasBest() const { return lastRunWasBest_; }
+  // The best time before the last run finished; 0 when there was none.
+  float previousBestTime() const { return previousBestTime_; }
+  // The best time of the level when the run under way (or the last one) began; 0 when
+  // it had none that counts (none, or stale).
+  float bestTimeBefore() const { return bestTimeBefore_; }
+  // The split at the last segment end of the run under way: its number (1 for the first
+  // segment's end), the level time then, and the best run's split at the same end (0
+  // when there is none to compare with).
+  struct Split {
+    int number = 0;
+    float time = 0;
+    float best = 0;
+  };
+  const std::optional<Split>& lastSplit() const { return lastSplit_; }
+  // The target times of the level under way (or of the last one), from its first scene.
+  const TargetTimes& targets() const { return targets_; }
+  // The ghost's object while one is drawn.
+  engine::GameObject* ghost() const { return ghost_.Get(); }
+
+  // --- playing back --------------------------------------------------------------------
+  // Starts playing `record` back: loads its level's first scene through the game manager.
+  // False (and nothing happens) without a game manager or statistics.
+  bool PlayReplay(RunRecord record);
+  bool replaying() const { return replay_ != nullptr; }
+  // The played-back run reached its level end; lastRun() holds it as it played.
+  bool replayFinished() const { return replayFinished_; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Run {
+    RunRecord record;
+    std::ostringstream input;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    bool segmentEnded = false;
+    int segment = 0;
+  };
+  void OnSceneLoaded(const engine::SceneInfo& scene);
+  void OnSegmentEnd();
+  void OnLevelEnd();
+  void BeginRun(const std::string& scene);
+  void MakeGhost();
+  void MoveGhost();
+  Stats* stats() const;
+
+  int scenesLoadedSub_ = -1;
+  bool subscribed_ = false;
+  int levelStartsSeen_ = 0;
+  std::string lastScene_;  // the scene loaded before the one now loading
+  std::unique_ptr<Run> run_;
+  std::unique_ptr<RunRecord> replay_;  // the record being played back
+  bool replayArriving_ = false;
+  bool replayFinished_ = false;
+  std::optional<BestRun> raced_;  // the level's best run (not stale): the ghost and the splits
+  size_t ghostIndex_ = 0;
+  engine::Ref<engine::GameObject> ghost_;
+  std::optional<RunRecord> lastRun_;
+  bool lastRunWasBest_ = false;
+  float previousBestTime_ = 0;
+  float bestTimeBefore_ = 0;
+  TargetTimes targets_;
+  std::optional<Split> lastSplit_;
+};
+
+}  // namespace game
