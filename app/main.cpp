@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -226,9 +228,94 @@ std::optional<game::RunRecord> ReadReplay(const std::string& path, engine::Engin
   return r;
 }
 
-// --replay FILE: plays a kept level run from its level's load to its end, as the game
-// would, and prints its time and the world hash; checks that the ball went the way the
-// record says it went. Writes neither the save nor the records.
+// The input of a replay watched in a window: the window's own queue is drained every
+// frame; its quit requests go on to the game, and the keys that steer the watching are
+// kept for the watch loop; everything else of the window (keys, pads, pointer) is
+// dropped, so the frames play only the replay's input once it is set.
+class WatchSource : public engine::InputSource {
+ public:
+  explicit WatchSource(std::unique_ptr<engine::InputSource> window) : window_(std::move(window)) {}
+  void SetScript(engine::InputScript script) {
+    script_ = std::make_unique<engine::ScriptInputSource>(std::move(script));
+  }
+  void Poll(std::vector<engine::InputEvent>& out) override {
+    PollWindow();
+    for (const engine::InputEvent& e : windowEvents_)
+      if (e.type == engine::InputEvent::Type::Quit) out.push_back(e);
+    if (script_) script_->Poll(out);
+  }
+  // Drains the window's queue without playing a frame (while the watching is paused).
+  void PollWindow() {
+    windowEvents_.clear();
+    window_->Poll(windowEvents_);
+    for (const engine::InputEvent& e : windowEvents_) {
+      if (e.type == engine::InputEvent::Type::KeyDown) keys_.push_back(e.key);
+      if (e.type == engine::InputEvent::Type::Quit) quit_ = true;
+    }
+  }
+  // The watch keys pressed since the last call.
+  std::vector<engine::Key> TakeKeys() { return std::exchange(keys_, {}); }
+  bool quit() const { return quit_; }
+
+ private:
+  std::unique_ptr<engine::InputSource> window_;
+  std::unique_ptr<engine::ScriptInputSource> script_;
+  std::vector<engine::InputEvent> windowEvents_;
+  std::vector<engine::Key> keys_;
+  bool quit_ = false;
+};
+
+// Starts playing `record` back in `e`: its level opened on its own (or, for a run begun by
+// Start on a fresh game, its main menu), then entered as the run entered it. Returns the
+// time trials playing it, or null (after printing why) when the level did not start.
+game::TimeTrials* StartReplay(engine::Engine& e, const game::RunRecord& record, const std::string& file,
+                              const std::function<void(engine::InputScript)>& install) {
+  const float dt = 1.0f / 60.0f;
+  if (!e.scenes().LoadSceneNow(record.newGame ? record.startScene : record.scenes.front())) return nullptr;
+  game::TimeTrials* trials = nullptr;
+  for (int i = 0; i < 600 && !trials; ++i) {
+    e.Frame(dt);
+    game::TimeTrials* t = game::TimeTrials::instance.Get();
+    const game::GameManager* gm = game::GameManager::instance.Get();
+    const game::MultiplayerController* players = gm ? gm->multiplayerController.Get() : nullptr;
+    const bool ready = record.newGame ? i >= 30
+                                      : players && !players->balls.empty() && players->balls.front() &&
+                                            players->balls.front()->gameObject().activeInHierarchy();
+    if (t && ready) trials = t;
+  }
+  if (trials) trials->installReplayInput = install;
+  if (!trials || !trials->PlayReplay(record)) {
+    std::fprintf(stderr, "gravball: %s: the level did not start (no game manager or ball)\n", file.c_str());
+    return nullptr;
+  }
+  return trials;
+}
+
+// What a played-back run came to against its record; prints it and the world hash.
+int ReportReplay(engine::Engine& e, const game::TimeTrials& trials, const game::RunRecord& record, int ran) {
+  const std::optional<game::RunRecord>& played = trials.lastRun();
+  if (!trials.replayFinished() || !played) {
+    std::printf("replay of %s did not reach the level's end in %d frames\n", record.level.c_str(), ran);
+    return 1;
+  }
+  size_t same = 0;
+  const size_t n = std::min(played->ghost.size(), record.ghost.size());
+  while (same < n && played->ghost[same] == record.ghost[same]) ++same;
+  const bool matches =
+      same == n && played->ghost.size() == record.ghost.size() && played->time == record.time;
+  std::printf("replay of %s: time %.3f s (recorded %.3f s), %d frames, %zu splits\n", record.level.c_str(),
+              played->time, record.time, played->frames, played->splits.size());
+  if (matches)
+    std::printf("the ball took the recorded path (%zu samples)\n", n);
+  else
+    std::printf("the ball left the recorded path at sample %zu of %zu\n", same, record.ghost.size());
+  std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
+  return matches ? 0 : 1;
+}
+
+// --replay FILE --headless: plays a kept level run from its level's load to its end, as
+// the game would, and prints its time and the world hash; checks that the ball went the
+// way the record says it went. Writes neither the save nor the records.
 int RunReplay(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
   engine::EngineConfig config;
@@ -240,51 +327,105 @@ int RunReplay(const app::Options& o, const std::filesystem::path& assets) {
   if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
   std::optional<game::RunRecord> record = ReadReplay(o.replayFile, e);
   if (!record) return 1;
-  const float dt = 1.0f / 60.0f;
-  // A run begun by Start on a fresh game is played from its main menu. Any other: the
-  // level opened on its own makes the game manager and the ball, then the level is
-  // entered as from a hub, which is where its runs begin.
-  if (!e.scenes().LoadSceneNow(record->newGame ? record->startScene : record->scenes.front())) return 1;
-  game::TimeTrials* trials = nullptr;
-  for (int i = 0; i < 600 && !trials; ++i) {
-    e.Frame(dt);
-    game::TimeTrials* t = game::TimeTrials::instance.Get();
-    const game::GameManager* gm = game::GameManager::instance.Get();
-    const game::MultiplayerController* players = gm ? gm->multiplayerController.Get() : nullptr;
-    const bool ready = record->newGame ? i >= 30
-                                       : players && !players->balls.empty() && players->balls.front() &&
-                                             players->balls.front()->gameObject().activeInHierarchy();
-    if (t && ready) trials = t;
-  }
-  if (!trials || !trials->PlayReplay(*record)) {
-    std::fprintf(stderr, "gravball: %s: the level did not start (no game manager or ball)\n",
-                 o.replayFile.c_str());
-    return 1;
-  }
+  game::TimeTrials* trials = StartReplay(e, *record, o.replayFile, {});
+  if (!trials) return 1;
   const int limit = record->frames + 600;
   int ran = 0;
   while (!trials->replayFinished() && ran < limit && !e.application().quitRequested()) {
-    e.Frame(dt);
+    e.Frame(1.0f / 60.0f);
     ++ran;
   }
-  const std::optional<game::RunRecord>& played = trials->lastRun();
-  if (!trials->replayFinished() || !played) {
-    std::printf("replay of %s did not reach the level's end in %d frames\n", record->level.c_str(), ran);
-    return 1;
+  return ReportReplay(e, *trials, *record, ran);
+}
+
+// --replay FILE in a window: watching a kept run at its real speed. Space pauses, 1, 2
+// and 4 set the speed (x1, x2, x4), R plays it again from the start, Escape (or closing
+// the window) ends the watching; the caption at the bottom says so. When the run has
+// reached its end the last picture stays for two seconds. Writes nothing.
+int RunWatch(const app::Options& o, const std::filesystem::path& assets) {
+  RegisterAll();
+  std::optional<game::RunRecord> record;
+  for (bool again = true; again;) {
+    again = false;
+    engine::EngineConfig config;
+    config.headless = false;
+    config.seed = o.seed;
+    config.assetsRoot = assets;
+    config.fullscreen = o.fullscreen;
+    config.appVersion = app::Version();
+    engine::Engine e(config);
+    if (!e.render() || !e.render()->window()) {
+      std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
+      return 1;
+    }
+    e.render()->window()->SetIconPng(kGravballIcon, sizeof kGravballIcon);
+    if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+    if (!record) record = ReadReplay(o.replayFile, e);
+    if (!record) return 1;
+    auto window = engine::SdlInputSource::Create(o.padMappings);
+    if (!window) return 1;
+    auto owned = std::make_unique<WatchSource>(std::move(window));
+    WatchSource* watch = owned.get();
+    e.input()->SetSource(std::move(owned));
+    game::TimeTrials* trials = StartReplay(
+        e, *record, o.replayFile, [watch](engine::InputScript s) { watch->SetScript(std::move(s)); });
+    if (!trials) return 1;
+    int speed = 1;
+    bool paused = false;
+    auto caption = [&] {
+      trials->SetReplayCaption("Replay of " + record->level + (paused ? "  \u00b7  paused" : "") +
+                               "  \u00b7  x" + std::to_string(speed) +
+                               "     Space pause \u00b7 1 2 4 speed \u00b7 R again \u00b7 Esc back");
+    };
+    caption();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    double backlog = kFrameTime, endedFor = -1;
+    int ran = 0;
+    bool quit = false;
+    while (!quit) {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+      last = now;
+      if (paused || endedFor >= 0) {
+        watch->PollWindow();
+        SDL_Delay(10);
+      } else {
+        backlog += elapsed * speed;
+        int steps = 0;
+        while (backlog >= kFrameTime && steps < kMaxCatchUpFrames * speed && !trials->replayFinished() &&
+               (o.frames <= 0 || ran < o.frames)) {
+          e.Frame(kFrameTime);
+          backlog -= kFrameTime;
+          ++steps;
+          ++ran;
+        }
+        if (steps == kMaxCatchUpFrames * speed) backlog = 0;
+        if (steps == 0) SDL_Delay(1);
+      }
+      if (trials->replayFinished() && endedFor < 0) endedFor = 0;
+      if (endedFor >= 0 && (endedFor += elapsed) > 2) break;
+      for (engine::Key k : watch->TakeKeys()) {
+        if (k == engine::Key::Escape) quit = true;
+        if (k == engine::Key::Space) paused = !paused;
+        if (k == engine::Key::Digit1) speed = 1;
+        if (k == engine::Key::Digit2) speed = 2;
+        if (k == engine::Key::Digit4) speed = 4;
+        if (k == engine::Key::R) again = quit = true;
+        caption();
+        // Paused, no frame is played: the picture is drawn again for the new caption.
+        if (paused && e.render()) e.render()->Draw(e.time().interpolationAlpha());
+      }
+      quit = quit || watch->quit() || e.application().quitRequested() || (o.frames > 0 && ran >= o.frames);
+    }
+    if (again) continue;
+    if (!trials->replayFinished()) {
+      std::printf("stopped watching the replay of %s after %d frames\n", record->level.c_str(), ran);
+      return 0;
+    }
+    return ReportReplay(e, *trials, *record, ran);
   }
-  size_t same = 0;
-  const size_t n = std::min(played->ghost.size(), record->ghost.size());
-  while (same < n && played->ghost[same] == record->ghost[same]) ++same;
-  const bool matches =
-      same == n && played->ghost.size() == record->ghost.size() && played->time == record->time;
-  std::printf("replay of %s: time %.3f s (recorded %.3f s), %d frames, %zu splits\n", record->level.c_str(),
-              played->time, record->time, played->frames, played->splits.size());
-  if (matches)
-    std::printf("the ball took the recorded path (%zu samples)\n", n);
-  else
-    std::printf("the ball left the recorded path at sample %zu of %zu\n", same, record->ghost.size());
-  std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine::WorldStateHash(e)));
-  return matches ? 0 : 1;
+  return 0;
 }
 
 int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
@@ -476,7 +617,8 @@ int main(int argc, char** argv) {
     edit.script = options->inputFile;
     return editor::RunEditor(edit);
   }
-  if (!options->replayFile.empty()) return RunReplay(*options, *content.folder);
+  if (!options->replayFile.empty())
+    return options->headless ? RunReplay(*options, *content.folder) : RunWatch(*options, *content.folder);
   if (options->headless) return RunHeadless(*options, *content.folder);
   if (!options->screenshotFile.empty()) return RunScreenshot(*options, *content.folder);
   return RunWindow(*options, *content.folder);

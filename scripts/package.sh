@@ -40,15 +40,15 @@ else
 fi
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 (cd "$src" && dpkg-buildpackage -us -uc -b -j"$JOBS")
-deb=$(ls "$out"/src/gravball_"$version"_*.deb)
-mv "$deb" "$out"/src/gravball_"$version"_*.changes "$out"/src/gravball_"$version"_*.buildinfo "$out"/
-deb="$out/$(basename "$deb")"
+# The package, its debug symbols' package, the .buildinfo and the .changes naming them.
+mv "$out"/src/gravball*_"$version"_* "$out"/
+deb=$(ls "$out"/gravball_"$version"_*.deb)
 changes=$(ls "$out"/gravball_"$version"_*.changes)
 echo "== $deb"
 dpkg-deb --info "$deb"
 
 echo "== lintian --pedantic"
-lintian --pedantic --info --display-level ">=pedantic" --fail-on error,warning "$changes"
+lintian --pedantic --info --display-level ">=pedantic" --fail-on error,warning "$deb"
 
 echo "== desktop entry and AppStream metadata"
 root=$(mktemp -d)

@@ -232,7 +232,7 @@ void Input::Apply(const InputEvent& e) {
       auto it =
           std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instanceId_ == e.padId; });
       if (it != pads_.end()) pads_.erase(it);
-      Pad& p = pads_.emplace_back(e.padId, e.name.empty() ? std::string("Unknown") : e.name);
+      Pad& p = pads_.emplace_back(e.padId, e.name.empty() ? std::string("Unknown") : e.name, e.padFamily);
       p.connectedThisFrame_ = true;
       return;
     }

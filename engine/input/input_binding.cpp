@@ -7,10 +7,19 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, kPadControlCount> kPadControlNames = {
-    "Action1",  "Action2",   "Action3", "Action4",     "Start",         "DPadUp",        "DPadDown",
-    "DPadLeft", "DPadRight", "Button0", "LeftStickUp", "LeftStickDown", "LeftStickLeft", "LeftStickRight",
+    "Action1",       "Action2",        "Action3",      "Action4",       "Start",       "DPadUp",
+    "DPadDown",      "DPadLeft",       "DPadRight",    "Button0",       "LeftStickUp", "LeftStickDown",
+    "LeftStickLeft", "LeftStickRight", "LeftShoulder", "RightShoulder", "Back",
 };
 }  // namespace
+
+std::optional<PadControl> PadControlForButton(PadButton button) {
+  for (int i = 0; i < kPadControlCount; ++i) {
+    const auto c = static_cast<PadControl>(i);
+    if (c != PadControl::Button0 && PadControlButton(c) == button && button != PadButton::Count) return c;
+  }
+  return std::nullopt;
+}
 
 std::string_view PadControlName(PadControl control) {
   auto i = static_cast<size_t>(control);
@@ -38,6 +47,12 @@ PadButton PadControlButton(PadControl control) {
       return PadButton::DPadLeft;
     case PadControl::DPadRight:
       return PadButton::DPadRight;
+    case PadControl::LeftShoulder:
+      return PadButton::LeftShoulder;
+    case PadControl::RightShoulder:
+      return PadButton::RightShoulder;
+    case PadControl::Back:
+      return PadButton::Back;
     default:
       return PadButton::Count;
   }

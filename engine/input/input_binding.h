@@ -15,11 +15,15 @@
 //   LeftStickDown     ... down
 //   LeftStickLeft     ... left
 //   LeftStickRight    ... right
+//   LeftShoulder      PadButton::LeftShoulder                button
+//   RightShoulder     PadButton::RightShoulder               button
+//   Back              PadButton::Back                        button
 //
 // A key binding can instead fire on release (`onRelease`, made by ForKeyTap): it reads 1
 // for the one frame in which the key is let go, and only when no other key went down
-// while it was held and the window kept its focus. A modifier key bound that way (Alt)
-// never fires as part of a shortcut such as Alt+Tab or Alt+F4.
+// and no mouse button was pressed while it was held, and the window kept its focus. A
+// modifier key bound that way (Alt) never fires as part of a shortcut such as Alt+Tab,
+// Alt+F4 or an Alt+drag of the window.
 //
 // A stick direction reads the left stick through the set's StickDeadZone (radial, with
 // rescaling; see below) and then takes that direction's component, so "left stick left"
@@ -27,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/math.h"
@@ -49,6 +54,9 @@ enum class PadControl : uint8_t {
   LeftStickDown,
   LeftStickLeft,
   LeftStickRight,
+  LeftShoulder,
+  RightShoulder,
+  Back,
   Count
 };
 inline constexpr int kPadControlCount = static_cast<int>(PadControl::Count);
@@ -56,6 +64,9 @@ inline constexpr int kPadControlCount = static_cast<int>(PadControl::Count);
 std::string_view PadControlName(PadControl control);
 // The pad button a button control reads; PadButton::Count for the stick directions.
 PadButton PadControlButton(PadControl control);
+// The control that reads `button` (Action1 for A, never Button0); none for the buttons
+// no control reads (Guide, the stick clicks).
+std::optional<PadControl> PadControlForButton(PadButton button);
 
 // Radial dead zone with rescaling for a stick: a stick vector of length below `lower`
 // reads (0, 0); from `lower` to `upper` the length is rescaled to 0..1 keeping the

@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {
 constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight",
 };
+constexpr std::array<std::string_view, kPadFamilyCount> kPadFamilyNames = {
+    "Unknown", "Xbox360", "XboxOne", "PS3", "PS4", "PS5", "SwitchPro", "Other",
+};
 constexpr std::array<std::string_view, kPointerButtonCount> kPointerButtonNames = {"Left", "Middle", "Right"};
 constexpr std::array<std::string_view, 5> kTouchPhaseNames = {"Began", "Moved", "Stationary", "Ended",
                                                               "Canceled"};
@@ -88,6 +91,16 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name) {
   int i = Find(kPadAxisNames, name);
   if (i < 0) return std::nullopt;
   return static_cast<PadAxis>(i);
+}
+
+std::string_view PadFamilyName(PadFamily family) {
+  return NameAt(kPadFamilyNames, static_cast<int>(family));
+}
+
+std::optional<PadFamily> PadFamilyFromName(std::string_view name) {
+  int i = Find(kPadFamilyNames, name);
+  if (i < 0) return std::nullopt;
+  return static_cast<PadFamily>(i);
 }
 
 std::string_view PointerButtonName(PointerButton button) {

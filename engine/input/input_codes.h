@@ -68,6 +68,12 @@ inline constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
 enum class PadAxis : uint8_t { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 inline constexpr int kPadAxisCount = static_cast<int>(PadAxis::Count);
 
+// The family of a pad as SDL's controller type tells it (SDL_GameControllerGetType):
+// what its buttons are called and look like. Unknown when SDL cannot tell (an older SDL,
+// a pad it has no type for, a script that names none); a game then guesses from the name.
+enum class PadFamily : uint8_t { Unknown = 0, Xbox360, XboxOne, PS3, PS4, PS5, SwitchPro, Other, Count };
+inline constexpr int kPadFamilyCount = static_cast<int>(PadFamily::Count);
+
 enum class PointerButton : uint8_t { Left = 0, Middle, Right, Count };
 inline constexpr int kPointerButtonCount = static_cast<int>(PointerButton::Count);
 
@@ -85,6 +91,8 @@ std::string_view PadButtonName(PadButton button);
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 std::string_view PadAxisName(PadAxis axis);
 std::optional<PadAxis> PadAxisFromName(std::string_view name);
+std::string_view PadFamilyName(PadFamily family);
+std::optional<PadFamily> PadFamilyFromName(std::string_view name);
 std::string_view PointerButtonName(PointerButton button);
 std::optional<PointerButton> PointerButtonFromName(std::string_view name);
 std::string_view TouchPhaseName(TouchPhase phase);

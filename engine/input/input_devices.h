@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_codes.h"
+
 namespace engine {
 
 class Input;
 
 struct InputDevice {
-  int32_t instanceId = 0;            // the pad's instance id; what PlayerActionSet::TieToPad takes
-  std::string name;                  // e.g. "Xbox One Controller"; "Unknown" when the pad has no name
-  bool anyButtonWasPressed = false;  // a standard button (not a stick or trigger) went down this frame
+  int32_t instanceId = 0;                 // the pad's instance id; what PlayerActionSet::TieToPad takes
+  std::string name;                       // e.g. "Xbox One Controller"; "Unknown" when the pad has no name
+  bool anyButtonWasPressed = false;       // a standard button (not a stick or trigger) went down this frame
+  PadFamily family = PadFamily::Unknown;  // what SDL's controller type says it is
+  bool connectedThisFrame = false;        // plugged in this frame
+  bool stickPushed = false;               // a stick was pushed well off centre this frame
 };
 
 // A snapshot of the current frame's devices.

@@ -70,9 +70,10 @@ InputEvent InputEvent::FocusLost() {
 InputEvent InputEvent::Quit() {
   return Make(Type::Quit);
 }
-InputEvent InputEvent::PadConnect(int32_t padId, std::string name) {
+InputEvent InputEvent::PadConnect(int32_t padId, std::string name, PadFamily family) {
   InputEvent e = MakePad(Type::PadConnect, padId);
   e.name = std::move(name);
+  e.padFamily = family;
   return e;
 }
 InputEvent InputEvent::PadDisconnect(int32_t padId) {

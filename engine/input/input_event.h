@@ -46,6 +46,7 @@ struct InputEvent {
   float x = 0, y = 0;                                 // PointerMove, Touch*: position in pixels
   float value = 0;                                    // PadAxisMove
   std::string name;                                   // PadConnect: the pad's name
+  PadFamily padFamily = PadFamily::Unknown;           // PadConnect: the pad's family
 
   static InputEvent KeyDown(Key k);
   static InputEvent KeyUp(Key k);
@@ -59,7 +60,7 @@ struct InputEvent {
   static InputEvent FocusGained();
   static InputEvent FocusLost();
   static InputEvent Quit();
-  static InputEvent PadConnect(int32_t padId, std::string name);
+  static InputEvent PadConnect(int32_t padId, std::string name, PadFamily family = PadFamily::Unknown);
   static InputEvent PadDisconnect(int32_t padId);
   static InputEvent PadDown(int32_t padId, PadButton b);
   static InputEvent PadUp(int32_t padId, PadButton b);

@@ -60,7 +60,7 @@ void InputRecorder::Capture(const Input& in) {
     } else {
       base.id = p.instanceId();
       base.name = p.name();
-      emit(InputEvent::PadConnect(p.instanceId(), p.name()));
+      emit(InputEvent::PadConnect(p.instanceId(), p.name(), p.family()));
     }
     for (int b = 0; b < kPadButtonCount; ++b) {
       auto button = static_cast<PadButton>(b);

@@ -324,10 +324,18 @@ class Parser {
       const Token* name = Next("pad name in quotes");
       if (!name) return;
       if (!name->quoted) return Error(name->text, "pad name must be in double quotes, found");
+      // An optional family after the name (what SDL's controller type said).
+      PadFamily family = PadFamily::Unknown;
+      if (next_ < tokens_.size()) {
+        const Token& f = tokens_[next_++];
+        std::optional<PadFamily> known = f.quoted ? std::nullopt : PadFamilyFromName(f.text);
+        if (!known) return Error(f.text, "unknown pad family");
+        family = *known;
+      }
       if (!End()) return;
       if (connected) return Error(idTok->text, "pad is already connected");
       connectedPads_.insert(id);
-      result_.script.Add(frame_, InputEvent::PadConnect(id, name->text));
+      result_.script.Add(frame_, InputEvent::PadConnect(id, name->text, family));
       return;
     }
     if (what != "disconnect" && what != "down" && what != "up" && what != "axis")
@@ -429,7 +437,9 @@ std::string InputScript::FormatLine(int frame, const InputEvent& e) {
     case T::Quit:
       return s + "quit";
     case T::PadConnect:
-      return s + pad() + "connect " + QuoteName(e.name);
+      return s + pad() + "connect " + QuoteName(e.name) +
+             (e.padFamily == PadFamily::Unknown ? std::string()
+                                                : " " + std::string(PadFamilyName(e.padFamily)));
     case T::PadDisconnect:
       return s + pad() + "disconnect";
     case T::PadDown:

@@ -14,7 +14,7 @@
 //   <frame> focus lost                        the window lost the input focus
 //   <frame> focus gained                      ... and got it back
 //   <frame> quit                              the user asked to close the window
-//   <frame> pad <id> connect "<name>"         a pad with instance id <id> is plugged in
+//   <frame> pad <id> connect "<name>" [family] a pad with instance id <id> is plugged in
 //   <frame> pad <id> disconnect               ... and unplugged
 //   <frame> pad <id> down <PadButton>         pad button pressed
 //   <frame> pad <id> up <PadButton>           pad button released
@@ -40,7 +40,9 @@
 //   PadAxis    LeftX, LeftY, RightX, RightY (-1..1, y positive down), TriggerLeft,
 //              TriggerRight (0..1)
 // Pad ids are instance ids, whole numbers 0..2147483647; touch ids are whole numbers.
-// Pad names are in double quotes; inside them \" is a quote, \\ a backslash and \xHH any
+// A connect line may end with the pad's family (PadFamily: Unknown, Xbox360, XboxOne,
+// PS3, PS4, PS5, SwitchPro, Other), as SDL's controller type reported it; without one it
+// is Unknown. Pad names are in double quotes; inside them \" is a quote, \\ a backslash and \xHH any
 // byte. Numbers are decimal (1, -0.75, 3.5e-2).
 //
 // Checks when reading: every line must be well formed, pad events need the pad to be

@@ -17,7 +17,8 @@ namespace engine {
 
 class Pad {
  public:
-  Pad(int32_t instanceId, std::string name) : instanceId_(instanceId), name_(std::move(name)) {}
+  Pad(int32_t instanceId, std::string name, PadFamily family = PadFamily::Unknown)
+      : instanceId_(instanceId), name_(std::move(name)), family_(family) {}
 
   // SDL's joystick instance id: unique for as long as the pad stays plugged in; a pad
   // plugged in again gets a new id.
@@ -25,6 +26,8 @@ class Pad {
   // The name SDL's controller database gives it, e.g. "Xbox One Controller"; "Unknown"
   // when SDL has none.
   const std::string& name() const { return name_; }
+  // What SDL's controller type says the pad is; Unknown when it cannot tell.
+  PadFamily family() const { return family_; }
 
   bool GetButton(PadButton b) const { return (held_ >> static_cast<int>(b)) & 1u; }
   bool GetButtonDown(PadButton b) const { return (down_ >> static_cast<int>(b)) & 1u; }
@@ -45,6 +48,7 @@ class Pad {
   friend class Input;
   int32_t instanceId_;
   std::string name_;
+  PadFamily family_;
   uint32_t held_ = 0, down_ = 0, up_ = 0;  // one bit per PadButton
   std::array<float, kPadAxisCount> axes_{};
   bool connectedThisFrame_ = false;

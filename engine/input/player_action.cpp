@@ -49,7 +49,12 @@ bool PlayerAction::ReleasedAlone(const Input& input, bool keys, const InputBindi
     tap.spoilt = false;
   }
   if (!tap.held) return false;
-  if (other || input.focusLost() || !input.hasFocus()) tap.spoilt = true;
+  // A mouse button pressed while the key is held is a shortcut too (Alt+drag moves a
+  // window on X11 desktops).
+  bool pointer = false;
+  for (int p = 0; p < kPointerButtonCount; ++p)
+    pointer = pointer || input.GetPointerButtonDown(static_cast<PointerButton>(p));
+  if (other || pointer || input.focusLost() || !input.hasFocus()) tap.spoilt = true;
   // Held means down now; a press and release within one frame leaves only the down flag.
   if (KeyHeld(input, b.key) || KeyHeld(input, b.alternateKey)) return false;
   tap.held = false;

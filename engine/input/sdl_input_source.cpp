@@ -149,6 +149,27 @@ Vec2 TouchPixels(const SDL_TouchFingerEvent& f) {
   return {f.x * static_cast<float>(width), f.y * static_cast<float>(height)};
 }
 
+PadFamily FamilyOf(SDL_GameController* gc) {
+  switch (SDL_GameControllerGetType(gc)) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+      return PadFamily::Xbox360;
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+      return PadFamily::XboxOne;
+    case SDL_CONTROLLER_TYPE_PS3:
+      return PadFamily::PS3;
+    case SDL_CONTROLLER_TYPE_PS4:
+      return PadFamily::PS4;
+    case SDL_CONTROLLER_TYPE_PS5:
+      return PadFamily::PS5;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+      return PadFamily::SwitchPro;
+    case SDL_CONTROLLER_TYPE_UNKNOWN:
+      return PadFamily::Unknown;
+    default:
+      return PadFamily::Other;
+  }
+}
+
 }  // namespace
 
 Key KeyFromSdlScancode(int scancode) {
@@ -263,7 +284,7 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
       }
       controllers_.emplace_back(id, gc);
       const char* name = SDL_GameControllerName(gc);
-      out.push_back(InputEvent::PadConnect(id, name ? name : "Unknown"));
+      out.push_back(InputEvent::PadConnect(id, name ? name : "Unknown", FamilyOf(gc)));
       break;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {

@@ -220,10 +220,14 @@ void EventSystem::Update() {
   if (!input) return;
   const Input& in = *input;
   Canvas::ForceUpdateCanvases(engine());
+  if (inputSuspended_) return;
 
   // Keys and pads.
   Vec2 move = ReadDirection();
-  bool submit = in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter) || in.GetKeyDown(Key::Space);
+  // Alt+Enter is the full-screen shortcut, not a press.
+  const bool alt = in.GetKey(Key::LeftAlt) || in.GetKey(Key::RightAlt);
+  bool submit =
+      (!alt && (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))) || in.GetKeyDown(Key::Space);
   bool back = in.GetKeyDown(Key::Escape);
   bool padButton = false;
   for (const Pad& pad : in.pads()) {

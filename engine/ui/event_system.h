@@ -13,7 +13,8 @@
 //     held direction repeats after `repeatDelay`, then every `repeatInterval` seconds. A
 //     selected slider takes left and right for itself. With nothing selected a direction
 //     moves nothing.
-//   - Enter, keypad Enter, Space and pad A press the selected widget (OnSubmit);
+//   - Enter, keypad Enter, Space and pad A press the selected widget (OnSubmit); Enter
+//     with Alt held does not (Alt+Enter is the full-screen shortcut);
 //   - Escape and pad B call the back action (BackAction) of the menu;
 //   - the mouse highlights the widget under it; pressing selects that widget, releasing
 //     over the same widget clicks it; dragging drags a slider. A touch acts like the
@@ -68,6 +69,10 @@ class EventSystem : public Component {
   // object learn of it.
   void SetSelectedGameObject(GameObject* object);
   bool usingPointer() const { return usingPointer_; }
+  // While suspended it reads no keys, pads, pointer or touches at all (a screen that
+  // waits for the next key or button for itself, such as a rebinding, sets it).
+  void SetInputSuspended(bool suspended) { inputSuspended_ = suspended; }
+  bool inputSuspended() const { return inputSuspended_; }
 
   // The widget found from `from` in `direction` (unit vector, y up) by the rule above;
   // nullptr when there is none. Reads the last layout pass.
@@ -96,6 +101,7 @@ class EventSystem : public Component {
   Ref<Selectable> hovered_;
   Ref<Selectable> pressed_;
   bool usingPointer_ = true;
+  bool inputSuspended_ = false;
   bool havePointer_ = false;
   Vec2 lastPointer_;
   int64_t touchId_ = -1;

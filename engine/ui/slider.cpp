@@ -47,10 +47,14 @@ bool Slider::OnMove(Vec2 direction) {
   if (std::fabs(direction.x) <= std::fabs(direction.y)) return false;
   if (!IsInteractable()) return true;
   float sign = (direction.x > 0) == (maxValue >= minValue) ? 1.0f : -1.0f;
-  // Stepping from a value between two steps lands on the next step of the grid.
-  float s = stepSize();
-  float steps = std::round((value - minValue) / s);
-  SetValue(minValue + (steps + sign) * s);
+  // Stepping from a value between two marks of the grid lands on the next mark in that
+  // direction (0.86 goes to 0.9 or 0.8); from a mark, on its neighbour. The small margin
+  // takes a value a rounding error off a mark as that mark.
+  const float s = stepSize();
+  const float steps = (value - minValue) / s;
+  constexpr float kOnMark = 1e-3f;
+  const float next = sign > 0 ? std::floor(steps + kOnMark) + 1 : std::ceil(steps - kOnMark) - 1;
+  SetValue(minValue + next * s);
   return true;
 }
 

@@ -27,9 +27,8 @@ void BallActions::CreateActions() {
 std::unique_ptr<BallActions> BallActions::CreateWithDebugBindings() {
   auto a = std::make_unique<BallActions>();
   a->Restart->AddDefaultBinding(PadControl::Action4);
-  // Alt restarts when it is let go on its own, so that Alt+Tab, Alt+F4 or Alt+Enter
-  // never kill the ball; R and the pad's button restart at once.
-  a->Restart->AddDefaultBinding(engine::InputBinding::ForKeyTap(Key::LeftAlt, Key::RightAlt));
+  // No Alt: on X11 desktops Alt with a mouse drag moves the window, and a restart on
+  // Alt would kill the ball each time. Alt stays bindable (as a tap, see the bindings).
   a->Restart->AddDefaultBinding(Key::R);
 
   a->Start->AddDefaultBinding(PadControl::Start);

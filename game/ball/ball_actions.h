@@ -32,6 +32,9 @@ class BallActions : public engine::PlayerActionSet {
   engine::PlayerAction* Start = nullptr;    // "Start": the pause menu
   engine::TwoAxisAction* Move = nullptr;    // Left/Right on x, Down/Up on y
 
+  // Given the run's controls (ControlBindings) at once whenever the player changes them.
+  bool followsControlBindings = false;
+
   // The set a ball of the game gets: tied to no device, so keys come from the keyboard
   // and pad controls from every pad.
   static std::unique_ptr<BallActions> CreateWithDebugBindings();

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "game/ball/ball_actions.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/control_bindings.h"
 #include "game/ball/input_controller.h"
 #include "game/core/board_manager.h"
 #include "game/core/game_manager.h"
@@ -18,11 +19,6 @@
 namespace game {
 
 namespace {
-
-// The keys that count as using the keyboard. Arrows, Escape and R do not.
-constexpr engine::Key kKeyboardKeys[] = {engine::Key::Space, engine::Key::KeypadEnter, engine::Key::Return,
-                                         engine::Key::W,     engine::Key::S,           engine::Key::A,
-                                         engine::Key::D};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -38,7 +34,9 @@ void MultiplayerController::DeclareFields(engine::FieldList<MultiplayerControlle
 
 void MultiplayerController::Awake() {
   gameManager = GetComponent<GameManager>();
-  if (GameManager* gm = gameManager.Get()) gm->controllerTypeUsed = ControllerType::XBOXOne;
+  // Before any input: the device in the player's hands, the keyboard unless a pad is in.
+  if (GameManager* gm = gameManager.Get()) gm->controllerTypeUsed = DeviceAtRest(Devices());
+  if (const engine::Input* input = engine().input()) _lastPointer = input->pointerPosition();
   balls.clear();
   spareBallTemplates.clear();
   // The first template ends up on top.
@@ -77,8 +75,12 @@ BallController* MultiplayerController::AddDebugBall() {
     start->StartSequence(start->AddBallSequence(engine::Ref<engine::GameObject>(&ball->gameObject())));
   else
     engine::Log::Info("MultiplayerController: no start point in this scene; the ball stays hidden");
-  if (InputController* input = ball->inputController.Get())
+  if (InputController* input = ball->inputController.Get()) {
+    // The debug set with the player's own controls, which it follows from now on.
     input->ballActions = BallActions::CreateWithDebugBindings();
+    ControlBindings::ForRun().ApplyTo(*input->ballActions);
+    input->ballActions->followsControlBindings = true;
+  }
   balls.emplace_back(ball);
   return ball;
 }
@@ -113,24 +115,62 @@ ControllerType MultiplayerController::ControllerTypeForName(std::string_view nam
   return ControllerType::XBOXOne;
 }
 
+ControllerType MultiplayerController::ControllerTypeForPad(engine::PadFamily family, std::string_view name) {
+  switch (family) {
+    case engine::PadFamily::Xbox360:
+      return ControllerType::XBOX360;
+    case engine::PadFamily::XboxOne:
+      return ControllerType::XBOXOne;
+    case engine::PadFamily::PS3:
+      return ControllerType::PS3;
+    case engine::PadFamily::PS4:
+    case engine::PadFamily::PS5:
+      return ControllerType::PS4;
+    default:
+      return ControllerTypeForName(name);
+  }
+}
+
 std::vector<engine::InputDevice> MultiplayerController::Devices() const {
   const engine::Input* input = engine().input();
   return input ? engine::AttachedDevices(*input) : std::vector<engine::InputDevice>{};
 }
 
+ControllerType MultiplayerController::DeviceAtRest(const std::vector<engine::InputDevice>& devices) {
+  if (devices.empty()) return ControllerType::Keyboard;
+  return ControllerTypeForPad(devices.front().family, devices.front().name);
+}
+
+namespace {
+bool IsPadKind(ControllerType t) {
+  return t == ControllerType::XBOX360 || t == ControllerType::XBOXOne || t == ControllerType::PS3 ||
+         t == ControllerType::PS4;
+}
+}  // namespace
+
 void MultiplayerController::CheckControllerType() {
   GameManager* gm = gameManager.Get();
   const engine::Input* input = engine().input();
   if (!gm || !input) return;
-  for (engine::Key k : kKeyboardKeys)
-    if (input->GetKeyDown(k)) {
-      gm->controllerTypeUsed = ControllerType::Keyboard;
-      break;
-    }
-  for (const engine::InputDevice& device : Devices()) {
-    if (!device.anyButtonWasPressed) continue;
-    engine::Log::Info(Lower(device.name));
-    gm->controllerTypeUsed = ControllerTypeForName(device.name);
+  const std::vector<engine::InputDevice> devices = Devices();
+  // A pad that was in use and is gone: back to what is left in the player's hands.
+  if (IsPadKind(gm->controllerTypeUsed) && devices.empty()) gm->controllerTypeUsed = ControllerType::Keyboard;
+  // The mouse belongs to the keyboard. Its first move is where it happened to be when
+  // the window opened, not a player's hand on it.
+  bool pointer = false;
+  for (int b = 0; b < engine::kPointerButtonCount; ++b)
+    pointer = pointer || input->GetPointerButtonDown(static_cast<engine::PointerButton>(b));
+  const engine::Vec2 at = input->pointerPosition();
+  if (!(at == _lastPointer)) {
+    pointer = pointer || _pointerMoved;
+    _pointerMoved = true;
+    _lastPointer = at;
+  }
+  if (input->anyKeyDown() || pointer) gm->controllerTypeUsed = ControllerType::Keyboard;
+  for (const engine::InputDevice& device : devices) {
+    if (device.anyButtonWasPressed) engine::Log::Info(Lower(device.name));
+    if (device.anyButtonWasPressed || device.stickPushed || device.connectedThisFrame)
+      gm->controllerTypeUsed = ControllerTypeForPad(device.family, device.name);
   }
   if (input->touchCount() > 0) gm->controllerTypeUsed = ControllerType::OnScreen;
 }

@@ -8,10 +8,15 @@
 // can be in play as there are `ballTemplates`: adding with an empty stack logs and
 // changes nothing.
 //
-// Device kind, every frame; each step overwrites the earlier ones:
-//   1. Space, keypad Enter, Return, W, S, A or D went down: Keyboard;
-//   2. each attached pad with a button down this frame, in the device list's order: its
-//      name is logged in lower case and sorted by ControllerTypeForName;
+// Device kind. At creation, before any input: the first attached pad's kind, or Keyboard
+// when no pad is attached, so that the first prompts show the device in the player's
+// hands. Then every frame, each step overwriting the earlier ones:
+//   0. the kind is a pad's and no pad is attached any more: Keyboard;
+//   1. any key went down, a mouse button went down or the mouse moved (not its first
+//      move, which only says where it was when the window opened): Keyboard;
+//   2. each attached pad, in the device list's order, that was plugged in this frame, had
+//      a button go down (its name is then logged in lower case) or has a stick pushed
+//      half way out: ControllerTypeForPad of its family and name;
 //   3. a touch on the screen: OnScreen.
 //
 // Main thread only. AddDebugBall, RemoveBall and Reset may be called from any callback
@@ -24,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/input/input_devices.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -67,6 +73,12 @@ class MultiplayerController : public engine::Component {
   // The kind a pad of this name is taken for: the lower-cased name containing
   // "xbox 360", "xbox one", "ps3", "ps4" (tested in that order), anything else XBOXOne.
   static ControllerType ControllerTypeForName(std::string_view name);
+  // The kind a pad is taken for: by its family (what SDL's controller type said: the
+  // Xbox 360, Xbox One, PS3 and PS4 families as themselves, a PS5 pad as PS4), and by its
+  // name (ControllerTypeForName) when the family says none of these.
+  static ControllerType ControllerTypeForPad(engine::PadFamily family, std::string_view name);
+  // The kind before any input: the first pad of `devices`, or Keyboard with none.
+  static ControllerType DeviceAtRest(const std::vector<engine::InputDevice>& devices);
 
  protected:
   void Awake() override;
@@ -87,6 +99,8 @@ class MultiplayerController : public engine::Component {
   BallController* AddBall(std::optional<int32_t> device);
 
  private:
+  engine::Vec2 _lastPointer;   // the mouse's position in the last frame
+  bool _pointerMoved = false;  // it has moved once (the first move is not counted)
   // The top of the stack, copied; the template is popped only when the copy has a ball.
   BallController* CopyNextTemplate(engine::Vec3 position, float rotation, bool atTemplatePose);
 };

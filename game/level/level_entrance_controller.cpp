@@ -4,6 +4,7 @@
 #include "game/core/game_manager.h"
 #include "game/progress/stats.h"
 #include "game/progress/time_text.h"
+#include "game/progress/time_trials.h"
 
 namespace game {
 
@@ -55,7 +56,15 @@ void LevelEntranceController::Start() {
   SetText(collectables,
           std::to_string(stats->CollectablesInLevel(id)) + "/" + std::to_string(maxCollectables));
   std::shared_ptr<LevelStats> record = stats->GetLevelStats(id);
-  SetText(bestTime, record->bestTime != 0 ? TimeText(record->bestTime) : std::string("none"));
+  // The best time shown is the fastest kept run, with its medal; without time trials (or
+  // with no run kept yet) the save's time of the last completion, as before.
+  std::string best = record->bestTime != 0 ? TimeText(record->bestTime) : std::string("none");
+  if (const TimeTrials* trials = TimeTrials::instance.Get())
+    if (std::optional<BestRun> run = trials->Best(id); run && !run->stale) {
+      best = TimeText(run->record.time);
+      if (!run->record.medal.empty()) best += " " + run->record.medal;
+    }
+  SetText(bestTime, best);
 
   int count = stats->globalCollectablesCount();
   if (count < collectableRequirement && !(keepsOpenOnceUnlocked && record->isUnlocked)) {

@@ -1,6 +1,7 @@
 #include "game/progress/progress_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/progress/fullscreen_shortcut.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/platform_enabler.h"
 #include "game/progress/settings.h"
@@ -23,6 +24,7 @@ void RegisterProgressComponents() {
   r.Register<Settings>("Settings");
   r.Register<VolumeAdjuster>("VolumeAdjuster");
   r.Register<PlatformEnabler>("PlatformEnabler");
+  r.Register<FullscreenShortcut>("FullscreenShortcut");
 }
 
 }  // namespace game

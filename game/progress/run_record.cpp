@@ -75,6 +75,8 @@ std::string WriteRunRecord(const RunRecord& r) {
       {"splits", r.splits},
       {"frames", r.frames},
       {"gems", r.gems},
+      {"gemsInLevel", r.gemsInLevel},
+      {"medal", r.medal},
       {"foundBefore", r.foundBefore},
       {"held", r.held},
       {"input", r.input},
@@ -161,6 +163,15 @@ std::optional<RunRecord> ReadRunRecord(std::string_view text, std::string& why) 
   r.frames = static_cast<int>(v);
   if (!number("gems", 0, 100000, v) || v != std::floor(v)) return fail("field \"gems\": out of range");
   r.gems = static_cast<int>(v);
+  if (j.contains("gemsInLevel")) {
+    if (!number("gemsInLevel", 0, 100000, v) || v != std::floor(v))
+      return fail("field \"gemsInLevel\": out of range");
+    r.gemsInLevel = static_cast<int>(v);
+  }
+  // The medal came in after the first records were written: a record without one has none.
+  if ((j.contains("medal") && !str("medal", r.medal, 16)) ||
+      !(r.medal.empty() || r.medal == "Gold" || r.medal == "Silver" || r.medal == "Bronze"))
+    return fail("field \"medal\": not a medal");
   if (!names("foundBefore", r.foundBefore, kMaxNames))
     return fail("field \"foundBefore\": not a list of ids");
   if (!str("held", r.held, kMaxScriptBytes)) return fail("field \"held\": missing or too long");

@@ -33,13 +33,16 @@ struct RunRecord {
   // on a fresh game from the main menu scene `startScene`, the ball made after the load.
   bool newGame = false;
   std::string startScene;
-  uint64_t contentHash = 0;              // SceneFiles::ContentHash of `scenes` when recorded
-  uint64_t seed = 1;                     // the random seed the level began with
-  float sensitivity = 1;                 // the movement setting during the run
-  float time = 0;                        // the level time at its end, seconds
-  std::vector<float> splits;             // the level time at each segment's end, seconds
-  int frames = 0;                        // frames from the level's load to its end
-  int gems = 0;                          // collectables found in this run
+  uint64_t contentHash = 0;   // SceneFiles::ContentHash of `scenes` when recorded
+  uint64_t seed = 1;          // the random seed the level began with
+  float sensitivity = 1;      // the movement setting during the run
+  float time = 0;             // the level time at its end, seconds
+  std::vector<float> splits;  // the level time at each segment's end, seconds
+  int frames = 0;             // frames from the level's load to its end
+  int gems = 0;
+  int gemsInLevel = 0;  // the collectables the level holds, as its entrance said (0: not known)
+  std::string medal;    // the medal the time earned against the level's targets ("" for none) // collectables
+                        // found in this run
   std::vector<std::string> foundBefore;  // collectables found in earlier runs of the level
   std::string held;                      // input script: what was held at the start (frame 0)
   std::string input;                     // input script: the run's input, frame 0 first

@@ -76,7 +76,10 @@ void Settings::Load() {
   LoadFloat(kSensitivity, _sensitivity, kMinSensitivity, kMaxSensitivity, kDefaultSensitivity);
   bool hadFullscreen = SaveStore::Default().Exists(kFullscreen);
   LoadBool(kFullscreen, _fullscreen);
-  if (hadFullscreen) ApplyFullscreen();
+  // A window started full screen by the command line stays so: a stored "off" is the
+  // player's choice for the next plain start, not for this one.
+  const bool commandLineFullscreen = engine().config().fullscreen;
+  if (hadFullscreen && !(commandLineFullscreen && !_fullscreen)) ApplyFullscreen();
   LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
   LoadBool(kButtonIcons, _buttonIcons);
   LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);

@@ -15,8 +15,9 @@
 // (MenuController), so the level time does not run while the player is away.
 //
 // At creation the object becomes `instance`, takes the defaults and loads every key that
-// exists, in the order above (a stored full-screen value switches the window at once);
-// loading writes nothing back. Every write through a setter stores the value at once,
+// exists, in the order above (a stored full-screen value switches the window at once,
+// except that a window started full screen by --fullscreen stays so); loading writes
+// nothing back. Every write through a setter stores the value at once,
 // whether or not it changed; the full-screen setter switches the window first. A write
 // that the store refuses is logged and the value still holds for the run.
 //

@@ -9,7 +9,9 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
+#include "game/ball/ball_actions.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/input_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
 #include "game/progress/game_save_manager.h"
@@ -51,11 +53,21 @@ void MarkOnlyDrawn(engine::Transform& t) {
 engine::Singleton<TimeTrials> TimeTrials::instance;
 
 void TimeTrials::DeclareFields(engine::FieldList<TimeTrials>& f) {
-  f.Field("ghostTemplate", &TimeTrials::ghostTemplate).Field("raceGhost", &TimeTrials::raceGhost);
+  f.Field("ghostTemplate", &TimeTrials::ghostTemplate)
+      .Field("raceGhost", &TimeTrials::raceGhost)
+      .Field("replayPlate", &TimeTrials::replayPlate)
+      .Field("replayText", &TimeTrials::replayText);
+}
+
+void TimeTrials::SetReplayCaption(const std::string& caption) {
+  if (engine::Text* t = replayText.Get()) t->text = caption;
+  if (engine::GameObject* plate = replayPlate.Get())
+    if (plate->activeSelf() == caption.empty()) plate->SetActive(!caption.empty());
 }
 
 void TimeTrials::Awake() {
   instance.TakeNewest(this);
+  if (engine::GameObject* plate = replayPlate.Get()) plate->SetActive(false);
   scenesLoadedSub_ =
       engine().scenes().sceneLoaded.Subscribe(this, [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
 }
@@ -130,6 +142,7 @@ void TimeTrials::BeginRun(const std::string& scene) {
   r.scenes.push_back(scene);
   r.seed = replay_ ? replay_->seed : engine().config().seed;
   r.sensitivity = Settings::CurrentSensitivity();
+  r.gemsInLevel = s ? s->currentLevelMaxCollectables : 0;
   // Start on a fresh game loads the first level before the ball is made.
   r.newGame = FirstBall() == nullptr;
   if (s && s->currentLevelStats)
@@ -143,7 +156,10 @@ void TimeTrials::BeginRun(const std::string& scene) {
     inputOk = script.errors.empty();
     if (input) {
       input->ResetTo(held);
-      input->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(script.script)));
+      if (installReplayInput)
+        installReplayInput(std::move(script.script));
+      else
+        input->SetSource(std::make_unique<engine::ScriptInputSource>(std::move(script.script)));
     }
     if (!heldOk || !inputOk)
       engine::Log::Warning("replay of " + replay_->level + ": its input does not read");
@@ -201,7 +217,40 @@ void TimeTrials::MoveGhost() {
   if (g->activeSelf() != show) g->SetActive(show);
 }
 
+void TimeTrials::WatchRestartHold() {
+  BallController* ball = FirstBall();
+  InputController* input = ball ? ball->inputController.Get() : nullptr;
+  const engine::PlayerAction* restart = input && input->ballActions ? input->ballActions->Restart : nullptr;
+  if (!restart || !restart->IsPressed()) {
+    restartHeld_ = -1;
+    return;
+  }
+  if (restart->WasPressed()) restartHeld_ = 0;
+  if (restartHeld_ < 0) return;  // held since before: one restart per press
+  restartHeld_ += engine().time().unscaledDeltaTime();
+  if (restartHeld_ < kLevelRestartHold || engine().time().timeScale() == 0) return;
+  restartHeld_ = -1;
+  RestartLevel();
+}
+
+bool TimeTrials::RestartLevel() {
+  GameManager* gm = GameManager::instance.Get();
+  Stats* s = stats();
+  if (!run_ || replay_ || !gm || !s || run_->record.level.empty()) return false;
+  const std::string level = run_->record.level;
+  const std::string first = run_->record.scenes.front();
+  run_.reset();
+  // As an entrance starts it: a new working copy and the timer at zero, standing still
+  // until the level's first scene starts it.
+  s->OnLevelStart(level);
+  s->showGlobalScore = true;
+  engine::Log::Info("Restarting level: " + level);
+  gm->LoadLevel(first);
+  return true;
+}
+
 void TimeTrials::Update() {
+  if (!replay_) WatchRestartHold();
   if (!run_) return;
   Run& run = *run_;
   if (run.recorder)
@@ -251,6 +300,7 @@ void TimeTrials::OnLevelEnd() {
   }
   if (run->recorder) r.input = run->input.str();
   r.contentHash = ContentHashOf(r.scenes);
+  r.medal = MedalName(targets_.MedalFor(r.time));
   if (engine::GameObject* g = ghost_.Get()) g->SetActive(false);
 
   lastRunWasBest_ = false;
@@ -296,6 +346,7 @@ bool TimeTrials::PlayReplay(RunRecord record) {
   // the timer stands still (as in a hub) until the level's own settings start it.
   s->OnLevelStart(replay_->level);
   s->showGlobalScore = true;
+  s->currentLevelMaxCollectables = replay_->gemsInLevel;
   if (s->currentLevelStats) {
     s->currentLevelStats->levelCollectables.Clear();
     for (const std::string& id : replay_->foundBefore) s->currentLevelStats->levelCollectables.Add(id, id);

@@ -24,6 +24,7 @@
 // its first frame. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,12 +32,14 @@
 #include <vector>
 
 #include "engine/input/input_recorder.h"
+#include "engine/input/input_script.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/singleton.h"
 #include "engine/scene/template.h"
+#include "engine/ui/text.h"
 #include "game/level/level_settings.h"
 #include "game/progress/run_records.h"
 
@@ -46,12 +49,15 @@ class Stats;
 
 class TimeTrials : public engine::Component {
  public:
-  // Authored: ghostTemplate, raceGhost.
+  // Authored: ghostTemplate, raceGhost, replayPlate, replayText.
   static void DeclareFields(engine::FieldList<TimeTrials>& f);
   static engine::Singleton<TimeTrials> instance;
 
   engine::TemplateRef ghostTemplate;  // drawn at the best run's place; nothing else on it
   bool raceGhost = true;              // show the ghost of the best run
+  // The caption shown while a replay is watched (a plate with one text on the HUD).
+  engine::Ref<engine::GameObject> replayPlate;
+  engine::Ref<engine::Text> replayText;
 
   // The best run of `level` as stored (stale or not); none when there is none.
   std::optional<BestRun> Best(const std::string& level) const;
@@ -82,11 +88,23 @@ class TimeTrials : public engine::Component {
   // The ghost's object while one is drawn.
   engine::GameObject* ghost() const { return ghost_.Get(); }
 
+  // Seconds the restart button is held for a restart of the whole level (a tap restarts
+  // the segment, as the ball's input reader does on the press).
+  static constexpr float kLevelRestartHold = 0.5f;
+  // Starts the level under way again from its first scene, the timer at zero and this
+  // run's pickups dropped, as the entrance would. False when no level is under way.
+  bool RestartLevel();
+
   // --- playing back --------------------------------------------------------------------
   // Starts playing `record` back: loads its level's first scene through the game manager.
   // False (and nothing happens) without a game manager or statistics.
   bool PlayReplay(RunRecord record);
   bool replaying() const { return replay_ != nullptr; }
+  // Where a replay's input goes at its level's arrival. Unset: the engine's input plays
+  // the script (headless). A window sets it to keep its own events flowing.
+  std::function<void(engine::InputScript)> installReplayInput;
+  // Shows `caption` on the replay plate; an empty one hides it.
+  void SetReplayCaption(const std::string& caption);
   // The played-back run reached its level end; lastRun() holds it as it played.
   bool replayFinished() const { return replayFinished_; }
 
@@ -110,6 +128,8 @@ class TimeTrials : public engine::Component {
   void BeginRun(const std::string& scene);
   void MakeGhost();
   void MoveGhost();
+  // Follows the restart button: held kLevelRestartHold seconds, the level restarts.
+  void WatchRestartHold();
   Stats* stats() const;
 
   int scenesLoadedSub_ = -1;
@@ -128,6 +148,7 @@ class TimeTrials : public engine::Component {
   float previousBestTime_ = 0;
   float bestTimeBefore_ = 0;
   TargetTimes targets_;
+  float restartHeld_ = -1;  // seconds the restart button has been held; -1: not since a press
   std::optional<Split> lastSplit_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/ui/gui_controller.h"
 
+#include <cctype>
 #include "engine/platform/language.h"
 
 #include <nlohmann/json.hpp>
@@ -79,16 +80,31 @@ void GUIController::DeclareFields(engine::FieldList<GUIController>& f) {
       .Field("infoPanel", &GUIController::infoPanel);
 }
 
+bool GUIController::IsLevelId(std::string_view name) {
+  // A world letter, then one or more groups of a dash and digits.
+  if (name.size() < 3 || std::string_view("GBPWR").find(name[0]) == std::string_view::npos) return false;
+  size_t i = 1;
+  while (i < name.size()) {
+    if (name[i] != '-') return false;
+    size_t digits = ++i;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == digits) return false;
+  }
+  return true;
+}
+
 std::string GUIController::convertLevelText(const std::string& text) {
   static constexpr std::pair<const char*, const char*> hubs[] = {
       {"OverWorld1", "OverWorld"},        {"GreenOverWorld", N_("World 1")}, {"BlueOverWorld", N_("World 2")},
       {"PurpleOverWorld", N_("World 3")}, {"WhiteOverWorld", N_("World 4")}, {"RedOverWorld", N_("World 5")}};
   for (const auto& [part, shown] : hubs)
     if (text.find(part) != std::string::npos) return shown;
+  // Level ids ("G-1", "P-2-1") show their world's letter as its number: "1-1", "3-2-1".
+  // Any other name ("Practice Platforms", "Demo") is shown as it is, not as "3ractice".
+  if (!IsLevelId(text)) return text;
   std::string out = text;
   for (auto [letter, digit] : {std::pair{'G', '1'}, {'B', '2'}, {'P', '3'}, {'W', '4'}, {'R', '5'}})
-    for (char& c : out)
-      if (c == letter) c = digit;
+    if (out[0] == letter) out[0] = digit;
   return out;
 }
 

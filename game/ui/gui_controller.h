@@ -28,6 +28,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -82,9 +83,12 @@ class GUIController : public engine::Component {
   // The card template of `ballMod`; empty when the list has none there.
   engine::TemplateRef GetModifierCard(ballModifier ballMod) const;
 
-  // The level text of a scene: "OverWorld", "World 1" to "World 5" for the hubs, else
-  // the name with G, B, P, W, R turned into 1 to 5 ("G-1" shows as "1-1").
+  // The level text of a scene: "OverWorld", "World 1" to "World 5" for the hubs; for a
+  // level id (IsLevelId) its world letter G, B, P, W or R turned into 1 to 5 ("G-1" shows
+  // as "1-1"); any other name as it is ("Practice Platforms").
   static std::string convertLevelText(const std::string& text);
+  // A world letter (G, B, P, W, R) and one or more dash-and-digits groups: "P-2-1".
+  static bool IsLevelId(std::string_view name);
 
   // The colours of a spent card's pictures and of the others.
   static constexpr engine::Color kSpent{0.5f, 0.5f, 0.5f, 0.5f};

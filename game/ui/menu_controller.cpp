@@ -46,7 +46,9 @@ void MenuController::DeclareFields(engine::FieldList<MenuController>& f) {
       .Field("menuClip", &MenuController::menuClip)
       .Field("gameClip", &MenuController::gameClip)
       .Field("storePageAddress", &MenuController::storePageAddress)
+      .Scene("practiceScene", &MenuController::practiceScene)
       .Operation("StartGame", &MenuController::StartGame)
+      .Operation("StartPractice", &MenuController::StartPractice)
       .Operation("MainMenu", &MenuController::MainMenu)
       .Operation("ExitLevel", &MenuController::ExitLevel)
       .Operation("Reset", &MenuController::Reset)
@@ -120,6 +122,26 @@ void MenuController::StartGame() {
     music->SetClip(gameClip);
     music->Play();
   }
+}
+
+void MenuController::StartPractice() {
+  if (IsSequenceRunning("_StartGame") || practiceScene.empty()) return;
+  StartSequence(PlaySceneSequence(practiceScene), "_StartGame");
+  if (engine::AudioSource* music = musicSource.Get()) {
+    music->SetClip(gameClip);
+    music->Play();
+  }
+}
+
+engine::Sequence MenuController::PlaySceneSequence(std::string scene) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) co_return;
+  gm->LoadLevel(scene);
+  co_await engine::WaitSeconds{kStepDelay};
+  SetTrigger("GamePlay");
+  co_await engine::WaitSeconds{kStepDelay};
+  if (GameManager* now = GameManager::instance.Get())
+    if (MultiplayerController* players = now->multiplayerController.Get()) players->AddDebugBall();
 }
 
 engine::Sequence MenuController::StartGameSequence() {

@@ -65,6 +65,8 @@ class MenuController : public engine::Component {
   std::shared_ptr<const engine::AudioClip> gameClip;
   // The store page OnSteamGreenLight opens (an http or https address).
   std::string storePageAddress;
+  // The practice room the main menu's Practice opens (a scene of the build list).
+  std::string practiceScene;
   engine::Ref<engine::Animator> _animator;  // the menu state machine, fetched at creation
   bool ableToPause = false;
 
@@ -75,6 +77,10 @@ class MenuController : public engine::Component {
   // statistics it starts the first level as a fresh save does, with some it loads the
   // first hub. So Start never waits on a load that cannot happen.
   void StartGame();
+  // Opens the practice room (practiceScene) as StartGame opens a level: load, the
+  // gameplay state half a second later, the ball after another half; the save, the
+  // statistics and the breadcrumbs are left alone. Ignored while a start is under way.
+  void StartPractice();
   // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
   // sequence.
   void MainMenu();
@@ -106,6 +112,7 @@ class MenuController : public engine::Component {
   std::string _musicScene;  // the scene FollowWorldMusic last looked at
   // The sequences behind StartGame and MainMenu.
   engine::Sequence StartGameSequence();
+  engine::Sequence PlaySceneSequence(std::string scene);
   engine::Sequence MainMenuSequence();
 
  protected:

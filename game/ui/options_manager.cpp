@@ -1,6 +1,7 @@
 #include "game/ui/options_manager.h"
 
 #include "engine/platform/language.h"
+#include "game/progress/fullscreen_shortcut.h"
 #include "game/progress/settings.h"
 
 namespace game {
@@ -29,7 +30,9 @@ void OptionsManager::Start() {
   if (!s) return;
   if (musicSlider) musicSlider->SetValue(s->musicVolume());
   if (sfxSlider) sfxSlider->SetValue(s->sfxVolume());
-  if (fullscreen) fullscreen->SetIsOn(s->fullscreen());
+  // The window's true state (--fullscreen, F11), shown without writing it back: the
+  // stored setting changes only when the player changes it.
+  if (fullscreen) fullscreen->SetIsOnWithoutNotify(FullscreenShortcut::IsFullscreen(engine()));
   if (remoteOrientation) remoteOrientation->SetIsOn(s->horizontalRemoteOrientation());
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
@@ -59,6 +62,14 @@ void OptionsManager::ShowLanguage() {
   label->text = N_("System");
   for (const auto& l : engine::Language::Languages())
     if (s->language() == l.code) label->text = l.name;
+}
+
+void OptionsManager::Update() {
+  // F11 or Alt+Enter while the screen is open: the toggle follows the window.
+  if (engine::Toggle* t = fullscreen.Get()) {
+    const bool on = FullscreenShortcut::IsFullscreen(engine());
+    if (t->isOn != on) t->SetIsOnWithoutNotify(on);
+  }
 }
 
 void OptionsManager::SetMusicVolume(float volume) {

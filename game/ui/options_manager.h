@@ -2,9 +2,11 @@
 //
 // Before the screen's first frame it puts the current settings into the widgets, in the
 // order music, effects, full screen, sideways remote, button prompts, sensitivity, pause
-// on focus loss. A widget
-// whose value changes that way notifies like a user change, so its binding writes the
-// value back to the settings (and the store) unchanged. Each operation is bound in the
+// on focus loss. A widget whose value changes that way notifies like a user change, so
+// its binding writes the value back to the settings (and the store) unchanged; except
+// the full-screen toggle, which shows the window's true state (the --fullscreen option,
+// the F11 and Alt+Enter shortcut) every frame without writing it, so that the stored
+// setting changes only when the player changes it. Each operation is bound in the
 // options screen to one widget's change notification and forwards the new value to
 // Settings::instance (nothing happens without one). Main thread only.
 #pragma once
@@ -46,6 +48,7 @@ class OptionsManager : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   void ShowLanguage();

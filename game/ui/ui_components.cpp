@@ -4,8 +4,10 @@
 #include "game/ui/button_glyph.h"
 #include "game/ui/button_glyph_image.h"
 #include "game/ui/controller_ui_enabler.h"
+#include "game/ui/controls_menu.h"
 #include "game/ui/delete_save_controller.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/hint_prompts.h"
 #include "game/ui/hud_clear_view.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/key_button.h"
@@ -18,6 +20,7 @@
 #include "game/ui/music_tracks.h"
 #include "game/ui/nice_scene_transition.h"
 #include "game/ui/options_manager.h"
+#include "game/ui/options_page.h"
 #include "game/ui/save_problem_notice.h"
 #include "game/ui/splash_screen_listener.h"
 
@@ -27,6 +30,7 @@ void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
   r.Register<HudLayout>("HudLayout");
+  r.Register<HintPrompts>("HintPrompts");
   r.Register<HudClearView>("HudClearView");
   r.Register<LevelMoments>("LevelMoments");
   r.Register<LevelOnlyControls>("LevelOnlyControls");
@@ -42,6 +46,8 @@ void RegisterUiComponents() {
   r.Register<MenuController>("MenuController");
   r.Register<OptionsManager>("OptionsManager");
   r.Register<SaveProblemNotice>("SaveProblemNotice");
+  r.Register<OptionsPage>("OptionsPage");
+  r.Register<ControlsMenu>("ControlsMenu");
   r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
 }

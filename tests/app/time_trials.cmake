@@ -109,3 +109,43 @@ foreach(case truncated changed old missing)
   message(STATUS "${case}: ${err}")
 endforeach()
 message(STATUS "G-1's best run: ${time_a} s; its replay and its ghost hold")
+
+# Instant retry in G-1's second segment: a tap of R restarts the segment (one death), R
+# held for half a second restarts the level from its first scene.
+foreach(hold 5 40)
+  set(retry "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([0-9]+) " AND CMAKE_MATCH_1 GREATER_EQUAL 900)
+      continue()
+    endif()
+    string(APPEND retry "${line}\n")
+  endforeach()
+  math(EXPR up "900 + ${hold}")
+  string(APPEND retry "900 down R\n${up} up R\n")
+  file(WRITE ${WORK}/retry-${hold}.txt "${retry}")
+  execute_process(COMMAND ${GRAVBALL} --headless --scene GreenOverWorld --frames 1100 --input ${WORK}/retry-${hold}.txt
+                          --data-dir ${WORK}/retry-${hold}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX MATCHALL "Loading level: [^\n]*" loads "${err}")
+  string(REPLACE "Loading level: " "" loads "${loads}")
+  if(hold EQUAL 5)
+    set(expected "G-1;G-1-2")
+  else()
+    set(expected "G-1;G-1-2;G-1")
+  endif()
+  if(NOT rc EQUAL 0 OR NOT loads STREQUAL expected)
+    message(FATAL_ERROR "R held ${hold} frames in G-1-2 loaded '${loads}', not '${expected}':\n${out}\n${err}")
+  endif()
+endforeach()
+
+# Watching in the window (SDL's dummy video driver here) plays the same run; stopped after
+# 100 frames it says so and writes nothing.
+execute_process(COMMAND ${GRAVBALL} --replay ${WORK}/a/best-G-1.json --frames 100 --data-dir ${WORK}/a
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "stopped watching the replay of G-1 after 100 frames")
+  message(FATAL_ERROR "watching the best run in a window failed (${rc}):\n${out}\n${err}")
+endif()
+file(SHA256 ${WORK}/a/best-G-1.json best_after_watch)
+if(NOT best_after_watch STREQUAL best_before)
+  message(FATAL_ERROR "watching the best run changed it")
+endif()

@@ -104,6 +104,13 @@ TEST(PlayerActionBindings, AReleaseBindingFiresWhenItsKeyIsLetGoAlone) {
       {"with Enter let go together: none",
        {{E::KeyDown(alt)}, {E::KeyDown(Key::Return)}, {E::KeyUp(Key::Return), E::KeyUp(alt)}},
        {false, false, false}},
+      {"a mouse drag while held (Alt+drag moves the window): none",
+       {{E::KeyDown(alt)},
+        {E::PointerDown(PointerButton::Left)},
+        {E::PointerMove(40, 30)},
+        {E::PointerUp(PointerButton::Left)},
+        {E::KeyUp(alt)}},
+       {false, false, false, false, false}},
       {"the window lost its focus while held: none",
        {{E::KeyDown(alt)}, {E::FocusLost()}, {E::FocusGained(), E::KeyUp(alt)}},
        {false, false, false}},
@@ -154,6 +161,9 @@ TEST(PlayerActionBindings, EachPadControlReadsItsButtonOrStickDirection) {
       {PadControl::LeftStickDown, E::PadAxisMove(7, PadAxis::LeftY, 1)},
       {PadControl::LeftStickLeft, E::PadAxisMove(7, PadAxis::LeftX, -1)},
       {PadControl::LeftStickRight, E::PadAxisMove(7, PadAxis::LeftX, 1)},
+      {PadControl::LeftShoulder, E::PadDown(7, PadButton::LeftShoulder)},
+      {PadControl::RightShoulder, E::PadDown(7, PadButton::RightShoulder)},
+      {PadControl::Back, E::PadDown(7, PadButton::Back)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(PadControlName(c.control)));
@@ -181,6 +191,18 @@ TEST(PlayerActionBindings, EachPadControlReadsItsButtonOrStickDirection) {
   // Action 1 and button 0 are the same physical button on the standard pad.
   EXPECT_EQ(PadControlButton(PadControl::Button0), PadButton::A);
   EXPECT_EQ(PadControlButton(PadControl::LeftStickLeft), PadButton::Count);
+  // Each button a control reads maps back to it; A to action 1, not button 0.
+  for (int b = 0; b < kPadButtonCount; ++b) {
+    const auto button = static_cast<PadButton>(b);
+    const std::optional<PadControl> c = PadControlForButton(button);
+    if (button == PadButton::Guide || button == PadButton::LeftStick || button == PadButton::RightStick) {
+      EXPECT_FALSE(c) << PadButtonName(button);
+      continue;
+    }
+    ASSERT_TRUE(c) << PadButtonName(button);
+    EXPECT_EQ(PadControlButton(*c), button);
+    EXPECT_NE(*c, PadControl::Button0);
+  }
 }
 
 TEST(PlayerActionBindings, EitherOfTwoKeysAndNoDuplicates) {

@@ -41,6 +41,7 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
       "9 pad 0 axis LeftX -0.75\n"
       "9 pad 0 axis TriggerRight 1\n"
       "10 pad 0 disconnect\n"
+      "10 pad 1 connect \"Wireless Controller\" PS5\n"
       "11 quit\n";
   InputScriptResult r = InputScript::Parse(text, "replay.txt");
   ASSERT_TRUE(r.ok()) << r.errors[0].message;
@@ -63,6 +64,7 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
       {9, E::PadAxisMove(0, PadAxis::LeftX, -0.75f)},
       {9, E::PadAxisMove(0, PadAxis::TriggerRight, 1)},
       {10, E::PadDisconnect(0)},
+      {10, E::PadConnect(1, "Wireless Controller", PadFamily::PS5)},
       {11, E::Quit()},
   };
   EXPECT_EQ(r.script.entries(), expected);
@@ -101,6 +103,8 @@ TEST(InputScriptParse, ErrorsNameTheLineAndTheToken) {
       {"0 pad 0 connect \"P\"\n0 pad 0 axis LeftY nan\n", 2, "nan", "bad axis value"},
       {"0 pad 0 connect \"P\"\n0 pad 0 axis LeftY\n", 2, "", "missing axis value"},
       {"0 pad 0 wiggle\n", 1, "wiggle", "expected connect, disconnect, down, up or axis"},
+      {"0 pad 0 connect \"P\" Gamecube\n", 1, "Gamecube", "unknown pad family"},
+      {"0 pad 0 connect \"P\" PS4 extra\n", 1, "extra", "unexpected"},
       {"0 touch 1 move 0 0\n", 1, "1", "touch is not down"},
       {"0 touch 1 begin 0 0\n1 touch 1 begin 0 0\n", 2, "1", "touch is already down"},
       {"0 touch 1 begin 0 zero\n", 1, "zero", "bad y position"},
@@ -154,6 +158,7 @@ TEST(InputScriptFormat, WrittenLinesReadBackExactly) {
   s.Add(1, E::PointerMove(1919.5f, 1079.25f));
   s.Add(2, E::KeyDown(Key::KeypadEnter));
   s.Add(1, E::KeyDown(Key::Digit7));  // added late: sorted in after frame 1's events
+  s.Add(2, E::PadConnect(3, "Pro Controller", PadFamily::SwitchPro));
   const std::string text = s.ToText();
   EXPECT_NE(text.find("0 pad 2147483647 connect \"Odd \\\"name\\\" \\\\ with\\x09tab # and hash\""),
             std::string::npos)
@@ -216,7 +221,8 @@ std::string Snapshot(const Input& in) {
     o << ' ' << t.id << ':' << TouchPhaseName(t.phase) << '@' << t.position.x << ',' << t.position.y;
   o << " focus" << in.hasFocus() << in.focusGained() << in.focusLost() << " quit" << in.quitRequested();
   for (const Pad& p : in.pads()) {
-    o << " pad" << p.instanceId() << '"' << p.name() << '"' << p.connectedThisFrame();
+    o << " pad" << p.instanceId() << '"' << p.name() << '"' << PadFamilyName(p.family())
+      << p.connectedThisFrame();
     for (int b = 0; b < kPadButtonCount; ++b) {
       auto pb = static_cast<PadButton>(b);
       o << p.GetButton(pb) << p.GetButtonDown(pb) << p.GetButtonUp(pb);
@@ -240,7 +246,8 @@ std::vector<std::vector<InputEvent>> ReplayFrames() {
       {E::TouchBegin(1, 5, 5), E::TouchEnd(1, 6, 6), E::TouchBegin(1, 7, 7)},  // tap, then again
       {E::FocusLost(), E::FocusGained(), E::Quit(), E::PointerMove(3, 4),
        E::PointerDown(PointerButton::Middle)},
-      {E::PadConnect(5, "Wireless Controller"), E::PadDown(5, PadButton::Start), E::PadDisconnect(5)},
+      {E::PadConnect(5, "Wireless Controller", PadFamily::PS4), E::PadDown(5, PadButton::Start),
+       E::PadDisconnect(5)},
       {},
   };
   std::mt19937 rng(12345);

@@ -476,6 +476,31 @@ TEST_F(UiTest, SliderNotifiesNewValuesInRange) {
   EXPECT_EQ(seen, (std::vector<float>{1.5f, 2.0f}));
 }
 
+// The arrow keys step to the next mark of the slider's grid in their direction, from any
+// value: off the grid (a value dragged there or stored) as from a mark.
+TEST_F(UiTest, ASliderStepsToTheNextMarkOfItsGridFromAnyValue) {
+  ASSERT_TRUE(Load(R"(
+    {"name": "Volume", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]},
+      {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "step": 0.1, "value": 0.5}]})"));
+  Slider& s = *Get<Slider>("Canvas/Volume");
+  events().SetSelectedGameObject(&s.gameObject());
+  f.Step(1);
+  const struct {
+    float from;
+    Key key;
+    float to;
+  } cases[] = {{0.86f, Key::RightArrow, 0.9f}, {0.84f, Key::LeftArrow, 0.8f},  {0.86f, Key::LeftArrow, 0.8f},
+               {0.84f, Key::RightArrow, 0.9f}, {0.9f, Key::RightArrow, 1.0f},  {0.9f, Key::LeftArrow, 0.8f},
+               {0.3f, Key::RightArrow, 0.4f},  {0.95f, Key::RightArrow, 1.0f}, {1.0f, Key::RightArrow, 1.0f},
+               {0.04f, Key::LeftArrow, 0.0f},  {0.0f, Key::LeftArrow, 0.0f}};
+  for (const auto& c : cases) {
+    s.SetValueWithoutNotify(c.from);
+    Frame({E::KeyDown(c.key)});
+    Frame({E::KeyUp(c.key)});
+    EXPECT_NEAR(s.value, c.to, 1e-5f) << c.from << " " << KeyName(c.key);
+  }
+}
+
 // A handle in an area of its own, half a handle in from each end of the track: it stays
 // inside the track at both ends, and a press maps along that area, under the handle.
 TEST_F(UiTest, ASlidersHandleInAnInsetAreaStaysInsideAndUnderThePointer) {

@@ -76,8 +76,7 @@ TEST(BallActions, DebugBindings) {
   ExpectTable(
       *a, {
               {"Action", {K(Key::Space), P(PadControl::Action1), P(PadControl::Button0)}},
-              {"Restart",
-               {P(PadControl::Action4), InputBinding::ForKeyTap(Key::LeftAlt, Key::RightAlt), K(Key::R)}},
+              {"Restart", {P(PadControl::Action4), K(Key::R)}},
               {"Start", {P(PadControl::Start), P(PadControl::Action2), K(Key::Escape)}},
               {"Move Left",
                {K(Key::LeftArrow), K(Key::A), P(PadControl::LeftStickLeft), P(PadControl::DPadLeft)}},

@@ -166,7 +166,7 @@ TEST_F(InputControllerTest, AnAssignedSetIsKeptAndABallWithoutOneGetsTheDebugSet
   ASSERT_TRUE(g.Load(InputBall()));
   const BallActions* fallback = g.Find("Ball")->GetComponent<InputController>()->ballActions.get();
   ASSERT_NE(fallback, nullptr);
-  EXPECT_EQ(fallback->Restart->bindings().size(), 3u) << "the debug set";
+  EXPECT_EQ(fallback->Restart->bindings().size(), 2u) << "the debug set";
 }
 
 // A board of [gravityNorth, jump]: the first press on the ground sets north gravity, the
@@ -250,32 +250,37 @@ TEST(InputControllerGround, PressesInTheAirDuringAndAfterTheGracePeriod) {
   EXPECT_EQ(reader->modifierIndex, 1);
 }
 
-TEST_F(InputControllerTest, RestartFromEitherAltRAndPadAction4AndWithActionInOneFrame) {
+TEST_F(InputControllerTest, RestartFromRAndPadAction4NeverFromAltAndWithActionInOneFrame) {
   ASSERT_TRUE(
       f.Load(Board("gravitySouth", R"(["sizeUp", "sizeUp"])") + "," + kFloor + "," + InputBall(), 60));
   int expected = 0;
-  // R restarts on press; Alt on release, and only when let go alone.
   Inject({E::KeyDown(Key::R)});
   f.Step();
   EXPECT_EQ(f.Deaths()->explosions, ++expected) << "R, on press";
   Inject({E::KeyUp(Key::R)});
   f.Step();
+  // Alt is no restart: neither tapped alone nor held for a drag of the window (the usual
+  // way to move a window on X11 desktops).
   for (Key alt : {Key::LeftAlt, Key::RightAlt}) {
     SCOPED_TRACE(std::string(engine::KeyName(alt)));
     Inject({E::KeyDown(alt)});
     f.Step(3);
-    EXPECT_EQ(f.Deaths()->explosions, expected) << "not while held";
     Inject({E::KeyUp(alt)});
+    f.Step(2);
+    Inject({E::KeyDown(alt)});
     f.Step();
-    EXPECT_EQ(f.Deaths()->explosions, ++expected) << "on release";
+    Inject({E::PointerDown(engine::PointerButton::Left)});
+    f.Step();
+    for (int i = 1; i <= 10; ++i) {
+      Inject({E::PointerMove(100.0f + 20.0f * static_cast<float>(i), 100)});
+      f.Step();
+    }
+    Inject({E::PointerUp(engine::PointerButton::Left)});
+    f.Step();
+    Inject({E::KeyUp(alt)});
+    f.Step(2);
+    EXPECT_EQ(f.Deaths()->explosions, expected);
   }
-  // Alt+Tab switches windows and leaves the ball alone.
-  Inject({E::KeyDown(Key::LeftAlt)});
-  f.Step();
-  Tap({Key::Tab});
-  Inject({E::KeyUp(Key::LeftAlt)});
-  f.Step(2);
-  EXPECT_EQ(f.Deaths()->explosions, expected) << "Alt+Tab";
   Inject({E::PadConnect(9, "Pad")});
   f.Step();
   Inject({E::PadDown(9, engine::PadButton::Y)});

@@ -40,7 +40,7 @@ TEST(MultiplayerControllerTest, TheStackHandsOutTemplatesInOrderAndARemovedBalls
   f.Step();
   MultiplayerController* players = f.Players();
   ASSERT_EQ(players->balls.size(), 1u);
-  EXPECT_EQ(players->gameManager->controllerTypeUsed, ControllerType::XBOXOne);
+  EXPECT_EQ(players->gameManager->controllerTypeUsed, ControllerType::Keyboard) << "no pad attached";
 
   BallController* second = players->AddDebugBall();
   ASSERT_NE(second, nullptr);
@@ -159,7 +159,7 @@ class DeviceKindTest : public ::testing::Test {
     engine::GameObject* o = f.engine.CreateObject("Players");
     gm = o->AddComponent<game::GameManager>();
     players = o->AddComponent<FakeDevicePlayers>();
-    ASSERT_EQ(gm->controllerTypeUsed, ControllerType::XBOXOne);
+    ASSERT_EQ(gm->controllerTypeUsed, ControllerType::Keyboard) << "no pad attached";
   }
   // One frame with `events` injected (and released again the frame after).
   ControllerType Frame(std::vector<InputEvent> events) {
@@ -177,16 +177,23 @@ class DeviceKindTest : public ::testing::Test {
   FakeDevicePlayers* players = nullptr;
 };
 
-TEST_F(DeviceKindTest, OnlyTheSevenKeysMeanKeyboard) {
-  for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow, Key::Escape, Key::R, Key::E,
-                Key::LeftShift, Key::Keypad0})
-    EXPECT_EQ(Frame({InputEvent::KeyDown(k)}), ControllerType::XBOXOne) << engine::KeyName(k);
-  for (Key k : {Key::Space, Key::KeypadEnter, Key::Return, Key::W, Key::S, Key::A, Key::D}) {
+TEST_F(DeviceKindTest, AnyKeyAndTheMouseMeanKeyboard) {
+  players->devices = {{1, "PS4 Controller", false}};  // attached, not pressed
+  for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow, Key::Escape, Key::R,
+                Key::Space, Key::Return, Key::W, Key::LeftShift, Key::Keypad0}) {
     gm->controllerTypeUsed = ControllerType::PS4;
     EXPECT_EQ(Frame({InputEvent::KeyDown(k)}), ControllerType::Keyboard) << engine::KeyName(k);
   }
   // Nothing pressed: the kind stays.
-  EXPECT_EQ(Frame({}), ControllerType::Keyboard);
+  gm->controllerTypeUsed = ControllerType::PS4;
+  EXPECT_EQ(Frame({}), ControllerType::PS4);
+  // The mouse's first move only says where it is; later moves and clicks are a hand on it.
+  EXPECT_EQ(Frame({InputEvent::PointerMove(300, 200)}), ControllerType::PS4);
+  EXPECT_EQ(Frame({InputEvent::PointerMove(310, 200)}), ControllerType::Keyboard);
+  gm->controllerTypeUsed = ControllerType::PS4;
+  EXPECT_EQ(Frame({InputEvent::PointerDown(engine::PointerButton::Left)}), ControllerType::Keyboard);
+  f.engine.input()->Inject(InputEvent::PointerUp(engine::PointerButton::Left));
+  players->devices.clear();
 }
 
 TEST_F(DeviceKindTest, APadPressedAfterAKeyWinsAndATouchWinsOverBoth) {
@@ -206,7 +213,7 @@ TEST_F(DeviceKindTest, APadPressedAfterAKeyWinsAndATouchWinsOverBoth) {
   players->devices.clear();
 }
 
-TEST(DeviceKindPadTest, TheEnginesPadListIsReadWithItsNames) {
+TEST(DeviceKindPadTest, TheEnginesPadListIsReadWithItsFamiliesAndNames) {
   SpawnFixture f;
   engine::GameObject* o = f.engine.CreateObject("Players");
   game::GameManager* gm = o->AddComponent<game::GameManager>();
@@ -215,7 +222,7 @@ TEST(DeviceKindPadTest, TheEnginesPadListIsReadWithItsNames) {
   input.Inject(InputEvent::PadConnect(4, "PS4 Controller"));
   input.Inject(InputEvent::PadConnect(5, "Xbox 360 Controller"));
   f.Step();
-  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::XBOXOne) << "plugging in is no press";
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::XBOX360) << "a pad plugged in is in the player's hands";
   input.Inject(InputEvent::PadDown(4, engine::PadButton::A));
   f.Step();
   EXPECT_EQ(gm->controllerTypeUsed, ControllerType::PS4);
@@ -223,9 +230,36 @@ TEST(DeviceKindPadTest, TheEnginesPadListIsReadWithItsNames) {
   input.Inject(InputEvent::PadDown(5, engine::PadButton::Start));
   f.Step();
   EXPECT_EQ(gm->controllerTypeUsed, ControllerType::XBOX360);
+  input.Inject(InputEvent::PadAxisMove(4, engine::PadAxis::LeftX, 0.3f));
+  f.Step();
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::XBOX360) << "a stick barely off centre is drift";
   input.Inject(InputEvent::PadAxisMove(4, engine::PadAxis::LeftX, 1));
   f.Step();
-  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::XBOX360) << "a stick is not a button";
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::PS4) << "a stick pushed is the pad in use";
+  input.Inject(InputEvent::PadAxisMove(4, engine::PadAxis::LeftX, 0));
+  // The family SDL reports wins over the name; the name decides where it says nothing.
+  input.Inject(InputEvent::PadConnect(6, "Wireless Controller", engine::PadFamily::PS5));
+  f.Step();
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::PS4);
+  input.Inject(InputEvent::PadConnect(7, "PS3 Controller", engine::PadFamily::Other));
+  f.Step();
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::PS3);
+  // Every pad unplugged: the keyboard is what is left.
+  for (int id : {4, 5, 6, 7}) input.Inject(InputEvent::PadDisconnect(id));
+  f.Step();
+  EXPECT_EQ(gm->controllerTypeUsed, ControllerType::Keyboard);
+}
+
+// Before any input, the kind is the device the player holds: the keyboard without a pad,
+// the first pad's kind with one.
+TEST(DeviceKindPadTest, BeforeAnyInputTheKindIsTheKeyboardOrTheAttachedPad) {
+  EXPECT_EQ(MultiplayerController::DeviceAtRest({}), ControllerType::Keyboard);
+  EXPECT_EQ(MultiplayerController::DeviceAtRest(
+                {{3, "Sony Interactive Entertainment Wireless Controller", false, engine::PadFamily::PS4}}),
+            ControllerType::PS4);
+  EXPECT_EQ(
+      MultiplayerController::DeviceAtRest({{3, "Xbox 360 Controller", false}, {4, "PS4 Controller", false}}),
+      ControllerType::XBOX360);
 }
 
 TEST(PerDevicePlayersTest, StartAddsAndRemovesAPadsBallAndReturnTheKeyboardBall) {

@@ -31,6 +31,8 @@ RunRecord SampleRun(const std::string& level = "G-1", float time = 12.25f) {
   r.splits = {6.125f};
   r.frames = 700;
   r.gems = 3;
+  r.medal = "Silver";
+  r.gemsInLevel = 13;
   r.foundBefore = {"g1-gem-1"};
   r.held = "0 down RightArrow\n";
   r.input = "11 up RightArrow\n76 down Space\n77 up Space\n";
@@ -43,8 +45,8 @@ bool SameRun(const RunRecord& a, const RunRecord& b) {
   return a.gameVersion == b.gameVersion && a.level == b.level && a.scenes == b.scenes &&
          a.newGame == b.newGame && a.startScene == b.startScene && a.contentHash == b.contentHash &&
          a.seed == b.seed && a.sensitivity == b.sensitivity && a.time == b.time && a.splits == b.splits &&
-         a.frames == b.frames && a.gems == b.gems && a.foundBefore == b.foundBefore && a.held == b.held &&
-         a.input == b.input && a.ghost == b.ghost;
+         a.frames == b.frames && a.gems == b.gems && a.medal == b.medal && a.gemsInLevel == b.gemsInLevel &&
+         a.foundBefore == b.foundBefore && a.held == b.held && a.input == b.input && a.ghost == b.ghost;
 }
 
 TEST(RunRecordTest, ReadsBackWhatItWroteBitForBit) {
@@ -83,6 +85,7 @@ TEST(RunRecordTest, RefusesDamagedAndForeignRecordsWithAReason) {
       {"a ghost in no segment", replaced("1.0000000116860974e-07,1]", "1.0000000116860974e-07,5]"),
        "\"ghost\""},
       {"an unknown start", replaced("\"entrance\"", "\"door\""), "\"start\""},
+      {"an unknown medal", replaced("\"Silver\"", "\"Tin\""), "\"medal\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -141,14 +141,19 @@ TEST(ControllerPromptTest, EveryPromptFollowsTheDeviceUsedLastInTheFrameOfThePre
       }
     return n;
   };
-  EXPECT_EQ(shown("Xbox One"), 4) << "the player list starts with the Xbox One";
+  EXPECT_EQ(shown("Keyboard"), 4) << "no pad attached: the keyboard from the first frame";
   engine::Input& in = *f.engine.input();
-  in.Inject(engine::InputEvent::KeyDown(engine::Key::Space));
+  in.Inject(engine::InputEvent::PadConnect(7, "PS3 Controller"));
+  in.Inject(engine::InputEvent::PadDown(7, engine::PadButton::A));
+  f.Step(1);
+  EXPECT_EQ(shown("PS3"), 4);
+  in.Inject(engine::InputEvent::PadUp(7, engine::PadButton::A));
+  // The arrow keys are keys the game uses as much as Space is.
+  in.Inject(engine::InputEvent::KeyDown(engine::Key::LeftArrow));
   f.Step(1);
   EXPECT_EQ(shown("Keyboard"), 4);
   EXPECT_EQ(f.Find("A/Keyboard")->GetComponent<game::ButtonGlyph>()->label, "Space");
-  in.Inject(engine::InputEvent::KeyUp(engine::Key::Space));
-  in.Inject(engine::InputEvent::PadConnect(7, "PS3 Controller"));
+  in.Inject(engine::InputEvent::KeyUp(engine::Key::LeftArrow));
   in.Inject(engine::InputEvent::PadDown(7, engine::PadButton::A));
   f.Step(1);
   EXPECT_EQ(shown("PS3"), 4);
@@ -173,6 +178,23 @@ TEST(ControllerPromptTest, EveryPromptFollowsTheDeviceUsedLastInTheFrameOfThePre
   f.Step(1);
   EXPECT_EQ(shown("Touch"), 4);
   EXPECT_EQ(words(), 4);
+}
+
+// With a pad plugged in when the game starts, the first frame's prompts are that pad's,
+// by the family SDL reports (a pad whose name says nothing of its kind).
+TEST(ControllerPromptTest, APadAttachedAtTheStartShowsItsPromptsFromTheFirstFrame) {
+  TempDataFolder folder;
+  engine::EngineConfig config;
+  config.assetsRoot = gbtest::ShippedAssets();
+  CoreFixture f(config);
+  f.engine.input()->Inject(engine::InputEvent::PadConnect(3, "Wireless Controller", engine::PadFamily::PS4));
+  ASSERT_TRUE(f.LoadScene(SceneFixture::Scene(R"([
+      {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "MultiplayerController"},
+                                             {"type": "Settings"}]},
+      {"template": "promptAction", "name": "A"}])")));
+  f.Step(1);
+  for (const char* d : {"Xbox 360", "Xbox One", "PS3", "PS4", "Keyboard", "Touch"})
+    EXPECT_EQ(f.Find(std::string("A/") + d)->activeSelf(), std::string(d) == "PS4") << d;
 }
 
 // --- Button pictures -------------------------------------------------------------------

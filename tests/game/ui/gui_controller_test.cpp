@@ -166,7 +166,16 @@ TEST(GUIControllerTest, LevelTextsFromSceneNames) {
                                                        {"OverWorld1", "OverWorld"},
                                                        {"RedOverWorld1", "OverWorld"},
                                                        {"g-1", "g-1"},
-                                                       {"BGPWR", "21345"},
+                                                       {"P-2-1", "3-2-1"},
+                                                       {"B-4-2", "2-4-2"},
+                                                       // Only level ids change: these are
+                                                       // names, shown as they are.
+                                                       {"Practice", "Practice"},
+                                                       {"Practice Platforms", "Practice Platforms"},
+                                                       {"Practice Pieces", "Practice Pieces"},
+                                                       {"BGPWR", "BGPWR"},
+                                                       {"G-", "G-"},
+                                                       {"G-1a", "G-1a"},
                                                        {"Level", "Level"}};
   for (const auto& [scene, text] : cases) EXPECT_EQ(GUIController::convertLevelText(scene), text) << scene;
 }
