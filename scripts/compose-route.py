@@ -182,7 +182,8 @@ def own_run(level):
     frame the hub loads at again, and the scene loads in between as offsets."""
     path = os.path.join(APP, level.script)
     events = parse_script(path)
-    loads, _, _ = run(level.hub, events, events[-1][0] + 1200, level.seed)
+    # Long enough past the last press for a level end that passes through the ending (24 s).
+    loads, _, _ = run(level.hub, events, events[-1][0] + 2400, level.seed)
     start = next((f for name, f in loads if name == level.name), None)
     if start is None:
         fail(f"{level.script} never loads {level.name} from {level.hub}: {loads}")

@@ -46,7 +46,10 @@ void DeathController::LaserDeath() {
   Die(ballLaser, "laser");
 }
 
+engine::RunValue<int> DeathController::deathsThisRun{0};
+
 void DeathController::Die(const engine::TemplateRef& deathObject, std::string_view type) {
+  deathsThisRun = deathsThisRun + 1;
   if (PerlinShake* shake = PerlinShake::instance.Get()) shake->PlayShake(0.2f, 15, 0.15f);
   gameObject().SetActive(false);
   if (deathObject) engine::Instantiate(engine(), deathObject, transform().position(), 0);

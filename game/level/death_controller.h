@@ -22,6 +22,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/run_value.h"
 #include "engine/scene/template.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ class DeathController : public engine::Component {
   engine::Ref<BallController> ballController;  // looked up at creation
 
   // Touching a "Border" body, the restart button, the pause menu's reset.
+  // Deaths of every ball since the run began (not scene arrivals); kept on the run's
+  // engine, for the ending's statistics.
+  static engine::RunValue<int> deathsThisRun;
+
   virtual void ExplosionDeath();
   // Leaving the camera view on the side toward which gravity pulls.
   virtual void BorderDeath();

@@ -22,6 +22,7 @@ constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
 constexpr const char* kButtonIcons = "buttonIcons";
 constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
+constexpr const char* kRaceGhost = "raceGhost";
 constexpr const char* kLanguage = "language";
 }  // namespace
 
@@ -34,6 +35,7 @@ void Settings::Awake() {
   _horizontalRemoteOrientation = false;
   _buttonIcons = true;
   _pauseOnFocusLoss = true;
+  _raceGhost = true;
   _language.clear();
   Load();
 }
@@ -83,6 +85,7 @@ void Settings::Load() {
   LoadBool(kHorizontalRemote, _horizontalRemoteOrientation);
   LoadBool(kButtonIcons, _buttonIcons);
   LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
+  LoadBool(kRaceGhost, _raceGhost);
   LoadLanguage();
 }
 
@@ -149,6 +152,11 @@ void Settings::set_buttonIcons(bool v) {
   Store(v, kButtonIcons);
 }
 
+void Settings::set_raceGhost(bool v) {
+  _raceGhost = v;
+  Store(v, kRaceGhost);
+}
+
 void Settings::set_pauseOnFocusLoss(bool v) {
   _pauseOnFocusLoss = v;
   Store(v, kPauseOnFocusLoss);
@@ -178,6 +186,10 @@ float Settings::CurrentSfxVolume() {
 
 bool Settings::CurrentButtonIcons() {
   return instance ? instance->buttonIcons() : true;
+}
+
+bool Settings::CurrentRaceGhost() {
+  return instance ? instance->raceGhost() : true;
 }
 
 bool Settings::CurrentPauseOnFocusLoss() {

@@ -10,7 +10,10 @@
 //   horizontalRemoteOrientation   false    "horizontalRemoteOrientation"  bool
 //   buttonIcons                   true     "buttonIcons"                  bool
 //   pauseOnFocusLoss              true     "pauseOnFocusLoss"             bool
+//   raceGhost                     true     "raceGhost"                    bool
 //
+// raceGhost: while a level with a kept best run is played, the best run's ghost is
+// drawn beside the ball (TimeTrials).
 // pauseOnFocusLoss: a window that loses its focus during a level opens the pause menu
 // (MenuController), so the level time does not run while the player is away.
 //
@@ -63,6 +66,7 @@ class Settings : public engine::Component {
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }
   bool pauseOnFocusLoss() const { return _pauseOnFocusLoss; }
+  bool raceGhost() const { return _raceGhost; }
   // The language the texts are shown in: a code of engine::Language::Languages(), or ""
   // to follow the system. Applied at once (engine::Language::Use); stored as "language".
   const std::string& language() const { return _language; }
@@ -74,6 +78,7 @@ class Settings : public engine::Component {
   void set_horizontalRemoteOrientation(bool v);
   void set_buttonIcons(bool v);
   void set_pauseOnFocusLoss(bool v);
+  void set_raceGhost(bool v);
   void set_language(const std::string& code);
 
   // Reads every stored setting into its field, in key order (see above).
@@ -86,6 +91,7 @@ class Settings : public engine::Component {
   static float CurrentSfxVolume();
   static bool CurrentButtonIcons();
   static bool CurrentPauseOnFocusLoss();
+  static bool CurrentRaceGhost();
 
   // A loaded factor made usable: clamped to [lo, hi], NaN -> `fallback`.
   static float Sanitize(float v, float lo, float hi, float fallback);
@@ -108,6 +114,7 @@ class Settings : public engine::Component {
   bool _horizontalRemoteOrientation = false;
   bool _buttonIcons = true;
   bool _pauseOnFocusLoss = true;
+  bool _raceGhost = true;
   std::string _language;
 };
 

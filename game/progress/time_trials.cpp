@@ -195,7 +195,7 @@ void TimeTrials::BeginRun(const std::string& scene) {
 void TimeTrials::MakeGhost() {
   if (engine::GameObject* old = ghost_.Get()) engine().Destroy(old);
   ghost_.Reset();
-  if (!raced_ || !raceGhost || !ghostTemplate) return;
+  if (!raced_ || !raceGhost || !Settings::CurrentRaceGhost() || !ghostTemplate) return;
   engine::GameObject* g = engine::Instantiate(engine(), ghostTemplate);
   if (!g) return;
   MarkOnlyDrawn(g->transform());

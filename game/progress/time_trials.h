@@ -54,7 +54,7 @@ class TimeTrials : public engine::Component {
   static engine::Singleton<TimeTrials> instance;
 
   engine::TemplateRef ghostTemplate;  // drawn at the best run's place; nothing else on it
-  bool raceGhost = true;              // show the ghost of the best run
+  bool raceGhost = true;              // show the ghost of the best run (with the setting)
   // The caption shown while a replay is watched (a plate with one text on the HUD).
   engine::Ref<engine::GameObject> replayPlate;
   engine::Ref<engine::Text> replayText;

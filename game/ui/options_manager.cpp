@@ -14,6 +14,7 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Field("buttonsIcons", &OptionsManager::buttonsIcons)
       .Field("sensitivity", &OptionsManager::sensitivity)
       .Field("pauseOnFocusLoss", &OptionsManager::pauseOnFocusLoss)
+      .Field("raceGhost", &OptionsManager::raceGhost)
       .Field("languageLabel", &OptionsManager::languageLabel)
       .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
       .Operation("SetSfxVolume", &OptionsManager::SetSfxVolume)
@@ -22,6 +23,7 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Operation("SetHorizontalRemoteOrientation", &OptionsManager::SetHorizontalRemoteOrientation)
       .Operation("SetButtonIcons", &OptionsManager::SetButtonIcons)
       .Operation("SetPauseOnFocusLoss", &OptionsManager::SetPauseOnFocusLoss)
+      .Operation("SetRaceGhost", &OptionsManager::SetRaceGhost)
       .Operation("NextLanguage", &OptionsManager::NextLanguage);
 }
 
@@ -37,6 +39,7 @@ void OptionsManager::Start() {
   if (buttonsIcons) buttonsIcons->SetIsOn(s->buttonIcons());
   if (sensitivity) sensitivity->SetValue(s->sensitivity());
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
+  if (raceGhost) raceGhost->SetIsOn(s->raceGhost());
   ShowLanguage();
 }
 
@@ -98,6 +101,10 @@ void OptionsManager::SetButtonIcons(bool icons) {
 
 void OptionsManager::SetPauseOnFocusLoss(bool pause) {
   if (Settings* s = Settings::instance.Get()) s->set_pauseOnFocusLoss(pause);
+}
+
+void OptionsManager::SetRaceGhost(bool race) {
+  if (Settings* s = Settings::instance.Get()) s->set_raceGhost(race);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ namespace game {
 class OptionsManager : public engine::Component {
  public:
   // Authored: musicSlider, sfxSlider, fullscreen, remoteOrientation, buttonsIcons,
-  // sensitivity, pauseOnFocusLoss, languageLabel.
+  // sensitivity, pauseOnFocusLoss, raceGhost, languageLabel.
   static void DeclareFields(engine::FieldList<OptionsManager>& f);
 
   engine::Ref<engine::Slider> musicSlider;
@@ -33,6 +33,7 @@ class OptionsManager : public engine::Component {
   engine::Ref<engine::Toggle> buttonsIcons;
   engine::Ref<engine::Slider> sensitivity;
   engine::Ref<engine::Toggle> pauseOnFocusLoss;
+  engine::Ref<engine::Toggle> raceGhost;
   engine::Ref<engine::Text> languageLabel;  // names the language setting
 
   void SetMusicVolume(float volume);
@@ -42,6 +43,7 @@ class OptionsManager : public engine::Component {
   void SetHorizontalRemoteOrientation(bool rotate);
   void SetButtonIcons(bool icons);
   void SetPauseOnFocusLoss(bool pause);
+  void SetRaceGhost(bool race);
   // Steps the language setting on: the system's, then each language the game has, then
   // the system's again; the label names the new choice.
   void NextLanguage();

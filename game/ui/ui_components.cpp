@@ -6,6 +6,8 @@
 #include "game/ui/controller_ui_enabler.h"
 #include "game/ui/controls_menu.h"
 #include "game/ui/delete_save_controller.h"
+#include "game/ui/ending_controller.h"
+#include "game/ui/game_finished_sign.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/hint_prompts.h"
 #include "game/ui/hud_clear_view.h"
@@ -30,6 +32,8 @@ void RegisterUiComponents() {
   [[maybe_unused]] auto& r = engine::ComponentRegistry::Get();
   r.Register<GUIController>("GUIController");
   r.Register<HudLayout>("HudLayout");
+  r.Register<EndingController>("EndingController");
+  r.Register<GameFinishedSign>("GameFinishedSign");
   r.Register<HintPrompts>("HintPrompts");
   r.Register<HudClearView>("HudClearView");
   r.Register<LevelMoments>("LevelMoments");

@@ -115,7 +115,7 @@ level_replay(r2_run HUB RedOverWorld FRAMES 1660 SEED 62 LOADS R-2 R-2-2 RedOver
              GEM_PATTERN "R-2-(2-)?gem-[0-9]+" GEMS 6 END 3.0 4.0 -3.8 -3.2)
 level_replay(r3_run HUB RedOverWorld FRAMES 1300 SEED 62 LOADS R-3 R-3-2 RedOverWorld ARRIVALS 4
              GEM_PATTERN "R-3-(2-)?gem-[0-9]+" GEMS 7 END -8.5 -7.5 -3.8 -3.2)
-level_replay(r4_run HUB RedOverWorld FRAMES 1300 SEED 62 LOADS R-4 R-4-2 RedOverWorld ARRIVALS 4
+level_replay(r4_run HUB RedOverWorld FRAMES 2800 SEED 62 LOADS R-4 R-4-2 Ending RedOverWorld ARRIVALS 5
              GEM_PATTERN "R-4-(2-)?gem-[0-9]+" GEMS 7 END 7.5 8.5 -3.8 -3.2)
 
 # The gates, each from its hub through the gate to the next world's hub and home again,
@@ -137,7 +137,7 @@ set(game_route_loads
     PurpleOverWorld
     WhiteOverWorld W-2 W-2-2 WhiteOverWorld W-1 W-1-2 WhiteOverWorld W-3 W-3-2 WhiteOverWorld W-4 W-4-2
     WhiteOverWorld
-    RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 RedOverWorld)
+    RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 Ending RedOverWorld)
 add_test(NAME app.game_route_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_game_route
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"

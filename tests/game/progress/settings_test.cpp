@@ -20,8 +20,8 @@ namespace {
 
 const std::string kSettings = R"({"name": "Settings", "components": [{"type": "Settings"}]})";
 const char* const kKeys[] = {
-    "musicVolume", "sfxVolume",       "sensitivity", "fullscreen", "horizontalRemoteOrientation",
-    "buttonIcons", "pauseOnFocusLoss"};
+    "musicVolume", "sfxVolume",        "sensitivity", "fullscreen", "horizontalRemoteOrientation",
+    "buttonIcons", "pauseOnFocusLoss", "raceGhost"};
 
 TEST(SettingsTest, FirstRunHasTheDefaultsAndStoresNothing) {
   gbtest::TempDataFolder folder;
@@ -37,6 +37,7 @@ TEST(SettingsTest, FirstRunHasTheDefaultsAndStoresNothing) {
   EXPECT_FALSE(s.horizontalRemoteOrientation());
   EXPECT_TRUE(s.buttonIcons());
   EXPECT_TRUE(s.pauseOnFocusLoss());
+  EXPECT_TRUE(s.raceGhost());
   for (const char* key : kKeys) EXPECT_FALSE(SaveStore::Default().Exists(key)) << key;
 }
 
@@ -57,6 +58,7 @@ TEST(SettingsTest, EveryWriteIsStoredAtOnceAndReadBackByTheNextRun) {
     s.set_horizontalRemoteOrientation(true);
     s.set_buttonIcons(false);
     s.set_pauseOnFocusLoss(false);
+    s.set_raceGhost(false);
     EXPECT_TRUE(s.fullscreen());
     // The same value again is written again (the file is rewritten, not skipped).
     ASSERT_TRUE(SaveStore::Default().Delete("buttonIcons"));
@@ -73,6 +75,7 @@ TEST(SettingsTest, EveryWriteIsStoredAtOnceAndReadBackByTheNextRun) {
   EXPECT_TRUE(s.horizontalRemoteOrientation());
   EXPECT_FALSE(s.buttonIcons());
   EXPECT_FALSE(s.pauseOnFocusLoss());
+  EXPECT_FALSE(s.raceGhost());
 }
 
 TEST(SettingsTest, DamagedValuesAreClampedAndWrongKindsKeepTheDefault) {
