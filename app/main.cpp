@@ -446,7 +446,11 @@ int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   int frames = o.frames > 0 ? o.frames : 1;
   for (int i = 0; i < frames; ++i) e.Frame(kFrameTime);
-  if (!e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight)) return 1;
+  if (engine::FileResult r = e.render()->RenderToPng(o.screenshotFile, o.screenshotWidth, o.screenshotHeight);
+      !r) {
+    std::fprintf(stderr, "gravball: screenshot not written: %s\n", r.error.c_str());
+    return 1;
+  }
   std::printf("wrote %s (%dx%d) of scene %s\n", o.screenshotFile.c_str(), o.screenshotWidth,
               o.screenshotHeight, scene.c_str());
   return 0;
@@ -557,7 +561,10 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
                 static_cast<unsigned long long>(engine::WorldStateHash(e)));
   }
   if (!o.recordFile.empty()) {
-    e.input()->StopRecording();
+    if (engine::FileResult r = e.input()->StopRecording(); !r) {
+      std::fprintf(stderr, "gravball: recording not written: %s\n", r.error.c_str());
+      return 1;
+    }
     std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
                 static_cast<unsigned long long>(engine::WorldStateHash(e)));
     std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(),

@@ -1,12 +1,18 @@
 #include "engine/input/input.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <sstream>
 #include <utility>
 
 #include "engine/input/input_recorder.h"
 #include "engine/input/player_action_set.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -29,7 +35,8 @@ void Release(uint8_t& f, uint8_t held, uint8_t up) {
 }  // namespace
 
 struct Input::Recording {
-  std::ofstream file;
+  std::string path;
+  std::ostringstream text;
   std::unique_ptr<InputRecorder> recorder;
 };
 
@@ -39,7 +46,7 @@ Input::Input() {
 }
 
 Input::~Input() {
-  StopRecording();
+  if (FileResult r = StopRecording(); !r) Log::Error("input: recording not written: " + r.error);
   for (PlayerActionSet* set : actionSets_) set->input_ = nullptr;
 }
 
@@ -68,24 +75,29 @@ void Input::Inject(InputEvent event) {
 }
 
 bool Input::StartRecording(const std::string& path) {
-  StopRecording();
-  auto rec = std::make_unique<Recording>();
-  rec->file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!rec->file) {
-    Log::Error("input: cannot open recording file " + path);
+  if (FileResult r = StopRecording(); !r) Log::Error("input: recording not written: " + r.error);
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (path.empty() || ::access(folder.c_str(), W_OK) != 0) {
+    Log::Error("input: cannot write a recording to " + (path.empty() ? std::string("an empty path") : path) +
+               ": " + std::strerror(path.empty() ? ENOENT : errno));
     return false;
   }
-  rec->file << "# gravball input recording\n";
-  rec->recorder = std::make_unique<InputRecorder>(rec->file);
+  auto rec = std::make_unique<Recording>();
+  rec->path = path;
+  rec->text << "# gravball input recording\n";
+  rec->recorder = std::make_unique<InputRecorder>(rec->text);
   recording_ = std::move(rec);
   Log::Info("input: recording to " + path);
   return true;
 }
 
-void Input::StopRecording() {
-  if (!recording_) return;
-  recording_->file.flush();
-  recording_.reset();
+FileResult Input::StopRecording() {
+  if (!recording_) return {};
+  std::unique_ptr<Recording> rec = std::move(recording_);
+  const std::string text = rec->text.str();
+  return WriteFileAtomically(
+      rec->path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void Input::BeginFrame() {
@@ -116,13 +128,7 @@ void Input::BeginFrame() {
   injected_.clear();
   for (const InputEvent& e : events_) Apply(e);
 
-  if (recording_) {
-    recording_->recorder->Capture(*this);
-    if (!recording_->file) {
-      Log::Error("input: writing the recording failed; recording stopped");
-      recording_.reset();
-    }
-  }
+  if (recording_) recording_->recorder->Capture(*this);
 
   // The actions read the finished frame state, so they see the same frame the
   // components will.

@@ -39,6 +39,7 @@
 #include "engine/input/input_source.h"
 #include "engine/input/pad.h"
 #include "engine/input/touch.h"
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 
@@ -74,11 +75,13 @@ class Input {
   void ResetTo(const std::vector<InputEvent>& held);
 
   // --- recording ------------------------------------------------------------------
-  // From the next BeginFrame on, writes each frame's state changes to `path` as an input
-  // script; frame 0 of the file is the first frame recorded. Returns false (and logs) if
-  // the file cannot be opened. StopRecording (or destruction) closes the file.
+  // From the next BeginFrame on, notes each frame's state changes as an input script;
+  // frame 0 is the first frame recorded. Returns false (and logs) when the folder of
+  // `path` cannot be written. StopRecording writes the script to `path` at once,
+  // atomically (WriteFileAtomically), and says why when it cannot; destruction writes it
+  // too, logging a failure.
   bool StartRecording(const std::string& path);
-  void StopRecording();
+  FileResult StopRecording();
   bool recording() const { return recording_ != nullptr; }
 
   // --- the frame ------------------------------------------------------------------

@@ -18,6 +18,13 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
+// The density handed to Box2D: none below zero, and a positive one no smaller than the
+// least the mass arithmetic bears.
+float BodyDensity(float density) {
+  if (!(density > 0)) return 0;
+  return std::max(density, static_cast<float>(physics_limits::kMinDensity));
+}
+
 bool Near(float a, float b, float tolerance) {
   return std::fabs(a - b) <= tolerance * (1 + std::fabs(a));
 }
@@ -176,7 +183,7 @@ void Collider2D::AddShape(const b2Shape& shape) {
   if (!body_) return;
   b2FixtureDef def;
   def.shape = &shape;
-  def.density = std::max(0.0f, density_);
+  def.density = BodyDensity(density_);
   def.friction = std::max(0.0f, friction_);
   def.restitution = std::max(0.0f, bounciness_);
   def.isSensor = isTrigger_;
@@ -227,7 +234,7 @@ void Collider2D::SetBounciness(float bounciness) {
 
 void Collider2D::SetDensity(float density) {
   density_ = density;
-  for (b2Fixture* f : fixtures_) f->SetDensity(std::max(0.0f, density));
+  for (b2Fixture* f : fixtures_) f->SetDensity(BodyDensity(density));
   if (host_) host_->ApplyMass();
 }
 

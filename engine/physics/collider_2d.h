@@ -117,6 +117,7 @@ class Collider2D : public Component {
         .Field("bounciness", static_cast<float T::*>(&Collider2D::bounciness_))
         .Field("density", static_cast<float T::*>(&Collider2D::density_))
         .Limits(0, physics_limits::kMaxMass)
+        .AwayFromZero(physics_limits::kMinDensity)
         .Field("collisionCategory", static_cast<int T::*>(&Collider2D::collisionCategory_))
         .Limits(0, 0xFFFF)
         .Field("collisionMask", static_cast<int T::*>(&Collider2D::collisionMask_))

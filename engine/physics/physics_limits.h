@@ -14,4 +14,13 @@ constexpr double kMaxSpeed = 1e4;         // metres per second
 constexpr double kMaxDamping = 1e4;       // per second
 constexpr double kMaxGravityScale = 1e3;  // a factor of the world's gravity
 
+// Densities and masses other than 0 are at least these (FieldList::AwayFromZero), and
+// the physics treats smaller ones as these too. The smallest shape the colliders build
+// is larger than Box2D's linear slop (half-sides of 0.005 m, an area of 1e-4 m²), so a
+// body's mass stays at least 1e-7 kg and its inverse mass and rotational inertia stay
+// ordinary floats; a subnormal density made Box2D's mass a NaN and its own assertion
+// (m_I > 0) abort the program.
+constexpr double kMinDensity = 1e-3;  // kilograms per square metre
+constexpr double kMinMass = 1e-4;     // kilograms
+
 }  // namespace engine::physics_limits

@@ -33,7 +33,7 @@ b2BodyType ToB2(RigidbodyType2D t) {
 }
 
 // Smallest mass a dynamic body is given (Box2D needs a positive one).
-constexpr float kMinMass = 1e-4f;
+constexpr float kMinMass = static_cast<float>(physics_limits::kMinMass);
 
 }  // namespace
 
@@ -44,6 +44,7 @@ void Rigidbody2D::DeclareFields(FieldList<Rigidbody2D>& f) {
           {"static", RigidbodyType2D::Static}})
       .Field("mass", &Rigidbody2D::mass_)
       .Limits(0, physics_limits::kMaxMass)
+      .AwayFromZero(physics_limits::kMinMass)
       .Field("useAutoMass", &Rigidbody2D::useAutoMass_)
       .Field("gravityScale", &Rigidbody2D::gravityScale_)
       .Limits(-physics_limits::kMaxGravityScale, physics_limits::kMaxGravityScale)

@@ -174,9 +174,59 @@ DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<u
 FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
   std::string folder, path, err;
   if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
-  FileWriteSteps& steps = Steps();
-  if (!steps.CreateFolder(folder))
+  if (!Steps().CreateFolder(folder))
     return FileResult::Failure(SystemError("cannot create folder", folder, errno));
+  return WriteFileAtomically(path, bytes);
+}
+
+namespace {
+
+// Writes all of `bytes` to `fd`; false with errno set (EIO for a write of nothing).
+bool WriteAll(FileWriteSteps& steps, int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    long n = steps.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A device or a pipe: written where it is, without a temporary file.
+FileResult WriteInPlace(const std::string& path, std::span<const uint8_t> bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return FileResult::Failure(SystemError("cannot open", path, errno));
+  FileWriteSteps& steps = Steps();
+  if (!WriteAll(steps, fd, bytes)) {
+    const int e = errno;
+    ::close(fd);
+    return FileResult::Failure(SystemError("cannot write", path, e));
+  }
+  // A terminal or a pipe cannot be flushed to storage; that is no failure.
+  if (!steps.SyncFile(fd) && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
+    const int e = errno;
+    ::close(fd);
+    return FileResult::Failure(SystemError("cannot flush", path, e));
+  }
+  if (!steps.Close(fd)) return FileResult::Failure(SystemError("cannot close", path, errno));
+  return {};
+}
+
+}  // namespace
+
+FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  if (path.empty()) return FileResult::Failure("no file name given");
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return FileResult::Failure("cannot write " + path + ": it is a folder");
+    return WriteInPlace(path, bytes);
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  FileWriteSteps& steps = Steps();
 
   // A fresh temporary name in the same folder, so that the rename stays on one file system.
   FolderState& s = State();
@@ -194,12 +244,7 @@ FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t>
     ::unlink(temp.c_str());
     return FileResult::Failure(SystemError(what, path, e));
   };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    long n = steps.Write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return abandon("cannot write", n < 0 ? errno : EIO, true);
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteAll(steps, fd, bytes)) return abandon("cannot write", errno, true);
   if (!steps.SyncFile(fd)) return abandon("cannot flush", errno, true);
   if (!steps.Close(fd)) return abandon("cannot close", errno, false);
   if (!steps.Rename(temp, path)) return abandon("cannot replace", errno, false);

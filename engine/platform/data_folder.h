@@ -49,6 +49,15 @@ class FileWriteSteps {
   virtual bool SyncFolder(const std::string& folder);
 };
 
+// Replaces the file at `path` (any path: the command line's output files) the way
+// DataFolder::WriteFile replaces one of its own: a temporary file beside it, written,
+// flushed, closed and renamed over it, then the folder flushed. A path that names
+// something other than a regular file (a device such as /dev/stdout or /dev/full, a pipe)
+// is written in place instead, since a rename would replace the device itself; every
+// write is checked, so a full device is a failure too. The failure names the path and
+// the system's reason; a write that fails before the rename leaves the old file as it was.
+FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
 class DataFolder {
  public:
   // The folder's path without a trailing separator; empty when no folder can be had.

@@ -14,6 +14,72 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
+namespace {
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto byte = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+  return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                    {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+                     byte(a.color.a, b.color.a)},
+                    {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Keeps the part of the convex polygon `in` on the side of one edge of the band where
+// `side` (a signed distance) is at most zero; `out` gets the result.
+template <class Side>
+void ClipPolygon(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out, Side side) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    const SDL_Vertex& a = in[i];
+    const SDL_Vertex& b = in[(i + 1) % in.size()];
+    const float da = side(a), db = side(b);
+    if (da <= 0) out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(Between(a, b, da / (da - db)));
+  }
+}
+
+}  // namespace
+
+void DrawTarget::Geometry(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* indices,
+                          int indexCount) {
+  const float x0 = -kGuardPixels, y0 = -kGuardPixels;
+  const float x1 = static_cast<float>(width_) + kGuardPixels, y1 = static_cast<float>(height_) + kGuardPixels;
+  auto within = [&](const SDL_Vertex& p) {
+    return p.position.x >= x0 && p.position.x <= x1 && p.position.y >= y0 && p.position.y <= y1;
+  };
+  bool inside = true;
+  for (int i = 0; i < vertexCount && inside; ++i) inside = within(v[i]);
+  if (inside) {
+    SDL_RenderGeometry(renderer_, texture, v, vertexCount, indices, indexCount);
+    return;
+  }
+  clipped_.clear();
+  std::vector<SDL_Vertex> poly, cut;
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+    if (std::min({i0, i1, i2}) < 0 || std::max({i0, i1, i2}) >= vertexCount) continue;
+    poly = {v[i0], v[i1], v[i2]};
+    bool finite = true;
+    for (const SDL_Vertex& p : poly)
+      finite = finite && std::isfinite(p.position.x) && std::isfinite(p.position.y);
+    if (!finite) continue;
+    if (!within(poly[0]) || !within(poly[1]) || !within(poly[2])) {
+      ClipPolygon(poly, cut, [&](const SDL_Vertex& p) { return x0 - p.position.x; });
+      ClipPolygon(cut, poly, [&](const SDL_Vertex& p) { return p.position.x - x1; });
+      ClipPolygon(poly, cut, [&](const SDL_Vertex& p) { return y0 - p.position.y; });
+      ClipPolygon(cut, poly, [&](const SDL_Vertex& p) { return p.position.y - y1; });
+    }
+    for (size_t k = 1; k + 1 < poly.size(); ++k) {
+      clipped_.push_back(poly[0]);
+      clipped_.push_back(poly[k]);
+      clipped_.push_back(poly[k + 1]);
+    }
+  }
+  if (!clipped_.empty())
+    SDL_RenderGeometry(renderer_, texture, clipped_.data(), static_cast<int>(clipped_.size()), nullptr, 0);
+}
+
 SDL_Color DrawTarget::ToSdl(Color c) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
@@ -75,8 +141,8 @@ void DrawTarget::FillMesh(const Mesh2D& mesh, const Affine2& toScreen, Color col
   } else if (blend != BlendMode::Alpha) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices.data(),
+           static_cast<int>(mesh.indices.size()));
   if (texture) {
     if (blend != BlendMode::Alpha) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else if (blend != BlendMode::Alpha) {
@@ -99,7 +165,7 @@ void DrawTarget::DrawTexturedQuad(SDL_Texture* texture, const Affine2& toScreen,
     vertices_[i] = SDL_Vertex{{p.x, p.y}, c, uvs[i]};
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
+  Geometry(texture, vertices_.data(), 4, kQuad, 6);
 }
 
 SDL_Texture* DrawTarget::TextureFor(const void* owner, uint64_t version, SDL_Surface* surface) {
@@ -170,8 +236,8 @@ void DrawTarget::DrawGlyphs(GlyphAtlas& atlas, const TextLayout& layout, const A
       for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     if (!indices_.empty())
-      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices_.data(), static_cast<int>(indices_.size()));
+      Geometry(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+               static_cast<int>(indices_.size()));
   }
 }
 

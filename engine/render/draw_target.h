@@ -79,8 +79,19 @@ class DrawTarget {
   SDL_Renderer* renderer_;
   int width_, height_;
   uint64_t id_;
+  // Submits triangles to SDL. SDL's software renderer drops a triangle that reaches more
+  // than a few thousand pixels past the frame (a sprite of a few hundred units seen up
+  // close, or one under a large scale), and a window's renderer loses precision out
+  // there: a call whose points leave the frame by more than kGuardPixels has its
+  // triangles cut to that band first, colours and texture points interpolated along the
+  // cut as SDL interpolates them, so what lies in the frame is drawn the same.
+  // Triangles with a point that is not a finite number are left out.
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount);
+  static constexpr float kGuardPixels = 1024;
   std::vector<SDL_Vertex> vertices_;  // scratch, reused every call
   std::vector<int> indices_;          // scratch, reused every call
+  std::vector<SDL_Vertex> clipped_;   // scratch of Geometry
   struct AtlasKey {
     TTF_Font* font;
     int pixelSize;

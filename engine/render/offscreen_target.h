@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/math.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/draw_target.h"
 
 namespace engine {
@@ -27,8 +28,9 @@ class OffscreenTarget {
   // Colour of one pixel of what has been drawn (after the renderer's queue is flushed);
   // transparent black outside the surface.
   Color PixelAt(int x, int y);
-  // Writes the frame as a PNG file; false (with a log line naming the path) on failure.
-  bool SavePng(const std::string& path);
+  // Writes the frame as a PNG file, encoded in memory and then written atomically
+  // (WriteFileAtomically); on failure the result says why, naming the path.
+  FileResult SavePng(const std::string& path);
 
  private:
   OffscreenTarget() = default;

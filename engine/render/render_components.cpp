@@ -12,7 +12,7 @@ namespace engine {
 void RegisterRenderComponents() {
   ComponentRegistry& r = ComponentRegistry::Get();
   r.Register<Camera>("Camera");
-  r.Register<SpriteRenderer>("SpriteRenderer");
+  r.Register<SpriteRenderer>("SpriteRenderer").SetMemoryEstimate(&SpriteRenderer::EstimateMemory);
   r.Register<TextRenderer>("TextRenderer");
   r.Register<LineRenderer>("LineRenderer");
   r.Register<ScreenRectRenderer>("ScreenRectRenderer");

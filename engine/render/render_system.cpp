@@ -310,22 +310,28 @@ void RenderSystem::Draw(float alpha) {
   }
 }
 
-bool RenderSystem::SaveFrame(const std::string& path) {
-  if (mode_ != RenderMode::Offscreen) return false;
-  return offscreen_->SavePng(path);
+FileResult RenderSystem::SaveFrame(const std::string& path) {
+  if (mode_ != RenderMode::Offscreen)
+    return FileResult::Failure("cannot write " + path + ": no off-screen frame is drawn");
+  FileResult r = offscreen_->SavePng(path);
+  if (!r) Log::Error("Cannot write screenshot: " + r.error);
+  return r;
 }
 
-bool RenderSystem::RenderToPng(const std::string& path, int width, int height, float alpha) {
+FileResult RenderSystem::RenderToPng(const std::string& path, int width, int height, float alpha) {
   auto frame = OffscreenTarget::Create(width, height);
   if (!frame) {
-    Log::Error("Cannot write screenshot " + path);
-    return false;
+    FileResult r = FileResult::Failure("cannot draw " + path + ": no off-screen frame of " +
+                                       std::to_string(width) + "x" + std::to_string(height));
+    Log::Error("Cannot write screenshot: " + r.error);
+    return r;
   }
   liveTargets_.push_back(&frame->target());
   DrawInto(frame->target(), alpha);
-  bool ok = frame->SavePng(path);
+  FileResult r = frame->SavePng(path);
   std::erase(liveTargets_, &frame->target());
-  return ok;
+  if (!r) Log::Error("Cannot write screenshot: " + r.error);
+  return r;
 }
 
 }  // namespace engine

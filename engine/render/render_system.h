@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/data_folder.h"
 #include "engine/render/affine2.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/image_cache.h"
@@ -80,11 +81,12 @@ class RenderSystem {
   // Empty: none. It may not change the cameras or the renderers.
   void SetOverlay(std::function<void(SDL_Renderer*)> overlay) { overlay_ = std::move(overlay); }
   // Draws a frame of width x height pixels off screen, whatever the mode, and writes it as
-  // a PNG file. Cameras fit their aspect to that size for the frame and go back after.
-  // False, with a log line naming the file, when it cannot be written.
-  bool RenderToPng(const std::string& path, int width, int height, float alpha = 1.0f);
-  // Offscreen mode: writes the frame the last Draw made. False in other modes.
-  bool SaveFrame(const std::string& path);
+  // a PNG file (OffscreenTarget::SavePng: a temporary file, flushed and renamed). Cameras
+  // fit their aspect to that size for the frame and go back after. A failure says why,
+  // naming the file, and is logged as an error too.
+  FileResult RenderToPng(const std::string& path, int width, int height, float alpha = 1.0f);
+  // Offscreen mode: writes the frame the last Draw made. A failure in other modes.
+  FileResult SaveFrame(const std::string& path);
   // Draws a frame into any target (tests, tools).
   void DrawInto(DrawTarget& target, float alpha);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/draw_limits.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
@@ -74,14 +75,30 @@ void SpriteLook::Outline(const SpriteRenderer& s, int segments) {
 
 void SpriteLook::BuildPattern(float hw, float hh, float tile, Vec2 anchor) {
   pattern_.Clear();
-  if (!(tile > 0) || hw <= 0 || hh <= 0) return;
+  if (!(tile > 0) || !(hw > 0) || !(hh > 0) || !std::isfinite(hw) || !std::isfinite(hh)) return;
   // Quads of one repeat each, cut at the face's edges; the cells sit on a grid anchored
-  // in the world, so neighbouring surfaces share one pattern.
+  // in the world, so neighbouring surfaces share one pattern. The grid is counted in
+  // whole cells (a float counter stops growing past 2^24), and a face that would take
+  // more than kMaxPatternCells draws its pattern with a larger repeat instead.
   const float x0 = -hw, x1 = hw, y0 = -hh, y1 = hh;
-  const float gx0 = std::floor((x0 + anchor.x) / tile), gy0 = std::floor((y0 + anchor.y) / tile);
-  for (float gy = gy0; gy * tile - anchor.y < y1; gy += 1)
-    for (float gx = gx0; gx * tile - anchor.x < x1; gx += 1) {
-      const float cx0 = gx * tile - anchor.x, cy0 = gy * tile - anchor.y;
+  auto cellsFor = [&](double t) {
+    return (std::floor((x1 + anchor.x) / t) - std::floor((x0 + anchor.x) / t) + 1) *
+           (std::floor((y1 + anchor.y) / t) - std::floor((y0 + anchor.y) / t) + 1);
+  };
+  double cells = cellsFor(tile);
+  if (!(cells <= draw_limits::kMaxPatternCells)) {
+    tile = static_cast<float>(tile * std::sqrt(cells / draw_limits::kMaxPatternCells) * 1.05);
+    while (!(cellsFor(tile) <= draw_limits::kMaxPatternCells) && std::isfinite(tile)) tile *= 1.25f;
+    if (!std::isfinite(tile)) return;
+  }
+  const double gx0 = std::floor((x0 + anchor.x) / tile), gy0 = std::floor((y0 + anchor.y) / tile);
+  const int nx = static_cast<int>(std::floor((x1 + anchor.x) / tile) - gx0) + 1;
+  const int ny = static_cast<int>(std::floor((y1 + anchor.y) / tile) - gy0) + 1;
+  pattern_.points.reserve(static_cast<size_t>(nx) * ny * 4);
+  for (int iy = 0; iy < ny; ++iy)
+    for (int ix = 0; ix < nx; ++ix) {
+      const float cx0 = static_cast<float>((gx0 + ix) * tile - anchor.x);
+      const float cy0 = static_cast<float>((gy0 + iy) * tile - anchor.y);
       const float ax = std::max(x0, cx0), bx = std::min(x1, cx0 + tile);
       const float ay = std::max(y0, cy0), by = std::min(y1, cy0 + tile);
       if (bx <= ax || by <= ay) continue;

@@ -15,6 +15,19 @@ namespace engine {
 SpriteRenderer::SpriteRenderer() = default;
 SpriteRenderer::~SpriteRenderer() = default;
 
+ComponentType::MemoryEstimate SpriteRenderer::EstimateMemory(const ScenePlan&, int, const ComponentPlan& c) {
+  const Vec2 s = c.Vec2Value("size", Vec2{1, 1});
+  // Cells of a face anchored anywhere on the grid: one more on each axis than fit.
+  const double tile = draw_limits::kSmallestPatternTile;
+  const double cells = (std::ceil(std::fabs(s.x) / tile) + 1) * (std::ceil(std::fabs(s.y) / tile) + 1);
+  double bytes = static_cast<double>(draw_limits::kSpriteBaseBytes) +
+                 std::min(cells, static_cast<double>(draw_limits::kMaxPatternCells)) *
+                     static_cast<double>(draw_limits::kPatternCellBytes);
+  if (const nlohmann::json* points = c.Value("points"); points && points->is_array())
+    bytes += static_cast<double>(points->size()) * 64;  // outline, fill and halo per point
+  return {bytes, "size"};
+}
+
 SpriteStyle SpriteRenderer::ResolvedStyle() {
   if (style != SpriteStyle::Auto) return style;
   if (!styleResolved_) {

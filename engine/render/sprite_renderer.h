@@ -44,10 +44,12 @@
 
 #include "engine/base/math.h"
 #include "engine/render/affine2.h"
+#include "engine/render/draw_limits.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_tessellator.h"
 #include "engine/render/surface_theme.h"
+#include "engine/scene/scene_plan.h"
 
 namespace engine {
 
@@ -68,10 +70,14 @@ class SpriteRenderer : public Renderer {
             {"Polygon", SpriteShape::Polygon},
             {"Ring", SpriteShape::Ring}})
         .Field("size", &SpriteRenderer::size)
+        .Limits(-draw_limits::kMaxSpriteSize, draw_limits::kMaxSpriteSize)
         .Field("color", &SpriteRenderer::color)
         .Field("cornerRadius", &SpriteRenderer::cornerRadius)
+        .Limits(0, draw_limits::kMaxSpriteSize)
         .Field("innerRadius", &SpriteRenderer::innerRadius)
+        .Limits(0, draw_limits::kMaxSpriteSize)
         .Field("points", &SpriteRenderer::points)
+        .Limits(-draw_limits::kMaxSpriteSize, draw_limits::kMaxSpriteSize)
         .Asset("image", &SpriteRenderer::image)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
@@ -83,6 +89,7 @@ class SpriteRenderer : public Renderer {
                {"Orb", SpriteStyle::Orb}})
         .Field("themed", &SpriteRenderer::themed)
         .Field("glowWidth", &SpriteRenderer::glowWidth)
+        .Limits(0, draw_limits::kMaxSpriteSize)
         .Field("glowColor", &SpriteRenderer::glowColor)
         .Enum("motion", &SpriteRenderer::motion,
               {{"None", IdleMotion::None},
@@ -92,9 +99,16 @@ class SpriteRenderer : public Renderer {
                {"Sway", IdleMotion::Sway},
                {"Shimmer", IdleMotion::Shimmer}})
         .Field("motionSpeed", &SpriteRenderer::motionSpeed)
+        .Limits(-draw_limits::kMaxMotion, draw_limits::kMaxMotion)
         .Field("motionAmount", &SpriteRenderer::motionAmount)
-        .Field("motionPhase", &SpriteRenderer::motionPhase);
+        .Limits(-draw_limits::kMaxMotion, draw_limits::kMaxMotion)
+        .Field("motionPhase", &SpriteRenderer::motionPhase)
+        .Limits(-draw_limits::kMaxMotion, draw_limits::kMaxMotion);
   }
+  // The memory a sprite as a file sets it asks for when drawn (its pattern cells at the
+  // smallest repeat, capped as the look caps them, and its meshes), for the file check.
+  static ComponentType::MemoryEstimate EstimateMemory(const ScenePlan& plan, int node,
+                                                      const ComponentPlan& component);
   SpriteRenderer();
   ~SpriteRenderer() override;
 

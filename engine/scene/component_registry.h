@@ -106,6 +106,9 @@ struct FieldInfo {
   // list) must lie in [min, max]; see FieldList::Limits.
   bool limited = false;
   double min = 0, max = 0;
+  // Every number that is not zero must be at least this far from it; see
+  // FieldList::AwayFromZero. 0: no such rule.
+  double minMagnitude = 0;
 };
 
 template <class T>
@@ -150,6 +153,14 @@ class FieldList {
       out_.back().min = min;
       out_.back().max = max;
     }
+    return *this;
+  }
+
+  // Gives the field declared last a smallest magnitude for the numbers that are not zero
+  // (with Limits: zero, or within [magnitude, max]). For values the physics divides by,
+  // such as densities, where a tiny positive value is an overflow and zero means "none".
+  FieldList& AwayFromZero(double magnitude) {
+    if (!out_.empty()) out_.back().minMagnitude = magnitude;
     return *this;
   }
 
@@ -251,6 +262,22 @@ class ComponentType {
   }
   const PlanRule& planRule() const { return planRule_; }
 
+  // What a component of this type, as a file sets it, asks of memory when it runs: its
+  // estimate in bytes and the field that governs it. The check adds up the estimates of a
+  // file's components and refuses a file over kMaxSceneMemoryBytes (scene_file.h),
+  // naming the largest; types without an estimate count as nothing.
+  struct MemoryEstimate {
+    double bytes = 0;
+    const char* field = "";
+  };
+  using MemoryRule =
+      std::function<MemoryEstimate(const ScenePlan& plan, int node, const ComponentPlan& component)>;
+  ComponentType& SetMemoryEstimate(MemoryRule rule) {
+    memoryRule_ = std::move(rule);
+    return *this;
+  }
+  const MemoryRule& memoryRule() const { return memoryRule_; }
+
  private:
   friend void ThrowTypedNull(const ComponentType&);
   std::string name_;
@@ -261,6 +288,7 @@ class ComponentType {
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
   PlanRule planRule_;
+  MemoryRule memoryRule_;
 };
 
 // Calls the operation `name` that the registered type of `c` declares, with `arg` (of the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/scene/scene_file.h"
 
@@ -37,8 +38,9 @@ std::vector<std::string> CheckContent(const std::filesystem::path& assetsRoot) {
   }
   // A broken template shows up once however many files use it.
   std::vector<std::string> unique;
+  std::unordered_set<std::string> seen;
   for (std::string& p : problems)
-    if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    if (seen.insert(p).second) unique.push_back(std::move(p));
   return unique;
 }
 

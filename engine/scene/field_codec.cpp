@@ -45,12 +45,18 @@ bool Expected(const char* kind, const json& v, std::string& error) {
   return false;
 }
 
-// A finite number that fits a float.
+// A finite number that fits a float, and not one so close to zero that the float would
+// be subnormal (or round to zero): the physics and the drawing divide by such values and
+// overflow, so 0 itself or a value of at least FLT_MIN (about 1.2e-38) it is.
 bool ReadNumber(const json& v, float& out, std::string& error) {
   if (!v.is_number()) return Expected("number", v, error);
   double d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
     error = "number " + v.dump() + " is out of range";
+    return false;
+  }
+  if (d != 0 && std::fabs(d) < std::numeric_limits<float>::min()) {
+    error = "number " + v.dump() + " is too close to zero (0, or at least 1.2e-38 either way)";
     return false;
   }
   out = static_cast<float>(d);

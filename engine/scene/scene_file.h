@@ -33,12 +33,15 @@
 // IsPlainContentName) that map to scenes/<Name>.json; no name is used as a path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -52,6 +55,11 @@ struct ScenePlan;
 
 // The version of the file format this build reads and writes.
 inline constexpr int kSceneFormatVersion = 1;
+// The most memory the components of one scene or template file may ask for when they run
+// (their estimates, ComponentType::SetMemoryEstimate: drawing meshes, pattern cells,
+// generated objects). A shipped level asks for well under 1 MiB; the budget leaves a
+// hundredfold room and keeps a hostile file far from exhausting a machine of 2 GiB.
+inline constexpr size_t kMaxSceneMemoryBytes = size_t{256} * 1024 * 1024;
 
 // A name that can stand for a file: 1 to 100 characters of letters, digits, space, '_',
 // '-' and '.', not starting with '.' or a space. No '/' or '\': never a path.
@@ -73,6 +81,9 @@ class SceneFiles {
   // scenes/index.json (when there is a content folder), then the in-memory scenes not on
   // it, each name once. Problems with the list are appended to `problems`.
   std::vector<std::string> ReadBuildList(std::vector<std::string>& problems) const;
+  // Whether `name` is on that list. The list is read once and kept (until a scene source
+  // is added), so that checking every scene of a long list reads it once, not per file.
+  bool OnBuildList(const std::string& name) const;
   // Names of the templates: files under templates/ and in-memory ones, sorted.
   std::vector<std::string> TemplateNames() const;
   // A 64-bit FNV-1a hash of the named scenes' sources, in order, and of every template's:
@@ -115,7 +126,8 @@ class SceneFiles {
   std::vector<std::string> sceneSourceOrder_;
   std::map<std::string, std::string> templateSources_;
   std::map<std::string, TemplateEntry> templates_;
-  std::vector<std::string> loadingTemplates_;  // instance chain being read, for cycles
+  std::vector<std::string> loadingTemplates_;                        // instance chain being read, for cycles
+  mutable std::optional<std::unordered_set<std::string>> buildSet_;  // OnBuildList's
 };
 
 // Where a built tree goes. Without a pose, roots keep their authored transforms.

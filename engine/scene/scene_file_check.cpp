@@ -1,10 +1,13 @@
 // Phase one: reading a file into a checked plan, every problem collected.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/load_context.h"
@@ -50,6 +53,21 @@ bool WithinLimits(const json& v, double min, double max, std::string& error, int
   if ((v.is_array() || v.is_object()) && depth < 4)
     for (const json& e : v)
       if (!WithinLimits(e, min, max, error, depth + 1)) return false;
+  return true;
+}
+
+// Whether every number in `v` that is not zero is at least `magnitude` from zero.
+bool AwayFromZero(const json& v, double magnitude, std::string& error, int depth = 0) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (d == 0 || std::fabs(d) >= magnitude) return true;
+    error =
+        "value " + ShortNumber(d) + " is too close to zero (0, or at least " + ShortNumber(magnitude) + ")";
+    return false;
+  }
+  if ((v.is_array() || v.is_object()) && depth < 4)
+    for (const json& e : v)
+      if (!AwayFromZero(e, magnitude, error, depth + 1)) return false;
   return true;
 }
 
@@ -190,11 +208,7 @@ class FileChecker final : public LoadContext {
   }
 
   bool CheckSceneName(const std::string& name, std::string& error) override {
-    if (!buildList_) {
-      std::vector<std::string> ignored;  // reported by whoever checks the list itself
-      buildList_ = files_.ReadBuildList(ignored);
-    }
-    if (std::find(buildList_->begin(), buildList_->end(), name) != buildList_->end()) return true;
+    if (files_.OnBuildList(name)) return true;
     error = "scene " + Quote(name) + " is not on the build list";
     return false;
   }
@@ -210,10 +224,14 @@ class FileChecker final : public LoadContext {
     const json* overrides;
   };
 
-  void Problem(const std::string& message) { problems_.push_back(plan_->file + ": " + message); }
+  void Problem(const std::string& message) {
+    problems_.push_back(plan_->file + ": " + message);
+    reported_.insert(problems_.back());
+  }
+  // Another file's problems (a broken template's), each once however often it is used.
   void AddForeignProblems(const std::vector<std::string>& more) {
     for (const std::string& p : more)
-      if (std::find(problems_.begin(), problems_.end(), p) == problems_.end()) problems_.push_back(p);
+      if (reported_.insert(p).second) problems_.push_back(p);
   }
   std::string Path(int node) const {
     std::string path = plan_->nodes[node].name;
@@ -270,6 +288,53 @@ class FileChecker final : public LoadContext {
         if (!c.type->planRule()(*plan_, static_cast<int>(n), c, error))
           Problem(Object(static_cast<int>(n)) + ": component " + Quote(c.type->name()) + ": " + error);
       }
+    CheckWorldScale();
+    CheckMemory();
+  }
+
+  // Each object's scale times its parents': however the scales nest, no object is drawn
+  // or given colliders larger than one scale of kMaxScale would allow.
+  void CheckWorldScale() {
+    std::vector<Vec2> world(plan_->nodes.size());
+    for (size_t n = 0; n < plan_->nodes.size(); ++n) {
+      const NodePlan& node = plan_->nodes[n];
+      Vec2 s{std::fabs(node.scale.x), std::fabs(node.scale.y)};
+      if (node.parent >= 0) s = Vec2{s.x * world[node.parent].x, s.y * world[node.parent].y};
+      world[n] = s;
+      const bool parentOver =
+          node.parent >= 0 && (world[node.parent].x > kMaxScale || world[node.parent].y > kMaxScale);
+      if (!parentOver && (s.x > kMaxScale || s.y > kMaxScale))
+        Problem(Object(static_cast<int>(n)) +
+                ": field \"transform.scale\": with its parents' scales the object is "
+                "scaled by " +
+                ShortNumber(std::max(s.x, s.y)) + ", more than " + ShortNumber(kMaxScale));
+    }
+  }
+
+  // The memory the file's components ask for when they run, added up, against the budget.
+  void CheckMemory() {
+    double total = 0, largest = 0;
+    int largestNode = -1;
+    const ComponentPlan* largestComponent = nullptr;
+    const char* largestField = "";
+    for (size_t n = 0; n < plan_->nodes.size(); ++n)
+      for (const ComponentPlan& c : plan_->nodes[n].components) {
+        if (!c.type->memoryRule()) continue;
+        const ComponentType::MemoryEstimate e = c.type->memoryRule()(*plan_, static_cast<int>(n), c);
+        total += e.bytes;
+        if (e.bytes > largest) {
+          largest = e.bytes;
+          largestNode = static_cast<int>(n);
+          largestComponent = &c;
+          largestField = e.field;
+        }
+      }
+    if (total <= static_cast<double>(kMaxSceneMemoryBytes) || !largestComponent) return;
+    auto mib = [](double bytes) { return ShortNumber(std::ceil(bytes / (1024.0 * 1024.0))) + " MiB"; };
+    Problem(Object(largestNode) + ": component " + Quote(largestComponent->type->name()) + ": field " +
+            Quote(largestField) + ": asks for about " + mib(largest) +
+            " when drawn; the file's objects together about " + mib(total) + ", over the budget of " +
+            mib(static_cast<double>(kMaxSceneMemoryBytes)));
   }
 
   // Once every value and override is in: required fields hold something other than null.
@@ -494,6 +559,7 @@ class FileChecker final : public LoadContext {
     currentNode_ = -1;
     recording_ = nullptr;
     if (ok && field.limited) ok = WithinLimits(value, field.min, field.max, error);
+    if (ok && field.minMagnitude > 0) ok = AwayFromZero(value, field.minMagnitude, error);
     if (!ok)
       return Problem(Object(node) + ": component " +
                      Quote(plan_->nodes[node].components[component].type->name()) + ": field " +
@@ -647,10 +713,16 @@ class FileChecker final : public LoadContext {
         error = "reference " + Quote(path) + " is not a path of object names";
         return false;
       }
+    // The roots by name, gathered once every object is read (references are judged after
+    // that), so that a file of many references costs one pass, not one per reference.
+    if (rootsIndexed_ != plan_->nodes.size()) {
+      rootsByName_.clear();
+      for (size_t i = 0; i < plan_->nodes.size(); ++i)
+        if (plan_->nodes[i].parent < 0) rootsByName_[plan_->nodes[i].name].push_back(static_cast<int>(i));
+      rootsIndexed_ = plan_->nodes.size();
+    }
     std::vector<int> matches;
-    for (size_t i = 0; i < plan_->nodes.size(); ++i)
-      if (plan_->nodes[i].parent < 0 && plan_->nodes[i].name == parts[0])
-        matches.push_back(static_cast<int>(i));
+    if (auto roots = rootsByName_.find(parts[0]); roots != rootsByName_.end()) matches = roots->second;
     for (size_t k = 1; k < parts.size(); ++k) {
       std::vector<int> next;
       for (int m : matches)
@@ -675,6 +747,9 @@ class FileChecker final : public LoadContext {
   bool isTemplate_;
   std::vector<std::string>& problems_;
   size_t start_;
+  std::unordered_set<std::string> reported_;                       // this file's lines in problems_
+  std::unordered_map<std::string, std::vector<int>> rootsByName_;  // FindPath's, in file order
+  size_t rootsIndexed_ = 0;                                        // nodes when it was made
   std::shared_ptr<ScenePlan> plan_ = std::make_shared<ScenePlan>();
   std::map<std::string, int> ids_;
   std::vector<PendingComponent> pendingComponents_;
@@ -682,7 +757,6 @@ class FileChecker final : public LoadContext {
   std::vector<RefTarget>* recording_ = nullptr;
   bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is read
   int currentNode_ = -1;  // the object whose field is being read
-  std::optional<std::vector<std::string>> buildList_;
 };
 
 std::shared_ptr<ScenePlan> scene_file_internal::CheckFileText(SceneFiles& files, std::string file,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -129,6 +130,7 @@ bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
   }
   if (!sceneSources_.count(name)) sceneSourceOrder_.push_back(name);
   sceneSources_[name] = std::move(jsonText);
+  buildSet_.reset();
   return true;
 }
 
@@ -145,6 +147,7 @@ bool SceneFiles::AddTemplateSource(const std::string& name, std::string jsonText
 
 std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& problems) const {
   std::vector<std::string> names;
+  std::unordered_set<std::string> listed;
   if (!root_.empty()) {
     std::string file = (root_ / "scenes" / "index.json").generic_string();
     std::string text;
@@ -173,7 +176,7 @@ std::vector<std::string> SceneFiles::ReadBuildList(std::vector<std::string>& pro
             continue;
           }
           std::string n = list[i].get<std::string>();
-          if (std::find(names.begin(), names.end(), n) != names.end()) {
+          if (!listed.insert(n).second) {
             problems.push_back(where + Quote(n) + " is listed twice");
             continue;
           }
@@ -203,6 +206,15 @@ uint64_t SceneFiles::ContentHash(const std::vector<std::string>& scenes) const {
   for (const std::string& scene : scenes) addSource(false, scene);
   for (const std::string& name : TemplateNames()) addSource(true, name);
   return h;
+}
+
+bool SceneFiles::OnBuildList(const std::string& name) const {
+  if (!buildSet_) {
+    std::vector<std::string> ignored;  // reported by whoever checks the list itself
+    std::vector<std::string> names = ReadBuildList(ignored);
+    buildSet_.emplace(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  }
+  return buildSet_->count(name) > 0;
 }
 
 std::vector<std::string> SceneFiles::TemplateNames() const {

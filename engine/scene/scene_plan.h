@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -36,6 +37,12 @@ struct ComponentPlan {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<FieldValue> fields;
+
+  // The checked value the file gives the field `name`, or null when it gives none.
+  const nlohmann::json* Value(std::string_view name) const;
+  // The field `name` read as two numbers ([x, y], {"x", "y"} or one number for both), or
+  // `fallback` when the file gives none. For rules and estimates over checked plans.
+  Vec2 Vec2Value(std::string_view name, Vec2 fallback) const;
 };
 
 struct NodePlan {

@@ -79,9 +79,17 @@ std::vector<Vec2> Chevron(float width, float height, float thickness) {
   return {{-hw, -hh}, {0, hh - thickness}, {hw, -hh}, {hw, -hh + thickness}, {0, hh}, {-hw, -hh + thickness}};
 }
 
+// A count of shapes worked out from a tile's size, made whole in double and capped
+// before the conversion (a tile set in code may be larger than a file's may be).
+int Count(double n) {
+  constexpr double kMaxShapes = 100000;
+  if (!(n >= 0)) return 0;
+  return static_cast<int>(std::clamp(std::floor(n), 0.0, kMaxShapes));
+}
+
 // How many cells of about `cell` fit in `length`, at least one.
 int Cells(float length, float cell) {
-  return std::max(1, static_cast<int>(std::lround(length / cell)));
+  return std::max(1, Count(std::round(length / cell)));
 }
 
 }  // namespace
@@ -97,8 +105,20 @@ void BackgroundPattern::DeclareFields(engine::FieldList<BackgroundPattern>& f) {
       .Enum("style", &BackgroundPattern::style,
             {{"tile", BackgroundStyle::tile}, {"farShapes", BackgroundStyle::farShapes}})
       .Field("tileSize", &BackgroundPattern::tileSize)
+      .Limits(kMinTileSize, kMaxTileSize)
       .Field("seed", &BackgroundPattern::seed)
       .Field("sortingOrder", &BackgroundPattern::sortingOrder);
+}
+
+engine::ComponentType::MemoryEstimate BackgroundPattern::EstimateMemory(const engine::ScenePlan& plan,
+                                                                        int node,
+                                                                        const engine::ComponentPlan& c) {
+  const Vec2 size = c.Vec2Value("tileSize", Vec2{36, 21});
+  const double targets = std::max<size_t>(1, plan.nodes[node].children.size());
+  // The densest theme places about one shape per 4.5 square units, and a shape near an
+  // edge is repeated on the other side (up to four copies at a corner).
+  const double shapes = 2 * (static_cast<double>(size.x) * size.y / 4.5) + 8;
+  return {targets * shapes * static_cast<double>(kPartBytes), "tileSize"};
 }
 
 BackgroundTheme BackgroundPattern::ThemeForScene(std::string_view name) {
@@ -234,7 +254,7 @@ void BackgroundPattern::BuildTile(engine::GameObject& target, BackgroundTheme th
 
   switch (theme) {
     case BackgroundTheme::blue: {
-      const int count = static_cast<int>(w * h / 12);
+      const int count = Count(w * h / 12);
       for (int i = 0; i < count; ++i) {
         const Vec2 at{random.Range(-hw, hw), random.Range(-hh, hh)};
         const float r = random.Range(0.2f, 1.0f);
@@ -249,7 +269,7 @@ void BackgroundPattern::BuildTile(engine::GameObject& target, BackgroundTheme th
       break;
     }
     case BackgroundTheme::purple: {
-      const int dots = static_cast<int>(w * h / 9);
+      const int dots = Count(w * h / 9);
       for (int i = 0; i < dots; ++i) {
         const Vec2 at{random.Range(-hw, hw), random.Range(-hh, hh)};
         const float r = random.Range(0.03f, 0.09f);
@@ -259,7 +279,7 @@ void BackgroundPattern::BuildTile(engine::GameObject& target, BackgroundTheme th
         s.color = pal.a;
         AddWrapped(target, at, r, s);
       }
-      const int stars = static_cast<int>(w * h / 60);
+      const int stars = Count(w * h / 60);
       for (int i = 0; i < stars; ++i) {
         const Vec2 at{random.Range(-hw, hw), random.Range(-hh, hh)};
         const float r = random.Range(0.3f, 0.55f);
@@ -332,7 +352,7 @@ void BackgroundPattern::BuildFar(engine::GameObject& target, BackgroundTheme the
   const float hw = tileSize.x / 2, hh = tileSize.y / 2;
   engine::Random random(static_cast<uint64_t>(seed));
   // Few and large: faint shapes over most of the screen cost the most to draw.
-  const int count = std::max(1, static_cast<int>(tileSize.x * tileSize.y / 100));
+  const int count = std::max(1, Count(tileSize.x * tileSize.y / 100));
   for (int i = 0; i < count; ++i) {
     const Vec2 at{random.Range(-hw, hw), random.Range(-hh, hh)};
     const float r = random.Range(1.2f, 3.0f);

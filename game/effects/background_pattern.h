@@ -49,6 +49,17 @@ class BackgroundPattern : public engine::Component {
  public:
   // Authored: theme, style, tileSize, seed, sortingOrder.
   static void DeclareFields(engine::FieldList<BackgroundPattern>& f);
+  // A tile's sides in world units. A camera of the game's size 7 shows about 33 x 14 units
+  // at 21:9 and the shipped tiles are 36 x 21: 100 leaves room for a camera three times
+  // as large, and keeps a tile's shapes (one object each, about one per 4.5 square
+  // units) to a few thousand. Below 1 unit a tile holds no shape at all.
+  static constexpr double kMinTileSize = 1, kMaxTileSize = 100;
+  // What one generated shape's object costs (object, transform, sprite, its meshes).
+  static constexpr size_t kPartBytes = 8 * 1024;
+  // The memory the pattern as a file sets it asks for (its shapes' objects), for the file
+  // check.
+  static engine::ComponentType::MemoryEstimate EstimateMemory(const engine::ScenePlan& plan, int node,
+                                                              const engine::ComponentPlan& component);
 
   BackgroundTheme theme = BackgroundTheme::fromScene;
   BackgroundStyle style = BackgroundStyle::tile;

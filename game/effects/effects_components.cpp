@@ -24,7 +24,7 @@ void RegisterEffectsComponents() {
   r.Register<OneShotEffectHelper>("OneShotEffectHelper");
   r.Register<DustPuff>("DustPuff");
   r.Register<BackgroundGenerator>("BackgroundGenerator");
-  r.Register<BackgroundPattern>("BackgroundPattern");
+  r.Register<BackgroundPattern>("BackgroundPattern").SetMemoryEstimate(&BackgroundPattern::EstimateMemory);
   r.Register<ParallaxController>("ParallaxController");
 }
 

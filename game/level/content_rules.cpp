@@ -165,12 +165,12 @@ void CheckIds(const std::vector<std::string>& order,
 std::vector<std::string> LevelScenes(const std::string& first,
                                      const std::map<std::string, SceneInfo>& scenes) {
   std::vector<std::string> level{first};
+  std::set<std::string> seen{first};
   for (size_t i = 0; i < level.size(); ++i) {
     auto it = scenes.find(level[i]);
     if (it == scenes.end()) continue;
     for (const PortalInfo& p : it->second.portals)
-      if (p.type == "segment" && std::find(level.begin(), level.end(), p.next) == level.end())
-        level.push_back(p.next);
+      if (p.type == "segment" && seen.insert(p.next).second) level.push_back(p.next);
   }
   return level;
 }
@@ -240,26 +240,37 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
       problems.push_back(files.ScenePath(kFirstHubName) + ": the first hub is not on the build list");
       return;
     }
-    std::set<std::string> reached{kFirstHubName};
+    // Each scene is visited once when first reached: its collectables are gathered, its
+    // open portals followed, its entrances put in waiting by requirement; whenever the
+    // scenes reached run out, the entrances the collectables gathered so far meet open.
+    // So the walk is n log n in the scenes and portals, however long the chains.
+    std::set<std::string> reached;
+    std::vector<std::string> visit;
     std::set<std::string> gathered;
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const std::string& s : reached)
-        for (const std::string& c : scenes[s].collectables) gathered.insert(c);
-      const int count = static_cast<int>(gathered.size());
-      std::vector<std::string> now(reached.begin(), reached.end());
-      for (const std::string& s : now) {
+    std::multimap<int, std::string> waiting;  // requirement -> the scene the entrance opens
+    auto reach = [&](const std::string& s) {
+      if (scenes.count(s) && reached.insert(s).second) visit.push_back(s);
+    };
+    reach(kFirstHubName);
+    while (!visit.empty()) {
+      while (!visit.empty()) {
+        const std::string s = std::move(visit.back());
+        visit.pop_back();
         const SceneInfo& info = scenes[s];
+        for (const std::string& c : info.collectables) gathered.insert(c);
         std::set<int> gated;
         for (const EntranceInfo& e : info.entrances)
           if (e.portal >= 0) {
             gated.insert(e.portal);
-            if (count >= e.requirement && scenes.count(info.portals[e.portal].next))
-              grew = reached.insert(info.portals[e.portal].next).second || grew;
+            waiting.emplace(e.requirement, info.portals[e.portal].next);
           }
         for (int p = 0; p < static_cast<int>(info.portals.size()); ++p)
-          if (!gated.count(p) && scenes.count(info.portals[p].next))
-            grew = reached.insert(info.portals[p].next).second || grew;
+          if (!gated.count(p)) reach(info.portals[p].next);
+      }
+      const int gatheredCount = static_cast<int>(gathered.size());
+      while (!waiting.empty() && waiting.begin()->first <= gatheredCount) {
+        reach(waiting.begin()->second);
+        waiting.erase(waiting.begin());
       }
     }
     const int count = static_cast<int>(gathered.size());

@@ -5,6 +5,10 @@
 add_executable(seed_save ${CMAKE_CURRENT_SOURCE_DIR}/app/seed_save.cpp)
 target_link_libraries(seed_save PRIVATE gb_game)
 target_compile_options(seed_save PRIVATE ${GRAVBALL_WARNINGS})
+# Writes the hostile-content corpus (tests/hostile) as seed files for the scene fuzz target.
+add_executable(hostile_seeds ${CMAKE_CURRENT_SOURCE_DIR}/app/hostile_seeds.cpp)
+target_link_libraries(hostile_seeds PRIVATE gb_test_support)
+target_compile_options(hostile_seeds PRIVATE ${GRAVBALL_WARNINGS})
 add_test(NAME app.headless_demo_is_repeatable
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_repeat
                  -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/headless_repeat.cmake)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ios>
 #include <random>
@@ -367,6 +368,16 @@ TEST(InputRecording, RecordsToAFileThatReplaysTheSame) {
   Input in;
   EXPECT_FALSE(in.StartRecording(::testing::TempDir() + "no/such/dir/rec.txt"));
   EXPECT_FALSE(in.recording());
+  // A recording that cannot be written when it ends is a failure, with the reason.
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(in.StartRecording("/dev/full"));
+    in.Inject(InputEvent::KeyDown(Key::Space));
+    in.BeginFrame();
+    FileResult r = in.StopRecording();
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("/dev/full"), std::string::npos) << r.error;
+    EXPECT_FALSE(in.recording());
+  }
 }
 
 }  // namespace

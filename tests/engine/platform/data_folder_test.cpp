@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/platform/data_folder.h"
 #include "support/temp_data_folder.h"
@@ -84,6 +87,49 @@ TEST(DataFolder, WriteCreatesTheFolderAndReplacesWhole) {
   EXPECT_FALSE(DataFolder::Exists("f"));
   EXPECT_FALSE(DataFolder::WriteFile("../escape", bytes));
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "nested" / "escape"));
+}
+
+// Any path, as the command line's output files are written: replaced whole and left
+// without a temporary file, a device written in place (never replaced by a file), and a
+// full device or a missing folder a failure that says why.
+TEST(AtomicWrite, ReplacesWholeOrFailsWithTheReason) {
+  gbtest::TempDataFolder temp;
+  const std::string path = (temp.path() / "shot.png").string();
+  ASSERT_TRUE(WriteFileAtomically(path, std::vector<uint8_t>(5000, 1)));
+  ASSERT_TRUE(WriteFileAtomically(path, std::vector<uint8_t>{4, 5}));
+  EXPECT_EQ(temp.Read("shot.png"), (std::vector<uint8_t>{4, 5}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporary left";
+
+  FileResult missing = WriteFileAtomically((temp.path() / "no-such" / "x.png").string(), {});
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error.find("no-such/x.png"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find(std::strerror(ENOENT)), std::string::npos) << missing.error;
+  EXPECT_FALSE(WriteFileAtomically(temp.path().string(), std::vector<uint8_t>{1}));  // a folder
+
+  if (std::filesystem::exists("/dev/full")) {
+    FileResult full = WriteFileAtomically("/dev/full", std::vector<uint8_t>(100, 1));
+    EXPECT_FALSE(full);
+    EXPECT_NE(full.error.find("/dev/full"), std::string::npos) << full.error;
+    EXPECT_NE(full.error.find(std::strerror(ENOSPC)), std::string::npos) << full.error;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device is still there";
+  }
+  EXPECT_TRUE(WriteFileAtomically("/dev/null", std::vector<uint8_t>(100, 1)));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  // A disk that fills up midway: the old file stays as it was, and no temporary is left.
+  struct FullDisk : FileWriteSteps {
+    long Write(int, const uint8_t*, size_t) override {
+      errno = ENOSPC;
+      return -1;
+    }
+  } full;
+  DataFolder::SetWriteStepsForTesting(&full);
+  FileResult r = WriteFileAtomically(path, std::vector<uint8_t>{9, 9, 9});
+  DataFolder::SetWriteStepsForTesting(nullptr);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find(std::strerror(ENOSPC)), std::string::npos) << r.error;
+  EXPECT_EQ(temp.Read("shot.png"), (std::vector<uint8_t>{4, 5}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
 }
 
 TEST(DataFolder, MoveAsideNeverReplaces) {

@@ -105,6 +105,25 @@ TEST(SpriteLookTest, ASolidBoxIsASurfaceWithADarkOutlineALitTopAndAShadedBottom)
   }
 }
 
+// A face far larger than any file may give (sizes set in code are not checked): its
+// pattern is counted in whole cells and capped, and its triangles are cut to a band
+// around the frame, so the frame is drawn with the face in it. Counted in a float, a face
+// of 1e8 units never finished its first frame; uncut, SDL's software renderer dropped
+// every face of more than a few thousand pixels.
+TEST(SpriteLookTest, AHugeSurfaceIsDrawnWithItsPatternCapped) {
+  SceneFixture f;
+  ASSERT_TRUE(f.LoadScene(
+      SceneFixture::Scene("[" + std::string(kCamera) + "," + Box("", R"(, "style": "Surface")") + "]")));
+  f.Step(1);
+  auto* sprite = f.Find("Box")->GetComponent<engine::SpriteRenderer>();
+  for (Vec2 size : {Vec2{1e8f, 1}, Vec2{3e4f, 3e4f}, Vec2{1, 1e30f}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    sprite->size = size;
+    Frame frame = Draw(f);
+    EXPECT_GT(Lum(frame.At({0.3f, 0.2f})), 0.1f) << "the face is drawn over the black background";
+  }
+}
+
 TEST(SpriteLookTest, AThemeMapsAuthoredSurfaceColoursByLightnessAndMarksHazards) {
   SceneFixture f;
   ASSERT_TRUE(f.LoadScene(SceneFixture::Scene("[" + std::string(kCamera) + "," +
