@@ -8,6 +8,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -121,6 +122,22 @@ void LaserBeam::RaiseHit(const RaycastHit2D& hit) {
   }
 }
 
+void LaserBeam::BuildDashes() {
+  // Dashes of 0.25 units every half unit, half the core's width, from the muzzle out.
+  constexpr float kDash = 0.25f, kStep = 0.5f;
+  const float length = Vec2::Distance(start_, end_);
+  if (!(length > 0)) return;
+  const Vec2 along = (end_ - start_) * (1 / length);
+  const Vec2 across = Vec2{-along.y, along.x} * (width * 0.25f);
+  for (float a = 0; a < length; a += kStep) {
+    const float b = std::min(a + kDash, length);
+    const Vec2 p = start_ + along * a, q = start_ + along * b;
+    const int base = static_cast<int>(dashes_.points.size());
+    dashes_.points.insert(dashes_.points.end(), {p - across, q - across, q + across, p + across});
+    dashes_.indices.insert(dashes_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
 void LaserBeam::Draw(RenderContext& ctx) {
   if (Vec2::Distance(start_, end_) < 1e-6f || castCount_ == 0) return;
   if (meshStart_ != start_ || meshEnd_ != end_ || meshWidth_ != width || meshGlow_ != glowWidth ||
@@ -132,6 +149,7 @@ void LaserBeam::Draw(RenderContext& ctx) {
     meshHit_ = hasHit_;
     const Vec2 pts[2] = {start_, end_};
     core_.Clear();
+    dashes_.Clear();
     glow_.Clear();
     spot_.Clear();
     ShapeTessellator::Polyline(core_, pts, width, 0);
@@ -143,9 +161,12 @@ void LaserBeam::Draw(RenderContext& ctx) {
   }
   // The glow is light: it adds to what is behind it, and it flickers, fast and a little
   // unevenly, so that a beam reads as live and dangerous even in a still picture's row.
+  // Steady for a player who asked for no flashing.
   const double t = ctx.time;
-  const float flicker = 0.8f + 0.12f * static_cast<float>(std::sin(2 * kPi * 9.0 * t)) +
-                        0.08f * static_cast<float>(std::sin(2 * kPi * 23.0 * t));
+  const RenderSystem::Accessibility& access = ctx.system.accessibility();
+  const float flicker = access.noFlashing ? 0.8f
+                                          : 0.8f + 0.12f * static_cast<float>(std::sin(2 * kPi * 9.0 * t)) +
+                                                0.08f * static_cast<float>(std::sin(2 * kPi * 23.0 * t));
   Color glow = glowColor;
   glow.a *= flicker;
   if (!glow_.indices.empty()) ctx.target.FillMesh(glow_, ctx.worldToScreen, glow, BlendMode::Add);
@@ -158,6 +179,11 @@ void LaserBeam::Draw(RenderContext& ctx) {
                         BlendMode::Add);
   }
   if (!core_.indices.empty()) ctx.target.FillMesh(core_, ctx.worldToScreen, color);
+  // Hazard patterns: a dashed dark line down the core, so that a beam reads without its red.
+  if (access.hazardPatterns && !core_.indices.empty()) {
+    if (dashes_.indices.empty()) BuildDashes();
+    ctx.target.FillMesh(dashes_, ctx.worldToScreen, {0.02f, 0.0f, 0.0f, 0.9f});
+  }
 }
 
 }  // namespace engine

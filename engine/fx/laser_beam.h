@@ -115,6 +115,8 @@ class LaserBeam : public Renderer {
   bool castBefore_ = false;
 
   Mesh2D core_, glow_, spot_;
+  Mesh2D dashes_;  // the hazard-pattern dashes down the core; made when first drawn
+  void BuildDashes();
   Vec2 meshStart_, meshEnd_;
   float meshWidth_ = -1, meshGlow_ = -1;
   bool meshHit_ = false;

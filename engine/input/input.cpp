@@ -160,6 +160,11 @@ void Input::ResetTo(const std::vector<InputEvent>& held) {
   for (PlayerActionSet* set : actionSets_) set->Update(*this);
 }
 
+bool Input::Rumble(int32_t padId, float low, float high, uint32_t ms) {
+  if (!source_ || !FindPad(padId)) return false;
+  return source_->Rumble(padId, std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), ms);
+}
+
 const Pad* Input::FindPad(int32_t instanceId) const {
   for (const Pad& p : pads_)
     if (p.instanceId_ == instanceId) return &p;

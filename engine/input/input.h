@@ -126,6 +126,9 @@ class Input {
   const Pad* FindPad(int32_t instanceId) const;
   // Some button of some pad went down this frame.
   bool anyPadButtonDown() const;
+  // Asks the source to rumble pad `padId` (see InputSource::Rumble); false when nothing
+  // rumbles (no source, no such pad, no motors).
+  bool Rumble(int32_t padId, float low, float high, uint32_t ms);
 
  private:
   static constexpr uint8_t kHeld = 1, kDown = 2, kUp = 4;

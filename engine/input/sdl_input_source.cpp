@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -210,6 +212,19 @@ SdlInputSource::~SdlInputSource() {
   for (auto& [id, gc] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gc));
   controllers_.clear();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInputSource::Rumble(int32_t padId, float low, float high, uint32_t ms) {
+  for (auto& [id, handle] : controllers_) {
+    if (id != padId) continue;
+    auto* gc = static_cast<SDL_GameController*>(handle);
+    if (!SDL_GameControllerHasRumble(gc)) return false;
+    auto strength = [](float v) {
+      return static_cast<Uint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535));
+    };
+    return SDL_GameControllerRumble(gc, strength(low), strength(high), ms) == 0;
+  }
+  return false;
 }
 
 void SdlInputSource::Poll(std::vector<InputEvent>& out) {

@@ -34,6 +34,8 @@ class SdlInputSource : public InputSource {
 
   // Drains SDL's queue (SDL_PollEvent) and appends the translated events.
   void Poll(std::vector<InputEvent>& out) override;
+  // SDL_GameControllerRumble on the open pad; false for a pad without rumble.
+  bool Rumble(int32_t padId, float low, float high, uint32_t ms) override;
 
   // Called with every SDL event taken from the queue, input or not, before it is
   // translated: the window and renderer use it for resize and expose events. The

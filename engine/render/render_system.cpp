@@ -239,6 +239,11 @@ void RenderSystem::SetSurfaceTheme(const SurfaceTheme& theme) {
   ++themeVersion_;
 }
 
+void RenderSystem::SetAccessibility(const Accessibility& a) {
+  if (a.hazardPatterns != accessibility_.hazardPatterns) ++themeVersion_;
+  accessibility_ = a;
+}
+
 void RenderSystem::ForgetTextures(const void* owner) {
   for (DrawTarget* t : liveTargets_) t->Forget(owner);
 }

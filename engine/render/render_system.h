@@ -148,6 +148,24 @@ class RenderSystem {
   uint64_t surfaceThemeVersion() const { return themeVersion_; }
   const PatternTextures& patterns() const { return patterns_; }
 
+  // What the player asked of the picture (the game's assist options):
+  //   reduceMotion    no idle motion (SpriteRenderer.motion) and still hazards: their
+  //                   stripes do not crawl and their glow does not pulse;
+  //   noFlashing      lasers shine steadily instead of flickering;
+  //   hazardPatterns  hazards carry bold black stripes and a dark outline, and laser
+  //                   beams a dashed dark core, so that they read without their red;
+  //   textScale       canvas texts (and world texts that follow it) drawn this much larger.
+  // Setting a changed hazardPatterns redoes the surfaces' meshes (as a theme change does).
+  struct Accessibility {
+    bool reduceMotion = false;
+    bool noFlashing = false;
+    bool hazardPatterns = false;
+    float textScale = 1;
+    bool operator==(const Accessibility&) const = default;
+  };
+  void SetAccessibility(const Accessibility& a);
+  const Accessibility& accessibility() const { return accessibility_; }
+
   // The clock idle motion is drawn by (seconds; the engine sets its unscaled time each
   // frame, so motion goes on in a pause and is the same for the same frame times).
   void SetClock(double seconds) { clock_ = seconds; }
@@ -174,6 +192,7 @@ class RenderSystem {
   std::vector<DrawTarget*> liveTargets_;  // window, offscreen frame, screenshot in progress
   SurfaceTheme theme_;
   uint64_t themeVersion_ = 1;
+  Accessibility accessibility_;
   PatternTextures patterns_;
   double clock_ = 0;
   int targetWidth_ = 1280;

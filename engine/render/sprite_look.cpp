@@ -140,7 +140,11 @@ void SpriteLook::BuildBoxSurface(const SpriteRenderer& s, RenderContext& ctx, Co
 
   const SurfaceTheme& theme = ctx.system.surfaceTheme();
   patternKind_ = hazard_ ? SurfacePattern::Stripes : theme.pattern;
-  patternTint_ = hazard_ ? Color{0.08f, 0.02f, 0.0f, 0.45f} : Color{0, 0, 0, theme.patternAlpha};
+  // With hazard patterns the stripes are bold and near black, so that a hazard reads by
+  // its pattern as well as by its red (for colour vision that does not tell red apart).
+  const bool bold = ctx.system.accessibility().hazardPatterns;
+  patternTint_ = hazard_ ? (bold ? Color{0.02f, 0.0f, 0.0f, 0.9f} : Color{0.08f, 0.02f, 0.0f, 0.45f})
+                         : Color{0, 0, 0, theme.patternAlpha};
   // Inside the rounded corners: a rectangle inset by r (1 - 1/sqrt 2) touches the arcs.
   const float inset = fr * (1 - 0.70710678f);
   const Vec3 p = s.transform().position();
@@ -218,12 +222,14 @@ void SpriteLook::Draw(SpriteRenderer& s, RenderContext& ctx, const Affine2& toSc
   switch (style) {
     case SpriteStyle::Surface: {
       if (hazard_) {
+        const bool still = ctx.system.accessibility().reduceMotion;
         Color glow = ctx.system.surfaceTheme().hazardGlow;
-        glow.a *= HazardPulse(ctx.time);
+        glow.a *= still ? HazardPulse(0.25 / 1.3) : HazardPulse(ctx.time);
         ctx.target.FillMesh(halo_, toScreen, glow, BlendMode::Add);
         // The warning stripes crawl along the hazard, one stripe a second. The quads are
         // laid out again (into the same buffers) since a texture cannot wrap.
-        if (patternTileSize_ > 0 && (s.shape == SpriteShape::Box || s.shape == SpriteShape::RoundedBox)) {
+        if (!still && patternTileSize_ > 0 &&
+            (s.shape == SpriteShape::Box || s.shape == SpriteShape::RoundedBox)) {
           const float shift =
               static_cast<float>(std::fmod(ctx.time * kHazardStripeTile * 0.5, kHazardStripeTile));
           BuildPattern(patternHalfW_, patternHalfH_, patternTileSize_, patternAnchor_ + Vec2{shift, 0});

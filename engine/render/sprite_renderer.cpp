@@ -91,8 +91,8 @@ float SpriteRenderer::LocalRadius() const {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
   if (color.a <= 0) return;
-  const Affine2 toScreen =
-      motion == IdleMotion::None ? ctx.LocalToScreen(*this) : ctx.LocalToScreen(*this) * MotionAt(ctx.time);
+  const bool still = motion == IdleMotion::None || ctx.system.accessibility().reduceMotion;
+  const Affine2 toScreen = still ? ctx.LocalToScreen(*this) : ctx.LocalToScreen(*this) * MotionAt(ctx.time);
   const float stretch = toScreen.MaxStretch();
   const SpriteStyle look = ResolvedStyle();
   const SurfaceTheme& theme = ctx.system.surfaceTheme();

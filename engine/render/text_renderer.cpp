@@ -21,7 +21,8 @@ void TextRenderer::Draw(RenderContext& ctx) {
   const Affine2 toScreen = ctx.LocalToScreen(*this);
   // Pixel size from how tall one local unit is on screen.
   float unitPx = std::sqrt(toScreen.b * toScreen.b + toScreen.d * toScreen.d);
-  const float wanted = fontSize * unitPx;
+  const float em = fontSize * (followsTextSize ? ctx.system.accessibility().textScale : 1.0f);
+  const float wanted = em * unitPx;
   // A size within 8% of the last one keeps it (drawn a little scaled, filtered), so that a
   // camera zoom or a pulsing scale does not open a font and fill a glyph atlas per frame.
   int px = rasterPx_ > 0 &&
@@ -33,13 +34,15 @@ void TextRenderer::Draw(RenderContext& ctx) {
   if (!font) return;
 
   const std::string& shown = shown_.Get(text);
-  if (rasterBuilds_ == 0 || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_) {
+  if (rasterBuilds_ == 0 || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_ ||
+      em != rasterEm_) {
     layout_.Build(font, shown, 0, static_cast<TextLayout::Align>(alignment));
     rasterPx_ = px;
     rasterText_ = shown;
     rasterAlign_ = alignment;
     ++rasterBuilds_;
-    localSize_ = {layout_.width() * fontSize / px, layout_.height() * fontSize / px};
+    rasterEm_ = em;
+    localSize_ = {layout_.width() * em / px, layout_.height() * em / px};
   }
   float left = alignment == TextAlignment::Left    ? 0
                : alignment == TextAlignment::Right ? -localSize_.x
@@ -50,7 +53,7 @@ void TextRenderer::Draw(RenderContext& ctx) {
   GlyphAtlas* atlas = ctx.target.Glyphs(font, px);
   if (!atlas) return;
   // Raster pixels (block top left, y down) to local units, then on to the screen.
-  const float k = fontSize / static_cast<float>(px);
+  const float k = em / static_cast<float>(px);
   const Affine2 rasterToScreen = toScreen * Affine2{k, 0, 0, -k, min.x, max.y};
   if (outlineColor.a > 0 && outlineWidth > 0) {
     const float o = std::max(1.0f, std::round(outlineWidth * static_cast<float>(px)));

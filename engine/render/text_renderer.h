@@ -39,6 +39,7 @@ class TextRenderer : public Renderer {
         .Field("color", &TextRenderer::color)
         .Field("outlineColor", &TextRenderer::outlineColor)
         .Field("outlineWidth", &TextRenderer::outlineWidth)
+        .Field("followsTextSize", &TextRenderer::followsTextSize)
         .Enum("alignment", &TextRenderer::alignment,
               {{"Left", TextAlignment::Left},
                {"Center", TextAlignment::Center},
@@ -51,6 +52,9 @@ class TextRenderer : public Renderer {
   Color outlineColor{0, 0, 0, 0};  // none
   float outlineWidth = 0.07f;      // share of the em
   TextAlignment alignment = TextAlignment::Center;
+  // Drawn larger by the player's text size (RenderSystem::Accessibility), as canvas texts
+  // are: for the words of prompts. Other world texts keep their size in the world.
+  bool followsTextSize = false;
 
   // Pixel size the layout was last made at (0 before the first draw), and how many
   // times it has been made, for tests.
@@ -70,6 +74,7 @@ class TextRenderer : public Renderer {
   TranslatedText shown_;  // `text` in the current language (engine::Language)
   std::string rasterText_;
   TextAlignment rasterAlign_ = TextAlignment::Center;
+  float rasterEm_ = 0;
   int rasterPx_ = 0;
   int rasterBuilds_ = 0;
   Vec2 localSize_;

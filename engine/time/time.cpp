@@ -6,7 +6,7 @@ namespace engine {
 
 void Time::BeginFrame(float dt) {
   unscaledDeltaTime_ = dt;
-  deltaTime_ = dt * timeScale_;
+  deltaTime_ = dt * timeScale_ * gameSpeed_;
   time_ += deltaTime_;
   unscaledTime_ += dt;
   ++frameCount_;

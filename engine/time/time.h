@@ -20,6 +20,12 @@ class Time {
   // 0 stops physics steps, game-time waits, tweens and fades; 1 is real time.
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // A factor on the frame time of the game clock, apart from the time scale (which pauses
+  // set): 1 is full speed, 0.6 runs the game at 60% (an assist). Fixed steps stay as they
+  // are, so a run at one speed replays the same at that speed. Takes effect at the next
+  // frame; clamped to 0.1..1.
+  float gameSpeed() const { return gameSpeed_; }
+  void SetGameSpeed(float s) { gameSpeed_ = s < 0.1f ? 0.1f : (s > 1 ? 1 : s); }
   // Game seconds since the run began (sum of scaled frame times).
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
@@ -57,6 +63,7 @@ class Time {
   float unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
+  float gameSpeed_ = 1;
   double time_ = 0;
   double unscaledTime_ = 0;
   double fixedTime_ = 0;

@@ -11,13 +11,15 @@ namespace engine {
 void Text::DrawGraphic(UiDrawContext& ctx, const UiRect& rect) {
   Color c = drawColor();
   if (text.empty() || c.a <= 0 || !(fontSize > 0)) return;
-  int px = TextRenderer::QuantizePixelSize(fontSize * ctx.scale);
+  // The player's text size (RenderSystem::Accessibility) makes the em larger.
+  const float em = fontSize * ctx.system.accessibility().textScale;
+  int px = TextRenderer::QuantizePixelSize(em * ctx.scale);
   if (px == 0) return;
   TTF_Font* font = ctx.system.fonts().Get(px);
   if (!font) return;
   int wrapPx = wrap ? std::max(1, static_cast<int>(std::lround(rect.size.x * ctx.scale))) : 0;
   // Canvas units per raster pixel.
-  const float k = fontSize / static_cast<float>(px);
+  const float k = em / static_cast<float>(px);
   const std::string& shown = shown_.Get(text);
   if (!laidOut_ || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_ ||
       wrapPx != rasterWrapPx_) {

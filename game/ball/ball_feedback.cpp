@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/render/affine2.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -77,6 +79,13 @@ void BallFeedback::OnJump(engine::Vec2 away) {
   Dust(jumpDust, transform().position().xy() - away * Radius(), away);
 }
 
+void BallFeedback::RumblePads(engine::Engine& e, float low, float high, uint32_t ms) {
+  if (!Settings::CurrentRumble()) return;
+  engine::Input* input = e.input();
+  if (!input) return;
+  for (const engine::Pad& pad : input->pads()) input->Rumble(pad.instanceId(), low, high, ms);
+}
+
 void BallFeedback::OnSizeStep(bool up) {
   Play(up ? growSound : shrinkSound);
 }
@@ -92,6 +101,7 @@ void BallFeedback::OnNotNow() {
 }
 
 void BallFeedback::Flash(engine::Color from) {
+  if (Settings::CurrentNoFlashing()) return;  // the sound alone tells it
   engine::SpriteRenderer* sprite = sprite_.Get();
   if (!sprite) return;
   if (flashAge_ < 0) flashFrom_ = sprite->color;
@@ -111,6 +121,10 @@ void BallFeedback::OnCollisionEnter2D(const engine::Collision2D& collision) {
   const float impact = engine::Vec2::Dot(collision.relativeVelocity, contact.normal);
   if (impact >= dustSpeed) Dust(landDust, contact.point, contact.normal);
   if (impact < squashSpeed || !(fullSquashSpeed > squashSpeed)) return;
+  // A hard landing is felt in the hands too, the harder the stronger.
+  const float hardness = std::clamp((impact - squashSpeed) / (fullSquashSpeed - squashSpeed), 0.0f, 1.0f);
+  RumblePads(engine(), 0.25f + 0.35f * hardness, 0.1f + 0.2f * hardness, 120);
+  if (Settings::CurrentReduceMotion()) return;  // no squash
   const float depth =
       maxSquash * std::clamp((impact - squashSpeed) / (fullSquashSpeed - squashSpeed), 0.2f, 1.0f);
   // A harder impact than the one still showing takes over.

@@ -16,6 +16,7 @@
 // the operations may be called from the ball's callbacks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -66,6 +67,10 @@ class BallFeedback : public engine::Component {
   void OnNotNow();
   // A pickup has added a modifier to the list.
   void OnPickup();
+
+  // Every attached pad that can rumbles for `ms` at the two motor strengths (0..1),
+  // unless the player switched rumble off (the rumble setting).
+  static void RumblePads(engine::Engine& engine, float low, float high, uint32_t ms);
 
   // The squash now, 0 (round) to maxSquash; for tests.
   float squash() const { return squashNow_; }

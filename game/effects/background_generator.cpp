@@ -9,6 +9,7 @@
 #include "game/ball/ball_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
+#include "game/progress/settings.h"
 
 namespace engine {
 
@@ -69,6 +70,7 @@ void BackgroundGenerator::Start() {
 }
 
 void BackgroundGenerator::Update() {
+  if (Settings::CurrentReduceMotion()) return;  // the background stands still
   Drift(engine().time().deltaTime());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/fx/perlin_noise.h"
 #include "engine/scene/game_object.h"
+#include "game/progress/settings.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ engine::GameObject* PerlinShake::Target() const {
 }
 
 void PerlinShake::PlayShake(float duration_, float speed_, float magnitude_) {
+  // Reduced motion: the camera holds still (the shake plays with no displacement).
+  if (Settings::CurrentReduceMotion()) magnitude_ = 0;
   currentState = State::shakning;
   duration = duration_;
   speed = speed_;

@@ -7,6 +7,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/tween/tween_system.h"
 #include "game/ball/ball_controller.h"
+#include "game/ball/ball_feedback.h"
 #include "game/core/start_controller.h"
 #include "game/effects/perlin_shake.h"
 
@@ -51,6 +52,7 @@ engine::RunValue<int> DeathController::deathsThisRun{0};
 void DeathController::Die(const engine::TemplateRef& deathObject, std::string_view type) {
   deathsThisRun = deathsThisRun + 1;
   if (PerlinShake* shake = PerlinShake::instance.Get()) shake->PlayShake(0.2f, 15, 0.15f);
+  BallFeedback::RumblePads(engine(), 0.8f, 0.9f, 280);
   gameObject().SetActive(false);
   if (deathObject) engine::Instantiate(engine(), deathObject, transform().position(), 0);
   Reset();

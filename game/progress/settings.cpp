@@ -22,6 +22,12 @@ constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kHorizontalRemote = "horizontalRemoteOrientation";
 constexpr const char* kButtonIcons = "buttonIcons";
 constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
+constexpr const char* kGameSpeed = "gameSpeed";
+constexpr const char* kReduceMotion = "reduceMotion";
+constexpr const char* kNoFlashing = "noFlashing";
+constexpr const char* kHazardPatterns = "hazardPatterns";
+constexpr const char* kTextSize = "textSize";
+constexpr const char* kRumble = "rumble";
 constexpr const char* kRaceGhost = "raceGhost";
 constexpr const char* kLanguage = "language";
 }  // namespace
@@ -37,6 +43,12 @@ void Settings::Awake() {
   _pauseOnFocusLoss = true;
   _raceGhost = true;
   _language.clear();
+  _gameSpeed = 1.0f;
+  _reduceMotion = false;
+  _noFlashing = false;
+  _hazardPatterns = false;
+  _textSize = 1.0f;
+  _rumble = true;
   Load();
 }
 
@@ -87,6 +99,22 @@ void Settings::Load() {
   LoadBool(kPauseOnFocusLoss, _pauseOnFocusLoss);
   LoadBool(kRaceGhost, _raceGhost);
   LoadLanguage();
+  // A hand-edited speed or size becomes the nearest one offered.
+  LoadFloat(kGameSpeed, _gameSpeed, kGameSpeeds[2], kGameSpeeds[0], 1.0f);
+  _gameSpeed = Nearest(_gameSpeed, kGameSpeeds);
+  LoadBool(kReduceMotion, _reduceMotion);
+  LoadBool(kNoFlashing, _noFlashing);
+  LoadBool(kHazardPatterns, _hazardPatterns);
+  LoadFloat(kTextSize, _textSize, kTextSizes[0], kTextSizes[2], 1.0f);
+  _textSize = Nearest(_textSize, kTextSizes);
+  LoadBool(kRumble, _rumble);
+  ApplyAssists();
+}
+
+void Settings::ApplyAssists() {
+  engine().time().SetGameSpeed(_gameSpeed);
+  if (engine::RenderSystem* render = engine().render())
+    render->SetAccessibility({_reduceMotion, _noFlashing, _hazardPatterns, _textSize});
 }
 
 void Settings::LoadLanguage() {
@@ -166,6 +194,57 @@ void Settings::set_language(const std::string& code) {
   if (!engine::Language::Use(code)) return;
   _language = code;
   Store(_language, kLanguage);
+}
+
+void Settings::set_gameSpeed(float v) {
+  _gameSpeed = Nearest(v, kGameSpeeds);
+  ApplyAssists();
+  Store(_gameSpeed, kGameSpeed);
+}
+
+void Settings::set_reduceMotion(bool v) {
+  _reduceMotion = v;
+  ApplyAssists();
+  Store(v, kReduceMotion);
+}
+
+void Settings::set_noFlashing(bool v) {
+  _noFlashing = v;
+  ApplyAssists();
+  Store(v, kNoFlashing);
+}
+
+void Settings::set_hazardPatterns(bool v) {
+  _hazardPatterns = v;
+  ApplyAssists();
+  Store(v, kHazardPatterns);
+}
+
+void Settings::set_textSize(float v) {
+  _textSize = Nearest(v, kTextSizes);
+  ApplyAssists();
+  Store(_textSize, kTextSize);
+}
+
+void Settings::set_rumble(bool v) {
+  _rumble = v;
+  Store(v, kRumble);
+}
+
+bool Settings::CurrentReduceMotion() {
+  return instance && instance->reduceMotion();
+}
+
+bool Settings::CurrentNoFlashing() {
+  return instance && instance->noFlashing();
+}
+
+bool Settings::CurrentRumble() {
+  return instance ? instance->rumble() : true;
+}
+
+bool Settings::IsAssisted() {
+  return instance && instance->gameSpeed() < 1.0f;
 }
 
 float Settings::CurrentSensitivity() {

@@ -10,6 +10,22 @@
 //   horizontalRemoteOrientation   false    "horizontalRemoteOrientation"  bool
 //   buttonIcons                   true     "buttonIcons"                  bool
 //   pauseOnFocusLoss              true     "pauseOnFocusLoss"             bool
+//   gameSpeed                     1.0      "gameSpeed"                    float
+//   reduceMotion                  false    "reduceMotion"                 bool
+//   noFlashing                    false    "noFlashing"                   bool
+//   hazardPatterns                false    "hazardPatterns"               bool
+//   textSize                      1.0      "textSize"                     float
+//   rumble                        true     "rumble"                       bool
+//
+// The assist options. gameSpeed (1, 0.8 or 0.6) runs the game's clock that much slower
+// (the frame time is scaled; the fixed physics steps are not, so a run replays exactly at
+// the same speed); a level time set below full speed is an assisted one (IsAssisted).
+// reduceMotion: no camera shake, no background drift, no idle bob, spin or pulse, no
+// squash of the ball. noFlashing: no red flash of the ball on an empty press, steady laser
+// light. hazardPatterns: hazards and lasers carry a bold dark pattern besides their red.
+// textSize (1, 1.25 or 1.5): the HUD's, the prompts' and the menus' text that much larger.
+// rumble: pads that can rumble do on a death and a hard landing. Each applies at once
+// (at load, and at every write).
 //   raceGhost                     true     "raceGhost"                    bool
 //
 // raceGhost: while a level with a kept best run is played, the best run's ghost is
@@ -34,6 +50,8 @@
 // scene does not need one to be playable. Main thread only.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -66,6 +84,12 @@ class Settings : public engine::Component {
   bool horizontalRemoteOrientation() const { return _horizontalRemoteOrientation; }
   bool buttonIcons() const { return _buttonIcons; }
   bool pauseOnFocusLoss() const { return _pauseOnFocusLoss; }
+  float gameSpeed() const { return _gameSpeed; }
+  bool reduceMotion() const { return _reduceMotion; }
+  bool noFlashing() const { return _noFlashing; }
+  bool hazardPatterns() const { return _hazardPatterns; }
+  float textSize() const { return _textSize; }
+  bool rumble() const { return _rumble; }
   bool raceGhost() const { return _raceGhost; }
   // The language the texts are shown in: a code of engine::Language::Languages(), or ""
   // to follow the system. Applied at once (engine::Language::Use); stored as "language".
@@ -78,6 +102,19 @@ class Settings : public engine::Component {
   void set_horizontalRemoteOrientation(bool v);
   void set_buttonIcons(bool v);
   void set_pauseOnFocusLoss(bool v);
+  // The nearest offered speed (1, 0.8, 0.6) or text size (1, 1.25, 1.5) is stored.
+  void set_gameSpeed(float v);
+  void set_reduceMotion(bool v);
+  void set_noFlashing(bool v);
+  void set_hazardPatterns(bool v);
+  void set_textSize(float v);
+  void set_rumble(bool v);
+
+  static constexpr float kGameSpeeds[] = {1.0f, 0.8f, 0.6f};
+  static constexpr float kTextSizes[] = {1.0f, 1.25f, 1.5f};
+  // The offered value of `choices` nearest to `v` (a NaN: the first).
+  template <size_t N>
+  static float Nearest(float v, const float (&choices)[N]);
   void set_raceGhost(bool v);
   void set_language(const std::string& code);
 
@@ -91,6 +128,12 @@ class Settings : public engine::Component {
   static float CurrentSfxVolume();
   static bool CurrentButtonIcons();
   static bool CurrentPauseOnFocusLoss();
+  static bool CurrentReduceMotion();
+  static bool CurrentNoFlashing();
+  static bool CurrentRumble();
+  // A run played now is an assisted one: the game runs below full speed. Times set so
+  // are marked as assisted (not a ghost's or a medal's best run).
+  static bool IsAssisted();
   static bool CurrentRaceGhost();
 
   // A loaded factor made usable: clamped to [lo, hi], NaN -> `fallback`.
@@ -106,6 +149,8 @@ class Settings : public engine::Component {
   template <class T>
   void Store(const T& value, std::string_view key);
   void ApplyFullscreen();
+  // The game speed to the clock, the picture options to the render system.
+  void ApplyAssists();
 
   float _musicVolume = kDefaultMusicVolume;
   float _sfxVolume = kDefaultSfxVolume;
@@ -116,6 +161,20 @@ class Settings : public engine::Component {
   bool _pauseOnFocusLoss = true;
   bool _raceGhost = true;
   std::string _language;
+  float _gameSpeed = 1.0f;
+  bool _reduceMotion = false;
+  bool _noFlashing = false;
+  bool _hazardPatterns = false;
+  float _textSize = 1.0f;
+  bool _rumble = true;
 };
+
+template <size_t N>
+float Settings::Nearest(float v, const float (&choices)[N]) {
+  float best = choices[0];
+  for (float c : choices)
+    if (std::abs(c - v) < std::abs(best - v)) best = c;
+  return best;
+}
 
 }  // namespace game

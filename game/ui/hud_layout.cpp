@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -49,16 +51,28 @@ void HudLayout::Arrange(const engine::UiRect& rect) {
   const float inset = InsetFor(rect.size);
   const float width = rect.size.x;
 
+  // The player's text size makes the plates as much larger as their texts: the authored
+  // sizes (taken at the first pass) times the scale.
+  const engine::RenderSystem* render = engine().render();
+  const float scale = render ? render->accessibility().textScale : 1.0f;
+  auto scaled = [scale](RectTransform& rt, Vec2& base, bool width) {
+    if (base.y <= 0) base = rt.sizeDelta;
+    rt.sizeDelta.y = base.y * scale;
+    if (width) rt.sizeDelta.x = base.x * scale;
+  };
+
   float left = inset;  // where the next widget of the left group starts
   float rowHeight = 0;
   engine::Text* time = hud->timeText.Get();
   if (RectTransform* rt = RectOf(time); rt && time->gameObject().activeSelf()) {
+    scaled(*rt, timeBase_, true);  // the clock's plate keeps its width as the digits change
     PinTo(*rt, {0, 1}, {left, -inset});
     left += rt->sizeDelta.x + gap;
     rowHeight = std::max(rowHeight, rt->sizeDelta.y);
   }
   engine::Text* level = hud->levelText.Get();
   if (RectTransform* rt = RectOf(level); rt && level->gameObject().activeSelf()) {
+    scaled(*rt, levelBase_, false);
     rt->sizeDelta.x = PlateWidth(level, *rt, platePadding, rt->sizeDelta.y);
     PinTo(*rt, {0, 1}, {left, -inset});
     left += rt->sizeDelta.x;
@@ -67,6 +81,7 @@ void HudLayout::Arrange(const engine::UiRect& rect) {
   float right = width - inset;  // where the right group ends
   engine::Text* count = hud->collectablesText.Get();
   if (RectTransform* rt = RectOf(count); rt && count->gameObject().activeSelf()) {
+    scaled(*rt, countBase_, false);
     rt->sizeDelta.x = PlateWidth(count, *rt, platePadding, 2 * rt->sizeDelta.y);
     PinTo(*rt, {1, 1}, {-inset, -inset});
     right -= rt->sizeDelta.x;

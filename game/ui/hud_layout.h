@@ -8,6 +8,8 @@
 //     plate, centred on it, so that the count reads as gems like the entrances' needs;
 //   - the modifier cards centred on that row when they fit between the texts, else on a
 //     row of their own below them (narrow and portrait windows).
+// With a larger text size (RenderSystem::Accessibility::textScale) the plates grow with
+// their texts: the authored heights, and the clock's authored width, times the scale.
 // The safe area is `margin` plus 2% of the window's shorter side in from every edge (TV
 // overscan, rounded corners). Widgets it does not know keep their own anchors.
 //
@@ -48,6 +50,8 @@ class HudLayout : public engine::LayoutGroup {
 
  private:
   bool cardsOnOwnRow_ = false;
+  // The plates' authored sizes, before the player's text size (taken at the first pass).
+  engine::Vec2 timeBase_, levelBase_, countBase_;
   float bottom_ = 0;
 };
 

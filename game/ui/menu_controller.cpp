@@ -1,5 +1,7 @@
 #include "game/ui/menu_controller.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clips.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -75,6 +77,7 @@ void MenuController::Awake() {
 
 void MenuController::Update() {
   PauseOnFocusLoss();
+  PauseOnPadLoss();
   FollowWorldMusic();
 }
 
@@ -104,6 +107,19 @@ void MenuController::PauseOnFocusLoss() {
   const LevelSettings* level = engine().FindComponent<LevelSettings>();
   if (!level || level->isOverworld) return;
   engine::Log::Info("The window lost its focus: pause");
+  PauseToggle();
+}
+
+void MenuController::PauseOnPadLoss() {
+  const engine::Input* input = engine().input();
+  if (!input) return;
+  std::vector<int32_t> now;
+  for (const engine::Pad& pad : input->pads()) now.push_back(pad.instanceId());
+  bool lost = false;
+  for (int32_t id : _padsAttached) lost = lost || std::find(now.begin(), now.end(), id) == now.end();
+  _padsAttached = std::move(now);
+  if (!lost || !ableToPause || engine().time().timeScale() != 1.0f) return;
+  engine::Log::Info("A pad was unplugged: pause");
   PauseToggle();
 }
 

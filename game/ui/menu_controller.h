@@ -24,8 +24,10 @@
 // menus' buttons and animation events, and PauseToggle is called by the input reader.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
@@ -106,6 +108,10 @@ class MenuController : public engine::Component {
   void OnGamePlay();
   // The focus-loss pause (see above), run every frame.
   void PauseOnFocusLoss();
+  // A pad unplugged while the game runs (a level or a hub) opens the pause menu, so that
+  // the ball does not roll on while the player reaches for the cable. Run every frame.
+  void PauseOnPadLoss();
+  std::vector<int32_t> _padsAttached;  // the pads' ids at the last frame
   // While the game music plays, a scene of another world switches it to that world's
   // loop (MusicTracks: each world has its own key and tempo). Run every frame.
   void FollowWorldMusic();

@@ -1,6 +1,9 @@
 #include "game/ui/options_manager.h"
 
+#include <cmath>
+#include <string>
 #include "engine/platform/language.h"
+
 #include "game/progress/fullscreen_shortcut.h"
 #include "game/progress/settings.h"
 
@@ -14,6 +17,20 @@ void OptionsManager::DeclareFields(engine::FieldList<OptionsManager>& f) {
       .Field("buttonsIcons", &OptionsManager::buttonsIcons)
       .Field("sensitivity", &OptionsManager::sensitivity)
       .Field("pauseOnFocusLoss", &OptionsManager::pauseOnFocusLoss)
+      .Field("gameSpeed", &OptionsManager::gameSpeed)
+      .Field("gameSpeedText", &OptionsManager::gameSpeedText)
+      .Field("textSize", &OptionsManager::textSize)
+      .Field("textSizeText", &OptionsManager::textSizeText)
+      .Field("reduceMotion", &OptionsManager::reduceMotion)
+      .Field("noFlashing", &OptionsManager::noFlashing)
+      .Field("hazardPatterns", &OptionsManager::hazardPatterns)
+      .Field("rumble", &OptionsManager::rumble)
+      .Operation("SetGameSpeed", &OptionsManager::SetGameSpeed)
+      .Operation("SetTextSize", &OptionsManager::SetTextSize)
+      .Operation("SetReduceMotion", &OptionsManager::SetReduceMotion)
+      .Operation("SetNoFlashing", &OptionsManager::SetNoFlashing)
+      .Operation("SetHazardPatterns", &OptionsManager::SetHazardPatterns)
+      .Operation("SetRumble", &OptionsManager::SetRumble)
       .Field("raceGhost", &OptionsManager::raceGhost)
       .Field("languageLabel", &OptionsManager::languageLabel)
       .Operation("SetMusicVolume", &OptionsManager::SetMusicVolume)
@@ -41,6 +58,12 @@ void OptionsManager::Start() {
   if (pauseOnFocusLoss) pauseOnFocusLoss->SetIsOn(s->pauseOnFocusLoss());
   if (raceGhost) raceGhost->SetIsOn(s->raceGhost());
   ShowLanguage();
+  if (gameSpeed) gameSpeed->SetValueWithoutNotify(s->gameSpeed());
+  if (textSize) textSize->SetValueWithoutNotify(s->textSize());
+  if (reduceMotion) reduceMotion->SetIsOnWithoutNotify(s->reduceMotion());
+  if (noFlashing) noFlashing->SetIsOnWithoutNotify(s->noFlashing());
+  if (hazardPatterns) hazardPatterns->SetIsOnWithoutNotify(s->hazardPatterns());
+  if (rumble) rumble->SetIsOnWithoutNotify(s->rumble());
 }
 
 void OptionsManager::NextLanguage() {
@@ -67,12 +90,44 @@ void OptionsManager::ShowLanguage() {
     if (s->language() == l.code) label->text = l.name;
 }
 
+namespace {
+std::string Percent(float factor) {
+  return std::to_string(static_cast<int>(std::lround(factor * 100))) + "%";
+}
+}  // namespace
+
 void OptionsManager::Update() {
+  if (engine::Text* t = gameSpeedText.Get(); t && gameSpeed) t->text = Percent(gameSpeed->value);
+  if (engine::Text* t = textSizeText.Get(); t && textSize) t->text = Percent(textSize->value);
   // F11 or Alt+Enter while the screen is open: the toggle follows the window.
   if (engine::Toggle* t = fullscreen.Get()) {
     const bool on = FullscreenShortcut::IsFullscreen(engine());
     if (t->isOn != on) t->SetIsOnWithoutNotify(on);
   }
+}
+
+void OptionsManager::SetGameSpeed(float speed) {
+  if (Settings* s = Settings::instance.Get()) s->set_gameSpeed(speed);
+}
+
+void OptionsManager::SetTextSize(float size) {
+  if (Settings* s = Settings::instance.Get()) s->set_textSize(size);
+}
+
+void OptionsManager::SetReduceMotion(bool on) {
+  if (Settings* s = Settings::instance.Get()) s->set_reduceMotion(on);
+}
+
+void OptionsManager::SetNoFlashing(bool on) {
+  if (Settings* s = Settings::instance.Get()) s->set_noFlashing(on);
+}
+
+void OptionsManager::SetHazardPatterns(bool on) {
+  if (Settings* s = Settings::instance.Get()) s->set_hazardPatterns(on);
+}
+
+void OptionsManager::SetRumble(bool on) {
+  if (Settings* s = Settings::instance.Get()) s->set_rumble(on);
 }
 
 void OptionsManager::SetMusicVolume(float volume) {

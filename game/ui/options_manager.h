@@ -33,6 +33,17 @@ class OptionsManager : public engine::Component {
   engine::Ref<engine::Toggle> buttonsIcons;
   engine::Ref<engine::Slider> sensitivity;
   engine::Ref<engine::Toggle> pauseOnFocusLoss;
+  // The assist page: game speed and text size (sliders with their value shown as a
+  // percentage), reduce motion, no flashing, hazard patterns, rumble. Shown from the
+  // settings without writing them back.
+  engine::Ref<engine::Slider> gameSpeed;
+  engine::Ref<engine::Text> gameSpeedText;
+  engine::Ref<engine::Slider> textSize;
+  engine::Ref<engine::Text> textSizeText;
+  engine::Ref<engine::Toggle> reduceMotion;
+  engine::Ref<engine::Toggle> noFlashing;
+  engine::Ref<engine::Toggle> hazardPatterns;
+  engine::Ref<engine::Toggle> rumble;
   engine::Ref<engine::Toggle> raceGhost;
   engine::Ref<engine::Text> languageLabel;  // names the language setting
 
@@ -43,6 +54,12 @@ class OptionsManager : public engine::Component {
   void SetHorizontalRemoteOrientation(bool rotate);
   void SetButtonIcons(bool icons);
   void SetPauseOnFocusLoss(bool pause);
+  void SetGameSpeed(float speed);
+  void SetTextSize(float size);
+  void SetReduceMotion(bool on);
+  void SetNoFlashing(bool on);
+  void SetHazardPatterns(bool on);
+  void SetRumble(bool on);
   void SetRaceGhost(bool race);
   // Steps the language setting on: the system's, then each language the game has, then
   // the system's again; the label names the new choice.
