@@ -18,8 +18,12 @@
 #include "app/content_folder.h"
 #include "app/display.h"
 #include "app/version.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/web/browser_loop.h"
+#else
 #include "editor/hot_reload.h"
 #include "editor/view/editor_app.h"
+#endif
 #include "engine/engine.h"
 #include "engine/engine_components.h"
 #include "engine/input/input.h"
@@ -186,6 +190,8 @@ int RunHeadless(const app::Options& o, const std::filesystem::path& assets) {
       steps.Print(e, false);
     }
   }
+  // Quitting waits for the saves still being written.
+  engine::DataFolder::WaitForWrites();
   if (e.application().quitRequested()) std::printf("quit after %d frames\n", ran);
 
   std::printf("scene %s: %d frames of %.6f s, seed %llu\n", e.scenes().activeScene().name.c_str(), o.frames,
@@ -466,8 +472,84 @@ void NameWindowClass() {
 #endif
 }
 
-int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
+// What the window's frame loop keeps from one pass to the next. It owns the engine and
+// its own copy of the command line: in a web page the passes run after RunWindow's stack
+// is gone.
+struct WindowLoop {
+  app::Options o;
   StartSteps steps;
+  std::unique_ptr<engine::Engine> engine;
+  std::string scene;
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t last = 0;
+  // The first frame is drawn at once rather than a frame's time after the window opens.
+  double backlog = kFrameTime;
+  int frames = 0;
+  int ran = 0;  // game frames the last pass ran
+#if !defined(__EMSCRIPTEN__)
+  // An author trying a scene opened on its own sees a changed scene or template file at
+  // once (not while a script replays: a replay loads what it recorded).
+  std::unique_ptr<editor::HotReload> hotReload;
+#endif
+
+  // One pass of the frame loop: the game frames that the time since the last pass asks
+  // for, at most kMaxCatchUpFrames of them. False once the run is over.
+  bool Pass() {
+    engine::Engine& e = *engine;
+    uint64_t now = SDL_GetPerformanceCounter();
+    backlog += static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    ran = 0;
+    bool quit = false;
+    while (backlog >= kFrameTime && ran < kMaxCatchUpFrames && !quit) {
+      e.Frame(kFrameTime);
+      backlog -= kFrameTime;
+      ++ran;
+      ++frames;
+#if !defined(__EMSCRIPTEN__)
+      if (hotReload && frames % 30 == 0) hotReload->Poll(e);  // twice a second
+#endif
+      if (frames == 1) {
+        if (o.timings) {
+          steps.FirstFrameDone();
+          steps.Print(e, true);
+        }
+        game::MusicTracks::PrefetchWorlds();
+      }
+      quit = e.input()->quitRequested() || e.application().quitRequested() ||
+             (o.frames > 0 && frames >= o.frames);
+    }
+    if (quit) return false;
+    if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
+    return true;
+  }
+
+  // What the run prints once it is over; the program's exit status.
+  int Finish() {
+    engine::Engine& e = *engine;
+    // Quitting waits for the saves still being written.
+    engine::DataFolder::WaitForWrites();
+    if (!o.inputFile.empty()) {
+      std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
+                  e.scenes().activeScene().name.c_str(),
+                  static_cast<unsigned long long>(engine::WorldStateHash(e)));
+    }
+    if (!o.recordFile.empty()) {
+      if (engine::FileResult r = e.input()->StopRecording(); !r) {
+        std::fprintf(stderr, "gravball: recording not written: %s\n", r.error.c_str());
+        return 1;
+      }
+      std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
+                  static_cast<unsigned long long>(engine::WorldStateHash(e)));
+      std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n",
+                  scene.c_str(), frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
+    }
+    std::fflush(stdout);
+    return 0;
+  }
+};
+
+int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   NameWindowClass();
   // Before anything else starts: without a display the run ends at once with one line
   // saying so.
@@ -476,6 +558,9 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
     std::fprintf(stderr, "gravball: %s\n", display.problem().c_str());
     return 1;
   }
+  auto loop = std::make_shared<WindowLoop>();
+  loop->o = o;
+  StartSteps& steps = loop->steps;
   RegisterAll();
   // The music is made while the window opens.
   game::MusicTracks::Prefetch();
@@ -488,7 +573,8 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   // Only a played game records its analytics events; headless runs and checks do not.
   engine::Analytics::SetFileOutput(true);
   config.appVersion = app::Version();
-  engine::Engine e(config);
+  loop->engine = std::make_unique<engine::Engine>(config);
+  engine::Engine& e = *loop->engine;
   steps.engine = Clock::now();
   if (!e.render() || !e.render()->window()) {
     std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
@@ -520,56 +606,20 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   if (scene.empty() || !e.scenes().LoadSceneNow(scene)) return 1;
   steps.sceneLoaded = Clock::now();
 
-  // An author trying a scene opened on its own sees a changed scene or template file at
-  // once (not while a script replays: a replay loads what it recorded).
-  std::unique_ptr<editor::HotReload> hotReload;
-  if (!o.scene.empty() && o.inputFile.empty()) hotReload = std::make_unique<editor::HotReload>(assets);
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t last = SDL_GetPerformanceCounter();
-  // The first frame is drawn at once rather than a frame's time after the window opens.
-  double backlog = kFrameTime;
-  int frames = 0;
-  for (;;) {
-    uint64_t now = SDL_GetPerformanceCounter();
-    backlog += static_cast<double>(now - last) / static_cast<double>(freq);
-    last = now;
-    int ran = 0;
-    bool quit = false;
-    while (backlog >= kFrameTime && ran < kMaxCatchUpFrames && !quit) {
-      e.Frame(kFrameTime);
-      backlog -= kFrameTime;
-      ++ran;
-      ++frames;
-      if (hotReload && frames % 30 == 0) hotReload->Poll(e);  // twice a second
-      if (frames == 1) {
-        if (o.timings) {
-          steps.FirstFrameDone();
-          steps.Print(e, true);
-        }
-        game::MusicTracks::PrefetchWorlds();
-      }
-      quit = e.input()->quitRequested() || e.application().quitRequested() ||
-             (o.frames > 0 && frames >= o.frames);
-    }
-    if (quit) break;
-    if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
-    if (ran == 0) SDL_Delay(1);
-  }
-  if (!o.inputFile.empty()) {
-    std::printf("replayed %d frames of %s in scene %s; world hash %016llx\n", frames, o.inputFile.c_str(),
-                e.scenes().activeScene().name.c_str(),
-                static_cast<unsigned long long>(engine::WorldStateHash(e)));
-  }
-  if (!o.recordFile.empty()) {
-    if (engine::FileResult r = e.input()->StopRecording(); !r) {
-      std::fprintf(stderr, "gravball: recording not written: %s\n", r.error.c_str());
-      return 1;
-    }
-    std::printf("recorded %d frames to %s; world hash %016llx\n", frames, o.recordFile.c_str(),
-                static_cast<unsigned long long>(engine::WorldStateHash(e)));
-    std::printf("replay: gravball --headless --scene %s --frames %d --input %s --seed %llu\n", scene.c_str(),
-                frames, o.recordFile.c_str(), static_cast<unsigned long long>(o.seed));
-  }
+  loop->scene = scene;
+#if !defined(__EMSCRIPTEN__)
+  if (!o.scene.empty() && o.inputFile.empty()) loop->hotReload = std::make_unique<editor::HotReload>(assets);
+#endif
+  loop->last = SDL_GetPerformanceCounter();
+#if defined(__EMSCRIPTEN__)
+  // In a web page the browser runs the frame loop, one pass a display frame; this call
+  // does not return.
+  app::RunInBrowser([loop] { return loop->Pass(); }, [loop] { loop->Finish(); }, &loop->frames);
+#else
+  while (loop->Pass())
+    if (loop->ran == 0) SDL_Delay(1);
+  return loop->Finish();
+#endif
   return 0;
 }
 
@@ -603,12 +653,21 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::DataFolder::Override(options->dataDir);
   // Saves killed midway leave their temporary files; nothing else ever removes them.
   if (!options->check) engine::DataFolder::RemoveStaleTempFiles();
+#if defined(__EMSCRIPTEN__)
+  // A web page has no threads: there the saves are written in the frame.
+  engine::DataFolder::SetBackgroundWrites(false);
+#else
+  // Saves and settings are written on a thread of their own: the frames never wait for
+  // the disk.
+  engine::DataFolder::SetBackgroundWrites(!options->check);
+#endif
   const app::ContentSearch content = app::FindContent(options->assetsDir, app::ExecutableFolder());
   if (!content.folder) {
     std::fprintf(stderr, "gravball: %s\n", content.Error().c_str());
     return 1;
   }
   if (options->check) return RunCheck(*options, *content.folder);
+#if !defined(__EMSCRIPTEN__)
   if (!options->editScene.empty()) {
     // A play-test never touches the player's save, settings or records: without
     // --data-dir they go to a folder of this session's own.
@@ -624,6 +683,7 @@ int main(int argc, char** argv) {
     edit.script = options->inputFile;
     return editor::RunEditor(edit);
   }
+#endif
   if (!options->replayFile.empty())
     return options->headless ? RunReplay(*options, *content.folder) : RunWatch(*options, *content.folder);
   if (options->headless) return RunHeadless(*options, *content.folder);

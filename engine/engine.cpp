@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_system.h"
@@ -168,6 +169,7 @@ void Engine::OnActivationChanged() {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
+  NoteTreeEdit();
   MarkDestroyed(object);
   destroyQueue_.push_back(object);
 }
@@ -180,6 +182,7 @@ void Engine::MarkDestroyed(GameObject* object) {
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
+  NoteTreeEdit();
   component->destroyPending_ = true;
   sequences_.StopAll(component);
   componentDestroyQueue_.push_back(component);
@@ -251,6 +254,7 @@ void Engine::Frame(float dt) {
   if (audio_) audio_->Update(dt);
   sequences_.ResumeEndOfFrame(time_.time(), time_.frameCount());
   ProcessDestroys();
+  DataFolder::ReportFinishedWrites();
   scenes_.RunPendingLoad();
   inFrame_ = false;
 }
@@ -281,11 +285,14 @@ void Engine::ProcessDestroys() {
     any = true;
   }
   if (!any) return;
+  NoteTreeEdit();
   // Free single components whose objects live on (disabling them took them off the hook
   // lists).
   for (Component* c : componentDestroyQueue_) {
     if (c->gameObject_->destroyPending_) continue;
-    auto& v = c->gameObject_->components_;
+    GameObject* owner = c->gameObject_;
+    owner->ForgetLookups();
+    auto& v = owner->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
   }
   componentDestroyQueue_.clear();

@@ -134,6 +134,11 @@ class Engine {
         for (T* c : o->GetComponents<T>()) out.push_back(c);
     return out;
   }
+  // Counts the edits of the object tree: objects and components made, destroyed
+  // (marked or freed), activated or deactivated, enabled or disabled, and parent changes.
+  // Caches that walk the tree (the UI's layout) compare it to know their pointers hold.
+  uint64_t treeEdits() const { return treeEdits_; }
+  void NoteTreeEdit() { ++treeEdits_; }
   // Every live object in creation order (including ones waiting to be destroyed).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   size_t objectCount() const { return objects_.size(); }
@@ -196,6 +201,7 @@ class Engine {
   uint64_t nextComponentOrder_ = 1;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
+  uint64_t treeEdits_ = 0;
   std::vector<Component*> componentDestroyQueue_;
   std::unordered_map<const void*, Ref<Object>> instances_;            // looked up only, never walked
   std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same

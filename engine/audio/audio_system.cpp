@@ -29,6 +29,36 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) s->system_ = nullptr;
 }
 
+// Opens the device paused (see StartOpening) and notes what it got in `o`.
+void AudioSystem::OpenDevice(Opening* o, AudioMixer* mixer) {
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  want.userdata = mixer;
+  SDL_AudioSpec have{};
+  // The format stays float32 (SDL converts if the hardware wants another); rate, channel
+  // count and buffer size are whatever the device offers. The device opens paused, so
+  // the callback does not run until the main thread has set the mixer's format.
+  o->device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have,
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (o->device == 0) {
+    o->error = SDL_GetError();
+    // The driver stops here, beside the start, and not at exit: stopping it can wait on
+    // its threads (ALSA's device watcher sleeps a tenth of a second at a time). This
+    // touches no reference count; the subsystem's own quit at the end finds the driver
+    // stopped and has nothing left to do.
+    SDL_AudioQuit();
+  } else {
+    o->sampleRate = have.freq;
+    o->channels = have.channels;
+  }
+  o->done.store(true, std::memory_order_release);
+}
+
 void AudioSystem::StartOpening() {
   // The subsystem starts here, on the main thread, like every other SDL subsystem: SDL's
   // reference counts are not guarded against other threads. Picking the driver is quick;
@@ -43,38 +73,17 @@ void AudioSystem::StartOpening() {
   opening_ = std::make_unique<Opening>();
   Opening* o = opening_.get();
   AudioMixer* mixer = &mixer_;
-  o->thread = std::thread([o, mixer] {
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = DeviceCallback;
-    want.userdata = mixer;
-    SDL_AudioSpec have{};
-    // The format stays float32 (SDL converts if the hardware wants another); rate, channel
-    // count and buffer size are whatever the device offers. The device opens paused, so
-    // the callback does not run until the main thread has set the mixer's format.
-    o->device = SDL_OpenAudioDevice(
-        nullptr, 0, &want, &have,
-        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (o->device == 0) {
-      o->error = SDL_GetError();
-      // The driver stops here, beside the start, and not at exit: stopping it can wait on
-      // its threads (ALSA's device watcher sleeps a tenth of a second at a time). This
-      // touches no reference count; the subsystem's own quit at the end finds the driver
-      // stopped and has nothing left to do.
-      SDL_AudioQuit();
-    } else {
-      o->sampleRate = have.freq;
-      o->channels = have.channels;
-    }
-    o->done.store(true, std::memory_order_release);
-  });
+#if defined(__EMSCRIPTEN__)
+  // A page has no threads to spare, and the browser's audio may only be started from the
+  // page's own thread: the device opens here (the page's click to start unpauses it).
+  OpenDevice(o, mixer);
+#else
+  o->thread = std::thread([o, mixer] { OpenDevice(o, mixer); });
+#endif
 }
 
 void AudioSystem::FinishOpening() {
-  opening_->thread.join();
+  if (opening_->thread.joinable()) opening_->thread.join();
   std::unique_ptr<Opening> o = std::move(opening_);
   if (o->device == 0) {
     Log::Warning("Audio: no sound device (" + o->error + "); sounds keep time silently");

@@ -14,7 +14,8 @@
 // The device is opened on a thread of its own, started by the constructor, so that a slow
 // sound server or a missing one (SDL's ALSA backend waits up to a tenth of a second for its
 // device-watching thread when it stops after a failed open) never holds up the window and
-// the first frame. Until the opener is done the system runs as headless: sources keep time and
+// the first frame (in a web page, which has no thread for it, the device opens in the
+// constructor). Until the opener is done the system runs as headless: sources keep time and
 // nothing is mixed; the first Update after it finishes starts the device, and sounds
 // already playing are heard from where their playheads are. If the device cannot be
 // opened the system logs a warning (on the main thread) and stays headless.
@@ -75,6 +76,9 @@ class AudioSystem {
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
   void StartOpening();
+  struct Opening;
+  // The opener's work: opens the device paused and notes what it got in `o`.
+  static void OpenDevice(Opening* o, AudioMixer* mixer);
   void FinishOpening();
   void Publish();
 

@@ -409,6 +409,7 @@ void PhysicsWorld::Step(float dt) {
     }
   if (spoiled) RemoveNonFiniteBodies();
   world_->Step(dt, velocityIterations_, positionIterations_);
+  box2dStepSeconds_ += world_->GetProfile().step / 1000.0;
   FinishAndWriteBack();
   ++stepCount_;
   stepping_ = false;

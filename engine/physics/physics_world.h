@@ -97,6 +97,9 @@ class PhysicsWorld {
   void FlushContactEvents();
   // Steps run so far.
   uint64_t stepCount() const { return stepCount_; }
+  // Seconds spent inside Box2D's own step so far, as Box2D times it (for benchmarks that
+  // set the engine's cost against the physics').
+  double box2dStepSeconds() const { return box2dStepSeconds_; }
   // Moves every body left (those of persistent objects) into a new, empty Box2D world,
   // with their poses, velocities and shapes. Box2D's broad phase numbers its shapes by
   // its history, and that numbering decides the order of its contacts; a new world at
@@ -172,6 +175,7 @@ class PhysicsWorld {
 
   Engine* engine_;
   std::unique_ptr<b2World> world_;
+  double box2dStepSeconds_ = 0;
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<ContactPairTable> pairs_;
   b2Body* ground_ = nullptr;

@@ -1,26 +1,115 @@
 #include "engine/platform/data_folder.h"
 
 #include "engine/platform/input_file.h"
+#include "engine/platform/log.h"
 
 #include <SDL.h>
 #include <errno.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace engine {
 
 namespace {
+
+// The atomic write of `bytes` to `path` in `folder`, with a fresh temporary name.
+FileResult WriteAtomically(const std::string& folder, const std::string& path,
+                           std::span<const uint8_t> bytes);
+
+// One writer thread and its queue. Jobs carry their resolved paths, so the thread reads
+// nothing of the folder's settings; the write steps are only swapped while it is idle.
+class BackgroundWriter {
+ public:
+  struct Job {
+    std::string name, folder, path;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+  };
+  ~BackgroundWriter() { Stop(); }
+
+  void Push(Job job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) {
+      stopping_ = false;
+      thread_ = std::thread([this] { Run(); });
+    }
+    pending_[job.name] = job.bytes;
+    queue_.push_back(std::move(job));
+    wake_.notify_one();
+  }
+  // The bytes of the newest queued write of `name`, or null.
+  std::shared_ptr<const std::vector<uint8_t>> Pending(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = pending_.find(name);
+    return it == pending_.end() ? nullptr : it->second;
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+  std::vector<std::pair<std::string, std::string>> TakeFailures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(failures_, {});
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and every write is made
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      FileResult r = WriteAtomically(job.folder, job.path, *job.bytes);
+      lock.lock();
+      busy_ = false;
+      if (!r) failures_.emplace_back(job.name, r.error);
+      auto it = pending_.find(job.name);
+      if (it != pending_.end() && it->second == job.bytes) pending_.erase(it);
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> queue_;
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> pending_;
+  std::vector<std::pair<std::string, std::string>> failures_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 struct FolderState {
   std::string overridePath;
@@ -28,7 +117,11 @@ struct FolderState {
   std::string sdlPath;
   FileWriteSteps defaultSteps;
   FileWriteSteps* steps = nullptr;
-  unsigned tempCounter = 0;
+  std::atomic<unsigned> tempCounter{0};  // the writer thread and the main thread both name files
+  bool background = false;
+  DataFolder::WriteFailureHandler onFailure;
+  // Last, so that it stops (making every queued write) before the rest goes.
+  BackgroundWriter writer;
 };
 
 FolderState& State() {
@@ -118,6 +211,14 @@ bool FileWriteSteps::SyncFolder(const std::string& folder) {
   int err = errno;
   ::close(fd);
   errno = err;
+#if defined(__EMSCRIPTEN__)
+  // In a web page the folder lives in memory, and the page copies it into the browser's
+  // own storage when asked (and every few seconds, and when the page is left): ask now.
+  if (ok)
+    EM_ASM({
+      if (Module['persistFiles']) Module['persistFiles']();
+    });
+#endif
   return ok;
 }
 
@@ -136,6 +237,7 @@ std::string DataFolder::Path() {
 }
 
 void DataFolder::Override(std::string path) {
+  WaitForWrites();
   State().overridePath = TrimSeparators(std::move(path));
 }
 
@@ -154,6 +256,10 @@ DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<u
   if (!Resolve(name, folder, path, err)) {
     if (error) *error = err;
     return ReadStatus::Failed;
+  }
+  if (auto queued = State().writer.Pending(std::string(name))) {
+    bytes = *queued;
+    return ReadStatus::Ok;
   }
   // Only a regular file of a sane size: a folder, device or pipe under the name, or a file
   // grown without limit, is a failure rather than something to read for ever.
@@ -174,12 +280,23 @@ DataFolder::ReadStatus DataFolder::ReadFile(std::string_view name, std::vector<u
 FileResult DataFolder::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
   std::string folder, path, err;
   if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
+  FolderState& s = State();
+  if (s.background) {
+    s.writer.Push({std::string(name), folder, path,
+                   std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end())});
+    return {};
+  }
+  return WriteAtomically(folder, path, bytes);
+}
+
+namespace {
+
+FileResult WriteAtomically(const std::string& folder, const std::string& path,
+                           std::span<const uint8_t> bytes) {
   if (!Steps().CreateFolder(folder))
     return FileResult::Failure(SystemError("cannot create folder", folder, errno));
   return WriteFileAtomically(path, bytes);
 }
-
-namespace {
 
 // Writes all of `bytes` to `fd`; false with errno set (EIO for a write of nothing).
 bool WriteAll(FileWriteSteps& steps, int fd, std::span<const uint8_t> bytes) {
@@ -255,7 +372,40 @@ FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t>
   return {};
 }
 
+void DataFolder::SetBackgroundWrites(bool on) {
+  FolderState& s = State();
+  s.background = on;
+  if (!on) {
+    WaitForWrites();
+    s.writer.Stop();  // no thread left behind (a forked child would inherit a dead one)
+  }
+}
+
+bool DataFolder::backgroundWrites() {
+  return State().background;
+}
+
+void DataFolder::WaitForWrites() {
+  State().writer.Wait();
+  ReportFinishedWrites();
+}
+
+void DataFolder::ReportFinishedWrites() {
+  FolderState& s = State();
+  for (const auto& [name, error] : s.writer.TakeFailures()) {
+    if (s.onFailure)
+      s.onFailure(name, error);
+    else
+      Log::Warning("Could not write " + name + ": " + error);
+  }
+}
+
+void DataFolder::SetWriteFailureHandler(WriteFailureHandler handler) {
+  State().onFailure = std::move(handler);
+}
+
 FileResult DataFolder::CheckWritable() {
+  WaitForWrites();
   const std::string folder = Path();
   if (folder.empty()) return FileResult::Failure("no data folder is available");
   FileWriteSteps& steps = Steps();
@@ -297,6 +447,7 @@ bool ProcessRunning(long pid) {
 }  // namespace
 
 int DataFolder::RemoveStaleTempFiles() {
+  WaitForWrites();
   const std::string folder = Path();
   if (folder.empty()) return 0;
   int removed = 0;
@@ -314,10 +465,12 @@ int DataFolder::RemoveStaleTempFiles() {
 
 bool DataFolder::Exists(std::string_view name) {
   std::string folder, path, err;
-  return Resolve(name, folder, path, err) && IsRegularFile(path);
+  if (!Resolve(name, folder, path, err)) return false;
+  return State().writer.Pending(std::string(name)) || IsRegularFile(path);
 }
 
 FileResult DataFolder::RemoveFile(std::string_view name) {
+  WaitForWrites();
   std::string folder, path, err;
   if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
@@ -326,6 +479,7 @@ FileResult DataFolder::RemoveFile(std::string_view name) {
 }
 
 FileResult DataFolder::MoveAside(std::string_view name, std::string_view label, std::string* newName) {
+  WaitForWrites();
   std::string folder, path, err;
   if (!Resolve(name, folder, path, err)) return FileResult::Failure(err);
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -347,6 +501,7 @@ FileResult DataFolder::MoveAside(std::string_view name, std::string_view label, 
 }
 
 void DataFolder::SetWriteStepsForTesting(FileWriteSteps* steps) {
+  WaitForWrites();
   State().steps = steps;
 }
 

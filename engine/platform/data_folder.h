@@ -13,11 +13,23 @@
 // file, and then the folder itself is flushed. A write that fails before the rename
 // leaves the old file exactly as it was; the caller gets the failure either way.
 //
-// Main thread only. Not to be called from audio callbacks.
+// Background writes (SetBackgroundWrites): the program turns them on so that no write
+// waits for the disk on the main thread. WriteFile then checks the name and the folder,
+// hands a copy of the bytes to one writer thread and returns; the thread makes the same
+// atomic steps, one write after the other in the order they were handed over. A read or
+// an existence check of a file with a write still queued sees the queued bytes; the other
+// operations (remove, move aside, the writability check, changing the folder or the write
+// steps) first wait until the queue is empty. A background write that fails is reported
+// on the main thread, by ReportFinishedWrites (the engine calls it every frame) or
+// WaitForWrites, to the handler of SetWriteFailureHandler. Quitting waits for the queue.
+//
+// Main thread only (but for the writer thread itself). Not to be called from audio
+// callbacks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,8 +111,23 @@ class DataFolder {
   static int RemoveStaleTempFiles();
 
   // Replaces the write steps; nullptr returns to the real calls. The steps object is
-  // not owned and must outlive its use.
+  // not owned and must outlive its use. Waits for the queue first.
   static void SetWriteStepsForTesting(FileWriteSteps* steps);
+
+  // Background writes on or off (off at start: every write is made before WriteFile
+  // returns). Turning them off waits for the queue.
+  static void SetBackgroundWrites(bool on);
+  static bool backgroundWrites();
+  // Waits until every write handed over so far is made or has failed, then reports the
+  // failures (ReportFinishedWrites).
+  static void WaitForWrites();
+  // Calls the failure handler for each background write that failed since the last
+  // call, in the order they were handed over. Main thread.
+  static void ReportFinishedWrites();
+  // Who hears of a failed background write: the file's name and what failed. Without
+  // one (or with nullptr) the failure is logged as a warning.
+  using WriteFailureHandler = std::function<void(const std::string& name, const std::string& error)>;
+  static void SetWriteFailureHandler(WriteFailureHandler handler);
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 float SortZ(const Renderer& r) {
-  float z = r.transform().position().z;
+  float z = r.transform().worldZ();
   return std::isnan(z) ? 0.0f : z;
 }
 
@@ -165,6 +165,10 @@ void RenderSystem::Register(Renderer& r) {
   renderers_.push_back(&r);
   ++liveRenderers_;
   orderDirty_ = true;
+  if (r.overlay()) {
+    overlays_.push_back(&r);
+    overlaysDirty_ = true;
+  }
 }
 
 void RenderSystem::Unregister(Renderer& r) {
@@ -177,7 +181,20 @@ void RenderSystem::Unregister(Renderer& r) {
   r.system_ = nullptr;
   --liveRenderers_;
   orderDirty_ = true;
+  if (auto it = std::find(overlays_.begin(), overlays_.end(), &r); it != overlays_.end()) {
+    overlays_.erase(it);
+    overlaysDirty_ = true;
+  }
 }
+
+namespace {
+// Draw order: sorting order, then farther first, then the order of drawing's serials.
+bool DrawsBefore(int orderA, float zA, const Renderer& a, int orderB, float zB, const Renderer& b) {
+  if (orderA != orderB) return orderA < orderB;
+  if (zA != zB) return zA > zB;
+  return a.drawSerial() < b.drawSerial();
+}
+}  // namespace
 
 void RenderSystem::RefreshOrder() {
   bool dirty = orderDirty_;
@@ -193,9 +210,7 @@ void RenderSystem::RefreshOrder() {
   if (!dirty) return;
   std::erase(renderers_, nullptr);
   std::sort(renderers_.begin(), renderers_.end(), [](const Renderer* a, const Renderer* b) {
-    if (a->sortedOrder_ != b->sortedOrder_) return a->sortedOrder_ < b->sortedOrder_;
-    if (a->sortedZ_ != b->sortedZ_) return a->sortedZ_ > b->sortedZ_;  // farther first
-    return a->drawSerial() < b->drawSerial();
+    return DrawsBefore(a->sortedOrder_, a->sortedZ_, *a, b->sortedOrder_, b->sortedZ_, *b);
   });
   for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->listIndex_ = i;
   orderDirty_ = false;
@@ -204,6 +219,26 @@ void RenderSystem::RefreshOrder() {
 const std::vector<Renderer*>& RenderSystem::DrawOrder() {
   RefreshOrder();
   return renderers_;
+}
+
+const std::vector<Renderer*>& RenderSystem::OverlayOrder() {
+  bool dirty = overlaysDirty_ || overlayKeys_.size() != overlays_.size();
+  for (size_t i = 0; i < overlays_.size() && !dirty; ++i)
+    dirty = overlays_[i]->sortingOrder != overlayKeys_[i].order || SortZ(*overlays_[i]) != overlayKeys_[i].z;
+  if (!dirty) return overlays_;
+  std::vector<std::pair<OverlayKey, Renderer*>> keyed;
+  keyed.reserve(overlays_.size());
+  for (Renderer* r : overlays_) keyed.push_back({{r->sortingOrder, SortZ(*r)}, r});
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return DrawsBefore(a.first.order, a.first.z, *a.second, b.first.order, b.first.z, *b.second);
+  });
+  overlayKeys_.clear();
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    overlays_[i] = keyed[i].second;
+    overlayKeys_.push_back(keyed[i].first);
+  }
+  overlaysDirty_ = false;
+  return overlays_;
 }
 
 // ---- pose providers -----------------------------------------------------------------

@@ -108,11 +108,18 @@ class RenderSystem {
   void RegisterCamera(Camera& camera);
   void UnregisterCamera(Camera& camera);
 
+  // A debugging switch: UI canvases lay out on every pass, not only after a change (tests
+  // compare the two).
+  bool layoutUiEveryPass = false;
+
   // Renderers.
   void Register(Renderer& renderer);
   void Unregister(Renderer& renderer);
   // Enabled renderers in draw order (re-sorted first if a key changed).
   const std::vector<Renderer*>& DrawOrder();
+  // Enabled overlays alone (canvases, screen rects), in the same order: kept apart, so
+  // that per-frame callers (the UI's layout and input) check only the overlays' keys.
+  const std::vector<Renderer*>& OverlayOrder();
   size_t rendererCount() const { return liveRenderers_; }
   // Renderers drawn by the last frame, over all cameras (culled ones not counted).
   int lastDrawCalls() const { return lastDrawCalls_; }
@@ -203,6 +210,13 @@ class RenderSystem {
   std::vector<Renderer*> renderers_;  // draw order; null slots until the next refresh
   size_t liveRenderers_ = 0;
   bool orderDirty_ = false;
+  struct OverlayKey {
+    int order;
+    float z;
+  };
+  std::vector<Renderer*> overlays_;      // draw order as of the keys beside them
+  std::vector<OverlayKey> overlayKeys_;  // one per overlay
+  bool overlaysDirty_ = false;
   int lastDrawCalls_ = 0;
   double lastDrawMs_ = 0, lastPresentMs_ = 0;
   bool warnedNoCamera_ = false;

@@ -13,10 +13,22 @@ bool GameObject::IsGone(const Component& c) {
   return c.destroyed_ || c.destroyPending_;
 }
 
+void GameObject::Remember(const void* key, void* cast, Component* component) const {
+  for (Lookup& l : lookups_)
+    if (l.key == key) {
+      l.cast = cast;
+      l.component = component;
+      return;
+    }
+  lookups_.push_back({key, cast, component});
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ForgetLookups();
+  engine_->NoteTreeEdit();
   engine_->RegisterComponent(raw);
   if (awake) {
     engine_->AwakeComponent(raw);
@@ -31,12 +43,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  engine_->NoteTreeEdit();
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();
 }
 
 void GameObject::OnParentChanged() {
+  engine_->NoteTreeEdit();
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();

@@ -55,10 +55,24 @@ class GameObject : public Object {
   // fields of every component first and wakes them afterwards).
   Component* AttachUnawoken(std::unique_ptr<Component> c) { return Attach(std::move(c), false); }
 
+  // The first component of type T (or derived from it) that is not going. Answers are
+  // kept per object and type until a component is added or removed, so that per-frame
+  // callers (layout, drawing) pay for the cast once.
   template <class T>
   T* GetComponent() const {
+    const void* key = &kTypeKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.key == key) {
+        if (!l.component) return nullptr;
+        if (!IsGone(*l.component)) return static_cast<T*>(l.cast);
+        break;  // the one found is going: look again
+      }
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) {
+        Remember(key, t, c.get());
+        return t;
+      }
+    Remember(key, nullptr, nullptr);
     return nullptr;
   }
   template <class T>
@@ -102,6 +116,16 @@ class GameObject : public Object {
   friend class Transform;
   Component* Attach(std::unique_ptr<Component> c, bool awake);
   static bool IsGone(const Component& c);
+  // One address per type: the key of the kept lookups.
+  template <class T>
+  static constexpr char kTypeKey = 0;
+  struct Lookup {
+    const void* key;
+    void* cast;            // the T* found, null for none
+    Component* component;  // the same component, null for none
+  };
+  void Remember(const void* key, void* cast, Component* component) const;
+  void ForgetLookups() { lookups_.clear(); }
   void OnParentChanged();
   void RefreshActive(bool parentActive);
 
@@ -116,6 +140,7 @@ class GameObject : public Object {
   uint64_t serial_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;  // GetComponent's answers; cleared when components_ changes
 };
 
 }  // namespace engine

@@ -50,18 +50,56 @@ void Transform::SetLocalScale(Vec3 s) {
   Touch();
 }
 
+void Transform::RefreshWorld() const {
+  if (worldVersion_ == version_) return;
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->RefreshWorld();
+    // The same sums and products, in the same order, as composing the parents afresh.
+    const Vec3 ps = parent_->worldScale_;
+    const Vec3 pp = parent_->worldPosition_;
+    const float pr = parent_->worldRotation_;
+    Vec2 p = pp.xy() + engine::Rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, pr);
+    worldPosition_ = {p, pp.z + localPosition_.z};
+    worldRotation_ = pr + localRotation_;
+    worldScale_ = ps.Scale(localScale_);
+  }
+  worldVersion_ = version_;
+}
+
+void Transform::RefreshWorldZ() const {
+  if (worldZVersion_ == version_) return;
+  if (worldVersion_ == version_) {
+    worldZ_ = worldPosition_.z;
+  } else if (!parent_) {
+    worldZ_ = localPosition_.z;
+  } else {
+    worldZ_ = parent_->worldZ() + localPosition_.z;
+  }
+  worldZVersion_ = version_;
+}
+
 Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  Vec2 p = parent_->TransformPoint(localPosition_.xy());
-  return {p, parent_->position().z + localPosition_.z};
+  RefreshWorld();
+  return worldPosition_;
 }
 
 float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale().Scale(localScale_) : localScale_;
+  RefreshWorld();
+  return worldScale_;
+}
+
+float Transform::worldZ() const {
+  RefreshWorldZ();
+  return worldZ_;
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -42,10 +42,15 @@ class Transform {
   void SetLocalRotation(float degrees);
   void SetLocalScale(Vec3 s);
 
-  // World values.
+  // World values. Each is worked out once per change of this transform or a parent (kept
+  // against version()), from the parent's kept values, so a read costs the same at any
+  // depth.
   Vec3 position() const;
   float rotation() const;
   Vec3 lossyScale() const;
+  // The world z alone (the sum of the local z values up the tree), kept the same way: for
+  // drawing order, which needs no rotation or scale.
+  float worldZ() const;
   void SetPosition(Vec3 p);
   void SetPosition(Vec2 p) { SetPosition(Vec3{p, position().z}); }
   void SetRotation(float degrees);
@@ -89,6 +94,9 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void Touch();
+  // Brings the kept world pose (or the kept world z) up to this transform's version.
+  void RefreshWorld() const;
+  void RefreshWorldZ() const;
   void Record() {
     if (watchers_ && !inMoved_ && !moved_->paused) {
       inMoved_ = true;
@@ -103,6 +111,13 @@ class Transform {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 1;
+  // The world pose and z as of the version noted beside them (0: never worked out).
+  mutable uint64_t worldVersion_ = 0;
+  mutable uint64_t worldZVersion_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable float worldRotation_ = 0;
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable float worldZ_ = 0;
   MovedTransforms* moved_ = nullptr;
   uint32_t watchers_ = 0;
   bool inMoved_ = false;

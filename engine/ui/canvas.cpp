@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -27,13 +28,63 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
 }
 
 void Canvas::Layout(int screenWidth, int screenHeight) {
+  ++layoutPasses_;
+  seen_.rects.clear();
+  seen_.texts.clear();
+  seen_.images.clear();
   scale_ = ScaleFor(screenWidth, screenHeight);
   screenHeight_ = static_cast<float>(screenHeight > 0 ? screenHeight : 720);
   size_ = {static_cast<float>(screenWidth > 0 ? screenWidth : 1280) / scale_, screenHeight_ / scale_};
   selectables_.clear();
   UiRect root{{0, 0}, size_};
-  if (auto* rt = GetComponent<RectTransform>()) rt->SetRect(root);
+  if (auto* rt = GetComponent<RectTransform>()) {
+    rt->SetRect(root);
+    seen_.rects.push_back({rt, {}, {}, {}, {}, {}, {}});
+  }
   LayoutChildren(gameObject(), root);
+  // Noted as the pass leaves them, to be compared before the next one.
+  Reread(seen_, seen_, screenWidth, screenHeight);
+  treeEditsSeen_ = engine().treeEdits();
+  laidOut_ = true;
+}
+
+void Canvas::Reread(const Seen& from, Seen& into, int screenWidth, int screenHeight) const {
+  into.width = screenWidth;
+  into.height = screenHeight;
+  into.referenceResolution = referenceResolution;
+  into.matchWidthOrHeight = matchWidthOrHeight;
+  into.minWidth = minWidth;
+  into.rects.resize(from.rects.size());
+  for (size_t i = 0; i < from.rects.size(); ++i) {
+    RectTransform* rt = from.rects[i].rt;
+    into.rects[i] = {rt,        rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
+                     rt->rect()};
+  }
+  into.texts.resize(from.texts.size());
+  for (size_t i = 0; i < from.texts.size(); ++i)
+    into.texts[i] = {from.texts[i].text, from.texts[i].text->drawnRect()};
+  into.images.resize(from.images.size());
+  for (size_t i = 0; i < from.images.size(); ++i)
+    into.images[i] = {from.images[i].image, from.images[i].image->blocksInput};
+}
+
+bool Canvas::Unchanged(int screenWidth, int screenHeight) const {
+  if (seen_.width != screenWidth || seen_.height != screenHeight ||
+      !(seen_.referenceResolution == referenceResolution) || seen_.matchWidthOrHeight != matchWidthOrHeight ||
+      seen_.minWidth != minWidth)
+    return false;
+  for (const RectSeen& r : seen_.rects) {
+    const RectTransform& rt = *r.rt;
+    if (!(r.anchoredPosition == rt.anchoredPosition && r.sizeDelta == rt.sizeDelta &&
+          r.anchorMin == rt.anchorMin && r.anchorMax == rt.anchorMax && r.pivot == rt.pivot &&
+          r.rect == rt.rect()))
+      return false;
+  }
+  for (const TextSeen& t : seen_.texts)
+    if (!(t.drawn == t.text->drawnRect())) return false;
+  for (const ImageSeen& i : seen_.images)
+    if (i.blocksInput != i.image->blocksInput) return false;
+  return true;
 }
 
 void Canvas::Layout() {
@@ -41,8 +92,29 @@ void Canvas::Layout() {
   Layout(r ? r->targetWidth() : 1280, r ? r->targetHeight() : 720);
 }
 
+bool Canvas::LayoutIfChanged(int screenWidth, int screenHeight) {
+  RenderSystem* r = engine().render();
+  const bool always = r && r->layoutUiEveryPass;
+  // With the same tree the values the last pass left can be read again and compared;
+  // after an edit of the tree its pointers may be stale, so it is laid out unread.
+  const bool sameTree = laidOut_ && !always && treeEditsSeen_ == engine().treeEdits();
+  if (sameTree) {
+    if (settled_ && Unchanged(screenWidth, screenHeight)) return false;
+    Reread(seen_, before_, screenWidth, screenHeight);
+  }
+  Layout(screenWidth, screenHeight);
+  // Settled when this pass found and left everything alike: the next would change nothing.
+  settled_ = sameTree && before_ == seen_ && treeEditsSeen_ == engine().treeEdits();
+  return true;
+}
+
+bool Canvas::LayoutIfChanged() {
+  RenderSystem* r = engine().render();
+  return LayoutIfChanged(r ? r->targetWidth() : 1280, r ? r->targetHeight() : 720);
+}
+
 void Canvas::ForceUpdateCanvases(Engine& engine) {
-  ForEachCanvas(engine, [](Canvas& c) { c.Layout(); });
+  ForEachCanvas(engine, [](Canvas& c) { c.LayoutIfChanged(); });
 }
 
 RenderSystem* Canvas::RenderOf(Engine& engine) {
@@ -53,8 +125,8 @@ std::vector<Canvas*> Canvas::CanvasesOf(Engine& engine) {
   std::vector<Canvas*> out;
   RenderSystem* r = engine.render();
   if (!r) return out;
-  for (Renderer* renderer : r->DrawOrder())
-    if (renderer && renderer->overlay() && !renderer->destroyed())
+  for (Renderer* renderer : r->OverlayOrder())
+    if (!renderer->destroyed())
       if (auto* c = dynamic_cast<Canvas*>(renderer)) out.push_back(c);
   return out;
 }
@@ -64,8 +136,11 @@ void Canvas::LayoutChildren(GameObject& object, const UiRect& rect) {
     for (const auto& c : object.components()) {
       // A panel that blocks input hides the widgets under it (drawn before it) from the
       // pointer and the navigation.
-      if (auto* img = dynamic_cast<Image*>(c.get()); img && img->blocksInput && img->isActiveAndEnabled())
-        std::erase_if(selectables_, [&](Selectable* s) { return rect.Contains(s->rect().center()); });
+      if (auto* img = dynamic_cast<Image*>(c.get())) {
+        seen_.images.push_back({img, false});
+        if (img->blocksInput && img->isActiveAndEnabled())
+          std::erase_if(selectables_, [&](Selectable* s) { return rect.Contains(s->rect().center()); });
+      }
     }
     for (const auto& c : object.components())
       if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled())
@@ -81,7 +156,9 @@ void Canvas::LayoutChildren(GameObject& object, const UiRect& rect) {
     if (auto* rt = child.GetComponent<RectTransform>()) {
       if (!(group && group->Places(child))) rt->SetRect(rt->RectIn(rect));
       childRect = rt->rect();
+      seen_.rects.push_back({rt, {}, {}, {}, {}, {}, {}});
     }
+    if (auto* text = child.GetComponent<Text>()) seen_.texts.push_back({text, {}});
     LayoutChildren(child, childRect);
   }
 }
@@ -95,12 +172,12 @@ Vec2 Canvas::CanvasToScreen(Vec2 p) const {
 }
 
 void Canvas::Draw(RenderContext& ctx) {
-  Layout(ctx.target.width(), ctx.target.height());
+  LayoutIfChanged(ctx.target.width(), ctx.target.height());
   UiDrawContext ui{ctx.system, ctx.target, Affine2{scale_, 0, 0, -scale_, 0, screenHeight_}, scale_};
   DrawTree(gameObject(), ui, true);
   // Input reads the layout of the frame size the game runs at, not of a screenshot's.
   if (ctx.target.width() != ctx.system.targetWidth() || ctx.target.height() != ctx.system.targetHeight())
-    Layout();
+    LayoutIfChanged();
 }
 
 void Canvas::DrawTree(GameObject& object, UiDrawContext& ctx, bool root) {

@@ -16,6 +16,14 @@
 // RectTransform and LayoutGroup); ForceUpdateCanvases runs it at once for every canvas,
 // for code that has just changed or shown widgets and reads their rectangles.
 //
+// The pass runs only when something it reads has changed since the last one: the frame
+// size, the canvas's own fields, which objects and components exist, are active or
+// enabled and under which parent (Engine::treeEdits), a RectTransform's fields or
+// rectangle, a Text's drawn block or an Image's blocksInput anywhere in the tree. A pass
+// reads the rectangles of the pass before it (HUD plates sized to their texts), so after
+// a change passes run until one leaves everything as it found it. A change to what the
+// pass cannot see (a layout group's or a layout element's fields) asks for Layout().
+//
 // A canvas draws its tree's graphics (Graphic) in tree order; an object with a canvas of
 // its own below it is drawn by that canvas. Main thread only; nothing here may be called
 // from a graphic's DrawGraphic.
@@ -32,7 +40,9 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Image;
 class Selectable;
+class Text;
 
 class Canvas : public Renderer {
  public:
@@ -55,8 +65,14 @@ class Canvas : public Renderer {
   void Layout(int screenWidth, int screenHeight);
   // Lays it out for the render system's current frame size.
   void Layout();
-  // Lays out every enabled canvas of `engine` for the current frame size.
+  // The same, only when something the last pass read has changed (see above); true when
+  // a pass ran.
+  bool LayoutIfChanged(int screenWidth, int screenHeight);
+  bool LayoutIfChanged();
+  // Brings every enabled canvas of `engine` up to date for the current frame size.
   static void ForceUpdateCanvases(Engine& engine);
+  // Layout passes run so far (tests and benchmarks count them).
+  uint64_t layoutPasses() const { return layoutPasses_; }
   // The enabled canvases of `engine`, in draw order.
   static std::vector<Canvas*> CanvasesOf(Engine& engine);
   // Calls `f(Canvas&)` for each of them, in draw order, without making a list (per-frame
@@ -83,18 +99,58 @@ class Canvas : public Renderer {
 
   static RenderSystem* RenderOf(Engine& engine);
 
+  // What a pass read, as the pass left it: the frame, the canvas's fields and the tree's
+  // rectangles, drawn text blocks and input-blocking flags. The pointers are valid while
+  // the engine's treeEdits() is the one noted (nothing was destroyed since).
+  struct RectSeen {
+    RectTransform* rt;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    UiRect rect;
+    bool operator==(const RectSeen&) const = default;
+  };
+  struct TextSeen {
+    Text* text;
+    UiRect drawn;
+    bool operator==(const TextSeen&) const = default;
+  };
+  struct ImageSeen {
+    Image* image;
+    bool blocksInput;
+    bool operator==(const ImageSeen&) const = default;
+  };
+  struct Seen {
+    int width = 0, height = 0;
+    Vec2 referenceResolution;
+    float matchWidthOrHeight = 0, minWidth = 0;
+    std::vector<RectSeen> rects;
+    std::vector<TextSeen> texts;
+    std::vector<ImageSeen> images;
+    bool operator==(const Seen&) const = default;
+  };
+  // Reads the current values of what `from` lists into `into`.
+  void Reread(const Seen& from, Seen& into, int screenWidth, int screenHeight) const;
+  // Whether everything seen_ lists still has the value noted (the same as rereading and
+  // comparing, without the copy).
+  bool Unchanged(int screenWidth, int screenHeight) const;
+
   float scale_ = 1;
   Vec2 size_{1280, 720};
   float screenHeight_ = 720;
   std::vector<Selectable*> selectables_;
+  Seen seen_;    // after the last pass
+  Seen before_;  // scratch: the same, read again
+  bool laidOut_ = false;
+  bool settled_ = false;  // the last pass left what it read as it found it
+  uint64_t treeEditsSeen_ = 0;
+  uint64_t layoutPasses_ = 0;
 };
 
 template <class F>
 void Canvas::ForEachCanvas(Engine& engine, F&& f) {
   RenderSystem* r = RenderOf(engine);
   if (!r) return;
-  for (Renderer* renderer : r->DrawOrder())
-    if (renderer && renderer->overlay() && !renderer->destroyed())
+  for (Renderer* renderer : r->OverlayOrder())
+    if (!renderer->destroyed())
       if (auto* c = dynamic_cast<Canvas*>(renderer)) f(*c);
 }
 

@@ -119,8 +119,8 @@ Selectable* EventSystem::WidgetAt(Vec2 windowPixels) const {
   if (!render) return nullptr;
   // Canvases in draw order and widgets in tree order: the last hit is drawn on top. A
   // blocking cover (a fade) drawn after them hides what was hit so far.
-  for (Renderer* renderer : render->DrawOrder()) {
-    if (!renderer || !renderer->overlay() || renderer->destroyed()) continue;
+  for (Renderer* renderer : render->OverlayOrder()) {
+    if (renderer->destroyed()) continue;
     if (auto* canvas = dynamic_cast<Canvas*>(renderer)) {
       const Vec2 p = canvas->ScreenToCanvas(windowPixels);
       for (Selectable* s : canvas->selectables())

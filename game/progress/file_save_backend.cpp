@@ -1,10 +1,19 @@
 #include "game/progress/file_save_backend.h"
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "game/progress/save_problem.h"
 
 namespace game {
 
 using engine::DataFolder;
+
+FileSaveBackend::FileSaveBackend() {
+  DataFolder::SetWriteFailureHandler([](const std::string&, const std::string& error) {
+    engine::Log::Info("Save failed: " + error);
+    SaveProblem::Note(error);
+  });
+}
 
 SaveBackend::ReadStatus FileSaveBackend::Read(std::string_view key, std::vector<uint8_t>& bytes,
                                               std::string& error) {

@@ -300,7 +300,7 @@ void TimeTrials::OnLevelEnd() {
   }
   if (run->recorder) r.input = run->input.str();
   r.contentHash = ContentHashOf(r.scenes);
-  r.medal = MedalName(targets_.MedalFor(r.time));
+  r.medal = Settings::IsAssisted() ? "" : MedalName(targets_.MedalFor(r.time));
   if (engine::GameObject* g = ghost_.Get()) g->SetActive(false);
 
   lastRunWasBest_ = false;
@@ -314,7 +314,10 @@ void TimeTrials::OnLevelEnd() {
   std::optional<BestRun> best = r.level.empty() ? std::nullopt : Best(r.level);
   if (best && !best->stale) previousBestTime_ = best->record.time;
   const bool faster = !best || best->stale || r.time < best->record.time;
-  if (faster && !r.level.empty()) {
+  // A time set with the game slowed down (an assist) is no one's best: not kept, not raced.
+  const bool assisted = Settings::IsAssisted();
+  if (assisted) engine::Log::Info("an assisted run of " + r.level + " is not kept as a best run");
+  if (faster && !assisted && !r.level.empty()) {
     const engine::FileResult stored = RunRecords::Store(r, best && best->stale);
     if (stored)
       lastRunWasBest_ = true;

@@ -14,6 +14,9 @@
 // while that run's ball was shown in the same segment. It is only drawn: it has no body,
 // and the world-state hash leaves it out.
 //
+// A run finished with the game slowed by the speed assist (Settings::IsAssisted) is never
+// kept as a best: its time is shown, but it is not raced and earns no best.
+//
 // Playing back (PlayReplay): the level is loaded as an entrance would load it; at its
 // arrival the random generator gets the record's seed, the input is put in the record's
 // held state and then played from the record's script. Nothing is written: not the save,

@@ -101,8 +101,8 @@ void HudClearView::Fade(engine::GameObject& widget, float dt) {
 void HudClearView::Update() {
   auto* canvas = GetComponent<engine::Canvas>();
   if (!canvas || !engine::Camera::main()) return;
-  // The rectangles of this frame, as they will be drawn.
-  canvas->Layout();
+  // The rectangles of this frame, as they will be drawn (laid out again only if changed).
+  canvas->LayoutIfChanged();
   FindKeep();
   const float dt = engine().time().unscaledDeltaTime();
   for (const auto& w : widgets)

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/level_settings.h"
+#include "game/progress/settings.h"
 #include "game/progress/stats.h"
 #include "game/progress/time_text.h"
 #include "game/progress/time_trials.h"
@@ -186,12 +187,14 @@ void LevelMoments::ShowComplete() {
   // With the time trials the best is the fastest kept run (the save's time is the last).
   const TimeTrials* trials = TimeTrials::instance.Get();
   if (trials) known = trials->bestTimeBefore();
-  lastNewBest_ = known > 0 && run < known;
-  lastBestTime_ = known > 0 ? std::min(run, known) : run;
+  // A time set with the speed assist is never a best (the time trials keep it out too).
+  const bool assisted = Settings::IsAssisted();
+  lastNewBest_ = known > 0 && run < known && !assisted;
+  lastBestTime_ = known > 0 ? (assisted ? known : std::min(run, known)) : run;
   runBests_[stats->currentLevelStats->id] = lastBestTime_;
   std::string timeLine = engine::Tr("Time") + ("  " + TimeText(run));
   if (trials) {
-    lastMedal_ = trials->targets().MedalFor(run);
+    lastMedal_ = assisted ? Medal::None : trials->targets().MedalFor(run);
     if (lastMedal_ != Medal::None) timeLine += "   " + std::string(engine::Tr(MedalName(lastMedal_)));
   }
   if (engine::Text* t = completeTime.Get()) t->text = timeLine;

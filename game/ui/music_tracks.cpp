@@ -220,15 +220,18 @@ void MusicTracks::Register() {
 namespace {
 // Makes the named clips' samples on a thread of its own, in order. The clips make their
 // samples once, whichever thread asks first; a frame that hands one to the device before
-// this thread is done waits for it. The thread holds the clips it makes.
+// this thread is done waits for it. The thread holds the clips it makes. Web builds make
+// none ahead.
 void MakeOnAThread(const std::vector<std::string>& names) {
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
   for (const std::string& name : names)
     if (auto clip = engine::AudioClips::Get(name)) clips.push_back(std::move(clip));
   if (clips.empty()) return;
+#if !defined(__EMSCRIPTEN__)  // a web page has no threads: each loop is made when it first plays
   std::thread([clips = std::move(clips)] {
     for (const auto& clip : clips) clip->samples();
   }).detach();
+#endif
 }
 }  // namespace
 

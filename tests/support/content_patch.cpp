@@ -102,16 +102,16 @@ std::vector<HostileCase> ReadHostileCases(std::vector<std::string>& errors) {
   std::vector<HostileCase> cases;
   for (const auto& file : files) {
     try {
-      const json spec = ReadJson(file);
+      const json entry = ReadJson(file);
       HostileCase c;
       c.name = file.stem().string();
-      c.base = spec.at("base").get<std::string>();
-      c.check = spec.value("check", "");
-      c.runs = spec.value("runs", "");
+      c.base = entry.at("base").get<std::string>();
+      c.check = entry.value("check", "");
+      c.runs = entry.value("runs", "");
       if (c.check.empty() == c.runs.empty())
         throw std::runtime_error("give exactly one of \"check\" and \"runs\"");
       json doc = ReadJson(std::filesystem::path(GRAVBALL_SOURCE_DIR) / "assets" / (c.base + ".json"));
-      for (const json& edit : spec.at("patch")) Apply(doc, edit);
+      for (const json& edit : entry.at("patch")) Apply(doc, edit);
       c.patched = doc.dump(1);
       cases.push_back(std::move(c));
     } catch (const std::exception& e) {
