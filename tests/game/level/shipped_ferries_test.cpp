@@ -1,8 +1,8 @@
 // The shipped moving platforms never jam. A ball that bursts near a ferry scatters debris
 // onto it; a piece still touching the ferry when it reached the end of its travel used to
 // hide the contact that should turn it back, and the ferry stayed pressed against the
-// floor for good (in the level that is now S-1, after a fall into its pit). Played here as the player met it, over
-// a sweep of start frames, and as a table over every shipped ferry and lift.
+// floor for good (in the level that is now S-1, after a fall into its pit). Played here as the player met it,
+// over a sweep of start frames, and as a table over every shipped ferry and lift.
 #include <gtest/gtest.h>
 
 #include <algorithm>
