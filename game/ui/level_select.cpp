@@ -11,6 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/level_settings.h"
 #include "game/progress/game_save.h"
@@ -30,11 +32,9 @@ engine::Color WorldColour(const std::string& hub) {
     const char* prefix;
     engine::Color colour;
   };
-  static const Theme kThemes[] = {{"Green", {0.55f, 0.86f, 0.58f, 1}},
-                                  {"Blue", {0.49f, 0.72f, 1.00f, 1}},
-                                  {"Purple", {0.78f, 0.64f, 1.00f, 1}},
-                                  {"White", {0.92f, 0.94f, 0.98f, 1}},
-                                  {"Red", {1.00f, 0.52f, 0.50f, 1}}};
+  static const Theme kThemes[] = {{"Green", {0.55f, 0.86f, 0.58f, 1}},  {"Blue", {0.49f, 0.72f, 1.00f, 1}},
+                                  {"Purple", {0.78f, 0.64f, 1.00f, 1}}, {"White", {0.92f, 0.94f, 0.98f, 1}},
+                                  {"Red", {1.00f, 0.52f, 0.50f, 1}},    {"Star", {1.00f, 0.84f, 0.37f, 1}}};
   for (const Theme& t : kThemes)
     if (hub.rfind(t.prefix, 0) == 0) return t.colour;
   return {1, 1, 1, 1};
@@ -189,8 +189,28 @@ void LevelSelect::Refresh() {
       if (card.open && (!firstOpen || static_cast<int>(index) == lastChosen_)) firstOpen = made;
     }
   }
+  FitColumns();
   engine::Canvas::ForceUpdateCanvases(engine());
   if (chosen_ < 0) Select(firstOpen);
+}
+
+void LevelSelect::FitColumns() {
+  engine::GameObject* row = worlds.Get();
+  const engine::RectTransform* rowRect = row ? row->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rowRect || made_.empty()) return;
+  const engine::HorizontalLayoutGroup* layout = row->GetComponent<engine::HorizontalLayoutGroup>();
+  const float spacing = layout ? layout->spacing : 0;
+  const float n = static_cast<float>(made_.size());
+  // As authored while the worlds fit the row; narrower, all alike, when there are more.
+  for (auto& made : made_) {
+    engine::GameObject* column = made.Get();
+    engine::RectTransform* rect = column ? column->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const float width = std::min(rect->sizeDelta.x, (rowRect->sizeDelta.x - spacing * (n - 1)) / n);
+    rect->sizeDelta.x = width;
+    for (engine::Transform* child : column->transform().children())
+      if (auto* r = child->gameObject().GetComponent<engine::RectTransform>()) r->sizeDelta.x = width;
+  }
 }
 
 void LevelSelect::ShowDetail(bool shown) {

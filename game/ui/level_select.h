@@ -86,6 +86,8 @@ class LevelSelect : public engine::Component {
  private:
   void StartLevel(bool ghost);
   void ShowDetail(bool shown);
+  // Narrows the columns and their cards so that every world fits the row.
+  void FitColumns();
   void ClearSelection();
   void Select(engine::GameObject* object);
 

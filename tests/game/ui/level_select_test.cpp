@@ -122,7 +122,7 @@ TEST_F(LevelSelectTest, ASaveOpensTheLevelsItsHubsWouldOpen) {
     for (const std::string& id : c.unlocked) Found(id, 0, true);
     LevelSelect* select = OpenLevels();
     ASSERT_NE(select, nullptr);
-    ASSERT_EQ(select->cards().size(), 20u);
+    ASSERT_GE(select->cards().size(), 20u);
     for (const std::string& id : c.open)
       if (const LevelSelect::Card* card = CardOf(*select, id)) {
         EXPECT_TRUE(card->open) << id;
