@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lists every variable of static storage duration in the project's own code (the engine,
-# the game and the program, read from the built libraries and program with nm) and
+# the game, the editor and the program, read from the built libraries and program with nm) and
 # classifies each by scripts/statics.txt. A variable that the list does not name fails
 # the check: state of a run belongs on the engine or on an object the program makes and
 # hands down, and the only statics left are constants (tables, stateless codecs) or the
@@ -19,7 +19,7 @@ mapfile -t names < <(nm -A -C --defined-only "$@" 2>/dev/null |
   sed -nE 's/^(.*):[0-9a-f]+ ([bBdDuV]) (.*)$/\1\t\3/p' |
   awk -F'\t' '{ f = $1; sub(/.*[:\/]/, "", f); sub(/\..*/, "", f); print $2 " [" f "]" }' |
   sed -E 's/\(anonymous namespace\)/{anon}/g; s/\[abi:[a-z0-9]+\]//g' |
-  grep -E '^(engine|game|app)::|^\{anon\}::' |
+  grep -E '^(engine|game|editor|app)::|^\{anon\}::' |
   grep -v -E '^(guard variable|vtable|typeinfo|VTT|construction vtable)' |
   sed -E ':a; s/\([^()]*\)/<P>/; ta; s/<P>/()/g' | sort -u)
 
@@ -50,7 +50,7 @@ for n in "${names[@]}"; do
     var=${n% \[*}
     var=${var##*::}
     if [[ "$var" =~ ^[A-Za-z_][A-Za-z0-9_]*$ ]] &&
-      grep -rqE "(RunValue|Singleton)<.*>[[:space:]]+([A-Za-z_]+::)*${var}\b" "$here/../engine" "$here/../game" "$here/../app"; then
+      grep -rqE "(RunValue|Singleton)<.*>[[:space:]]+([A-Za-z_]+::)*${var}\b" "$here/../engine" "$here/../game" "$here/../editor" "$here/../app"; then
       printf '%-10s %s  (%s)\n' const "$n" "key of a value kept on the engine"
     else
       echo "UNLISTED   $n"

@@ -7,10 +7,6 @@
 
 namespace editor {
 
-namespace {
-SDL_Texture* g_font = nullptr;  // ImGui's own font atlas is process-wide too
-}
-
 bool ImGuiSdlRendererInit(SDL_Renderer* renderer) {
   ImGuiIO& io = ImGui::GetIO();
   io.BackendRendererName = "gravball_sdl_renderer";
@@ -18,18 +14,20 @@ bool ImGuiSdlRendererInit(SDL_Renderer* renderer) {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  g_font = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!g_font) return false;
-  SDL_UpdateTexture(g_font, nullptr, pixels, 4 * width);
-  SDL_SetTextureBlendMode(g_font, SDL_BLENDMODE_BLEND);
-  io.Fonts->SetTexID(static_cast<ImTextureID>(g_font));
+  // The texture is kept where ImGui keeps it: its font atlas, in the current context.
+  SDL_Texture* font =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!font) return false;
+  SDL_UpdateTexture(font, nullptr, pixels, 4 * width);
+  SDL_SetTextureBlendMode(font, SDL_BLENDMODE_BLEND);
+  io.Fonts->SetTexID(static_cast<ImTextureID>(font));
   return true;
 }
 
 void ImGuiSdlRendererShutdown() {
-  if (g_font) SDL_DestroyTexture(g_font);
-  g_font = nullptr;
-  ImGui::GetIO().Fonts->SetTexID(nullptr);
+  ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  if (auto* font = static_cast<SDL_Texture*>(fonts->TexID)) SDL_DestroyTexture(font);
+  fonts->SetTexID(nullptr);
 }
 
 void ImGuiSdlRendererDraw(ImDrawData* data, SDL_Renderer* renderer) {
