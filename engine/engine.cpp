@@ -306,11 +306,7 @@ void Engine::ProcessDestroys() {
   for (auto& o : objects_) {
     if (!o->destroyPending_) continue;
     Transform* p = o->transform().parent();
-    if (p && !p->gameObject().destroyPending_) {
-      auto& sib = p->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
-      o->transform().parent_ = nullptr;
-    }
+    if (p && !p->gameObject().destroyPending_) o->transform().Unlink();
   }
   objects_.erase(
       std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyPending_; }),
