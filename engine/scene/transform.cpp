@@ -164,6 +164,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 wp = position();
   float wr = rotation();
   Vec3 ws = lossyScale();
+  Transform* old = parent_;
   Unlink();
   parent_ = parent;
   if (parent_) {
@@ -177,7 +178,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(wp);
   }
   Touch();
-  owner_->OnParentChanged();
+  owner_->OnParentChanged(old);
 }
 
 Transform* Transform::Find(const char* childName) const {
