@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "engine/input/script_input_source.h"
+#include "engine/platform/language.h"
 #include "engine/render/render_system.h"
 #include "game/progress/time_trials.h"
 
@@ -92,9 +93,12 @@ bool ReplayWatch::Begin() {
 }
 
 void ReplayWatch::Caption() {
-  trials_->SetReplayCaption("Replay of " + record_.level + (paused_ ? "  \u00b7  paused" : "") +
-                            "  \u00b7  x" + std::to_string(speed_) +
-                            "     Space pause \u00b7 1 2 4 speed \u00b7 R again \u00b7 Esc back");
+  static const std::string kDot = " \u00b7 ";
+  trials_->SetReplayCaption(std::string(engine::Tr("Replay of")) + " " + record_.level +
+                            (paused_ ? std::string("  \u00b7  ") + engine::Tr("paused") : std::string()) +
+                            "  \u00b7  x" + std::to_string(speed_) + "   " + engine::Tr("Space pause") +
+                            kDot + engine::Tr("1 2 4 speed") + kDot + engine::Tr("R again") + kDot +
+                            engine::Tr("Esc back"));
 }
 
 bool ReplayWatch::Pass(double elapsed, int frameLimit) {
