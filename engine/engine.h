@@ -136,9 +136,12 @@ class Engine {
   }
   // Counts the edits of the object tree: objects and components made, destroyed
   // (marked or freed), activated or deactivated, enabled or disabled, and parent changes.
-  // Caches that walk the tree (the UI's layout) compare it to know their pointers hold.
+  // Caches that walk the tree compare it to know their pointers hold; a cache of one
+  // branch compares the branch's own count (GameObject::branchEdits).
   uint64_t treeEdits() const { return treeEdits_; }
-  void NoteTreeEdit() { ++treeEdits_; }
+  // Notes an edit made at `at` (to it or to one of its components): counted by the
+  // engine and by `at` and each of its parents.
+  void NoteTreeEdit(GameObject* at);
   // Every live object in creation order (including ones waiting to be destroyed).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   size_t objectCount() const { return objects_.size(); }
@@ -157,6 +160,7 @@ class Engine {
   friend class GameObject;
   friend class Component;
   friend class SceneManager;
+  friend class Transform;
 
   void RegisterComponent(Component* c);
   void AwakeComponent(Component* c);
@@ -206,6 +210,8 @@ class Engine {
   std::unordered_map<const void*, Ref<Object>> instances_;            // looked up only, never walked
   std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same
   uint64_t nextSerial_ = 1;
+  // The clock that every transform of this engine stamps its changes from (Transform::version).
+  uint64_t transformClock_ = 1;
   bool inFrame_ = false;
   bool componentsDirty_ = false;
 };
