@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/preference_store.h"
 #include "failing_write_steps.h"
 #include "game/progress/preference_serializer.h"
@@ -22,9 +23,6 @@ using Target = GameSaveManager::SaveTarget;
 
 class GameSaveManagerTest : public ::testing::Test {
  protected:
-  GameSaveManagerTest() { engine::PreferenceStore::Instance().Reload(); }
-  ~GameSaveManagerTest() override { engine::PreferenceStore::Instance().Reload(); }
-
   // A new run: a new engine and a save manager created on a new game manager object.
   GameSaveManager* NewRun(Target target) {
     engine::PreferenceStore::Instance().Reload();
@@ -63,6 +61,9 @@ class GameSaveManagerTest : public ::testing::Test {
   }
 
   gbtest::TempDataFolder folder;
+  // A platform of the test's own, made before and ended after its runs: the preferences
+  // start empty and what the test caches in them ends with it.
+  engine::Platform platform;
   std::unique_ptr<engine::Engine> run;
 };
 
