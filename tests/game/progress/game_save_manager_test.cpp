@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/log.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/preference_store.h"
 #include "failing_write_steps.h"
 #include "game/progress/preference_serializer.h"
@@ -61,9 +60,6 @@ class GameSaveManagerTest : public ::testing::Test {
   }
 
   gbtest::TempDataFolder folder;
-  // A platform of the test's own, made before and ended after its runs: the preferences
-  // start empty and what the test caches in them ends with it.
-  engine::Platform platform;
   std::unique_ptr<engine::Engine> run;
 };
 
