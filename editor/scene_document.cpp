@@ -41,7 +41,9 @@ constexpr const char* kNewLevelText = R"({
           {"type": "Camera", "orthographicSize": 7, "backgroundColor": "#17211b"},
           {"type": "CameraSizeFixer", "isGameCamera": true, "onScreenControlOrthoOffset": 1,
            "onScreenControlYOffset": -1}]}]},
-    {"name": "Level Settings", "components": [{"type": "LevelSettings", "isOverworld": false, "levelName": "New Level"}]},
+    // The target times are a first guess: set them from a playthrough (docs/LEVELS.md).
+    {"name": "Level Settings", "components": [{"type": "LevelSettings", "isOverworld": false, "levelName": "New Level",
+                                               "goldTime": 20, "silverTime": 26, "bronzeTime": 36}]},
     {"name": "Board", "components": [{"type": "BoardManager", "startingModifier": "gravitySouth", "modifierList": ["jump"]}]},
     {"name": "Start", "transform": {"position": [-9.5, -5.4, 0]},
      "components": [{"type": "StartController", "spawnIn": "spawnIn", "debugGameManagerTemplate": "debugGameManager"}]},

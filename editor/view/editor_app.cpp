@@ -32,6 +32,7 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -76,6 +77,25 @@ void AddBounds(const engine::GameObject& o, Box& box, bool deep = true) {
   for (auto* b : o.GetComponents<engine::BoxCollider2D>())
     addRect({b->size().x / 2, b->size().y / 2}, {0, 0});
   for (auto* c : o.GetComponents<engine::CircleCollider2D>()) addRect({c->radius(), c->radius()}, {0, 0});
+  // A text's block, about: glyphs some 0.55 em wide, lines 1.2 em apart.
+  for (auto* text : o.GetComponents<engine::TextRenderer>()) {
+    if (text->text.empty()) continue;
+    size_t lines = 1, longest = 0, run = 0;
+    for (char ch : text->text) {
+      if (ch == '\n') {
+        ++lines;
+        run = 0;
+      } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {  // one a UTF-8 character
+        longest = std::max(longest, ++run);
+      }
+    }
+    const Vec2 half{0.55f * text->fontSize * static_cast<float>(longest) / 2,
+                    1.2f * text->fontSize * static_cast<float>(lines) / 2};
+    const float shift = text->alignment == engine::TextAlignment::Left    ? half.x
+                        : text->alignment == engine::TextAlignment::Right ? -half.x
+                                                                          : 0;
+    addRect(half, {shift, 0});
+  }
   if (deep)
     for (const engine::Transform* child : t.children()) AddBounds(child->gameObject(), box);
 }
@@ -1130,8 +1150,7 @@ class EditorApp {
     files_->RemoveSceneSource(doc_.name());
     doc_ = std::move(next);
     SyncBuildList();
-    Select({});
-    clipboard_.clear();
+    Select({});  // the clipboard stays: pieces copied here may be pasted there
     SDL_SetWindowTitle(e_.render()->window()->sdlWindow(), ("gravball editor: " + doc_.name()).c_str());
     if (status_.empty()) status_ = "Opened " + doc_.path().generic_string();
     Rebuild();
@@ -1225,7 +1244,11 @@ class EditorApp {
     const std::string a =
         "object \"" + objectPath + "\": component \"" + type + "\": field \"" + field + "\"";
     for (const std::string& p : problems_)
-      if (p.find(a) != std::string::npos) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
+      if (p.find(a) != std::string::npos) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{1, 0.45f, 0.4f, 1});
+        ImGui::TextWrapped("%s", p.c_str());
+        ImGui::PopStyleColor();
+      }
   }
 
   void Inspector() {

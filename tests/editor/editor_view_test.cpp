@@ -153,6 +153,15 @@ TEST_F(EditorViewTest, F5PlaysTheLevelAndEscapeComesBack) {
             0);
 }
 
+TEST_F(EditorViewTest, AWorldTextIsPickedByTheWordsItShows) {
+  // "G-1 Label" writes "G-1" (half an em high) centred on (5, -2.6): a click on its last
+  // letter, beyond where a marker would reach, picks it.
+  const fs::path file = work_ / "assets" / "scenes" / "GreenOverWorld.json";
+  ASSERT_EQ(Run("GreenOverWorld", "wait 2\nclick 5.35 -2.6\ndelete\nsave\nquit\n"), 0);
+  EXPECT_EQ(ReadAll(file).find("\"name\": \"G-1 Label\""), std::string::npos);
+  EXPECT_NE(ReadAll(file).find("\"name\": \"G-1 Entrance\""), std::string::npos);
+}
+
 TEST_F(EditorViewTest, AClickSelectsWithoutMovingADragMovesOnTheGridAndANewLevelReopens) {
   // The new level's end portal stands off the grid, at (9.5, -5.3).
   const fs::path file = work_ / "assets" / "scenes" / "Fresh.json";
