@@ -76,7 +76,7 @@ bool Canvas::Unchanged(int screenWidth, int screenHeight) const {
     return false;
   // Compared as bits, in one block per rectangle: the check runs every frame over every
   // shown widget. (A value that only changes between 0 and -0 brings one needless pass.)
-  static_assert(sizeof(RectSeen) == sizeof(RectTransform*) + 14 * sizeof(float), "RectSeen has no padding");
+  static_assert(sizeof(RectSeen) == sizeof(void*) + 14 * sizeof(float), "RectSeen has no padding");
   for (const RectSeen& r : seen_.rects) {
     const RectTransform& rt = *r.rt;
     const RectSeen now{r.rt,         rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition,
