@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 namespace game {
 
@@ -31,9 +31,13 @@ std::string TimeText(float seconds) {
   int secs = static_cast<int>((ms / 1000) % 60);
   int millis = static_cast<int>(ms % 1000);
   int hundredths = static_cast<int>(static_cast<float>(millis) * 0.1f);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, secs, hundredths);
-  return buf;
+  // Each part is 0..99 (hundredths come from 0..999 milliseconds): two digits each,
+  // written directly (the HUD's clock is formatted every frame).
+  auto digit = [](int v) { return static_cast<char>('0' + v); };
+  const char text[8] = {digit(minutes / 10),    digit(minutes % 10),   ':',
+                        digit(secs / 10),       digit(secs % 10),      ':',
+                        digit(hundredths / 10), digit(hundredths % 10)};
+  return std::string(text, sizeof text);
 }
 
 }  // namespace game
