@@ -49,6 +49,9 @@ class Collider2D : public Component {
   void SetBounciness(float bounciness);
   float density() const { return density_; }
   void SetDensity(float density);
+  // The density the body's mass is summed with: 0 for none or a negative one, else at
+  // least physics_limits::kMinDensity.
+  float massDensity() const;
   // Collision filtering, as bit sets of 16 categories: two colliders touch only when each
   // one's mask holds a category of the other. By default every collider is in category 1
   // and touches every category. Triggers filter the same way; ray casts and overlap
