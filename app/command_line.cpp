@@ -22,6 +22,8 @@ const char* Usage() {
          "Plays gravball in a window, or runs it headless for tests and replays.\n"
          "\n"
          "  --scene NAME         open scene NAME (default: the first of the build list)\n"
+         "  --edit NAME          open scene NAME in the level editor (a new level if it is\n"
+         "                       not on the build list)\n"
          "  --fullscreen         play full screen\n"
          "  --record FILE        write what is played in the window to an input script\n"
          "  --replay FILE        play a level run kept by the time trials (a best-LEVEL.json\n"
@@ -32,6 +34,7 @@ const char* Usage() {
          "                       play in the window before quitting (default: until closed)\n"
          "  --input FILE         play the input script FILE (headless, --screenshot, or\n"
          "                       shown in the window at the real frame rate)\n"
+         "                       or, with --edit, a script of editor commands\n"
          "  --seed S             the run's random seed, a whole number (default 1)\n"
          "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
          "  --screenshot FILE    draw off screen and write the last frame to FILE (PNG)\n"
@@ -90,6 +93,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.timings = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--edit") {
+      if (!value(o.editScene)) return std::nullopt;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, 0, 100000000, n)) {
@@ -139,6 +144,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (!o.editScene.empty() && (o.headless || o.check || !o.screenshotFile.empty())) {
+    error = "--edit opens a window: it goes with neither --headless, --check nor --screenshot";
+    return std::nullopt;
   }
   if (!o.help && !o.replayFile.empty() &&
       (!o.scene.empty() || !o.inputFile.empty() || !o.recordFile.empty())) {

@@ -17,6 +17,7 @@ struct Options {
   bool version = false;
   bool timings = false;
   std::string scene;
+  std::string editScene;  // --edit: the scene to open in the editor
   int frames = 0;
   std::string inputFile;
   std::string recordFile;

@@ -20,6 +20,9 @@
 #include "app/version.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/web/browser_loop.h"
+#else
+#include "editor/hot_reload.h"
+#include "editor/view/editor_app.h"
 #endif
 #include "engine/engine.h"
 #include "engine/engine_components.h"
@@ -483,6 +486,11 @@ struct WindowLoop {
   double backlog = kFrameTime;
   int frames = 0;
   int ran = 0;  // game frames the last pass ran
+#if !defined(__EMSCRIPTEN__)
+  // An author trying a scene opened on its own sees a changed scene or template file at
+  // once (not while a script replays: a replay loads what it recorded).
+  std::unique_ptr<editor::HotReload> hotReload;
+#endif
 
   // One pass of the frame loop: the game frames that the time since the last pass asks
   // for, at most kMaxCatchUpFrames of them. False once the run is over.
@@ -498,6 +506,9 @@ struct WindowLoop {
       backlog -= kFrameTime;
       ++ran;
       ++frames;
+#if !defined(__EMSCRIPTEN__)
+      if (hotReload && frames % 30 == 0) hotReload->Poll(e);  // twice a second
+#endif
       if (frames == 1) {
         if (o.timings) {
           steps.FirstFrameDone();
@@ -596,6 +607,9 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   steps.sceneLoaded = Clock::now();
 
   loop->scene = scene;
+#if !defined(__EMSCRIPTEN__)
+  if (!o.scene.empty() && o.inputFile.empty()) loop->hotReload = std::make_unique<editor::HotReload>(assets);
+#endif
   loop->last = SDL_GetPerformanceCounter();
 #if defined(__EMSCRIPTEN__)
   // In a web page the browser runs the frame loop, one pass a display frame; this call
@@ -653,6 +667,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options->check) return RunCheck(*options, *content.folder);
+#if !defined(__EMSCRIPTEN__)
+  if (!options->editScene.empty()) {
+    // A play-test never touches the player's save, settings or records: without
+    // --data-dir they go to a folder of this session's own.
+    if (options->dataDir.empty()) {
+      std::string folder = (std::filesystem::temp_directory_path() / "gravball-editor-XXXXXX").string();
+      if (mkdtemp(folder.data())) engine::DataFolder::Override(folder);
+    }
+    RegisterAll();
+    editor::EditorOptions edit;
+    edit.assets = *content.folder;
+    edit.scene = options->editScene;
+    edit.frames = options->frames;
+    edit.script = options->inputFile;
+    return editor::RunEditor(edit);
+  }
+#endif
   if (!options->replayFile.empty())
     return options->headless ? RunReplay(*options, *content.folder) : RunWatch(*options, *content.folder);
   if (options->headless) return RunHeadless(*options, *content.folder);

@@ -1,11 +1,19 @@
-# Fails when a file under engine/ includes a header of game/ or app/, by any path.
+# Fails when a file under engine/ includes a header of game/, editor/ or app/, or a file
+# under game/ one of editor/ or app/, by any path (the editor is a layer above the game).
 # Run as: cmake -DSOURCE=<source tree> -P check_layers.cmake
 file(GLOB_RECURSE files ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp)
+file(GLOB_RECURSE game_files ${SOURCE}/game/*.h ${SOURCE}/game/*.cpp)
+list(APPEND files ${game_files})
 set(bad "")
 foreach(f ${files})
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(above "(game|editor|app)")
+  string(FIND "${f}" "${SOURCE}/game/" in_game)
+  if(in_game EQUAL 0)
+    set(above "(editor|app)")
+  endif()
   foreach(line ${lines})
-    if(line MATCHES "[<\"/](game|app)/")
+    if(line MATCHES "[<\"/]${above}/")
       file(RELATIVE_PATH rel ${SOURCE} ${f})
       string(STRIP "${line}" line)
       list(APPEND bad "${rel}: ${line}")
@@ -14,5 +22,5 @@ foreach(f ${files})
 endforeach()
 if(bad)
   list(JOIN bad "\n  " shown)
-  message(FATAL_ERROR "The engine may not include the game or the program:\n  ${shown}")
+  message(FATAL_ERROR "A layer may not include a layer above it:\n  ${shown}")
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds tests/app/game_route.txt, the keyboard route through the whole game: from the
 main menu on a fresh save, Start, every level of every world with all of its
-collectables, through each hub's gate, to the red hub.
+collectables, through each hub's gate, R-4's ending, and the bonus world's gate and
+levels.
 
 The route is put together from two kinds of pieces, in the order of ROUTE below:
   - a level: the level part of that level's own playthrough script (tests/app/*_run.txt),
@@ -37,7 +38,7 @@ SEED_SAVE = os.environ.get("SEED_SAVE", os.path.join(ROOT, "build", "tests", "se
 OUT = os.path.join(APP, "game_route.txt")
 WALKS = os.path.join(APP, "game_route_walks.txt")
 FPS = 60
-# Frames run after the ball is back in the red hub at the end.
+# Frames run after the ball is back in the last hub at the end.
 TAIL = 120
 
 
@@ -103,9 +104,14 @@ ROUTE = [
     Level("R-2", "r2_run.txt", "RedOverWorld", 62),
     Walk("RedOverWorld: R-2 to R-4"),
     Level("R-4", "r4_run.txt", "RedOverWorld", 62),
+    Walk("RedOverWorld: R-4 to the bonus gate"),
+    Walk("StarOverWorld: start to S-1"),
+    Level("S-1", "s1_run.txt", "StarOverWorld", 150),
 ]
 
-HUBS = ("GreenOverWorld", "BlueOverWorld", "PurpleOverWorld", "WhiteOverWorld", "RedOverWorld")
+HUBS = ("GreenOverWorld", "BlueOverWorld", "PurpleOverWorld", "WhiteOverWorld", "RedOverWorld", "StarOverWorld")
+# The hub the route ends in.
+LAST_HUB = "StarOverWorld"
 
 
 def fail(message):
@@ -365,14 +371,15 @@ def main():
     frames = base + TAIL
     loads, placings, save = run("MainMenu", route, frames)
     missing = [g for step in ROUTE if isinstance(step, Level) for g in level_gems(step.name) if g not in save]
-    if placings != len(loads) or missing or not loads or loads[-1][0] != "RedOverWorld":
+    if placings != len(loads) or missing or not loads or loads[-1][0] != LAST_HUB:
         fail(f"the whole route fails: {placings} placings for {len(loads)} arrivals, missing {missing}, "
              f"loads {loads}")
     route.sort(key=lambda e: e[0])
     lines = [
         "# The whole game from the keyboard: from the main menu on a fresh data folder, Start,",
-        "# every level of the five worlds with all of its collectables and each hub's gate, to",
-        "# the red hub. Composed by scripts/compose-route.py from the levels' own playthrough",
+        "# every level of the five worlds with all of its collectables and each hub's gate, the",
+        "# ending, and the bonus world's levels. Composed by scripts/compose-route.py from the",
+        "# levels' own playthrough",
         "# scripts and the hub walks of tests/app/game_route_walks.txt; do not edit it by hand,",
         "# change those and run the composer again. Played by:",
         f"#   gravball --headless --scene MainMenu --frames {frames} --input tests/app/game_route.txt",

@@ -336,6 +336,7 @@ void RenderSystem::Draw(float alpha) {
       const Uint64 start = SDL_GetPerformanceCounter();
       OnWindowResized();
       DrawInto(*windowTarget_, alpha);
+      if (overlay_) overlay_(window_->renderer());
       const Uint64 drawn = SDL_GetPerformanceCounter();
       window_->Present();
       const double perMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());

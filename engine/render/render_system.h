@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,8 @@
 #include "engine/render/pattern_textures.h"
 #include "engine/render/render_pose_provider.h"
 #include "engine/render/surface_theme.h"
+
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -73,6 +76,10 @@ class RenderSystem {
   // Draws one frame through every enabled camera; `alpha` (0..1) is the interpolation
   // factor between the last two physics steps. Window mode presents it.
   void Draw(float alpha);
+  // Window mode: called with the window's renderer after the cameras have drawn a frame
+  // and before it is presented, to draw what is not part of the world (a tool's panels).
+  // Empty: none. It may not change the cameras or the renderers.
+  void SetOverlay(std::function<void(SDL_Renderer*)> overlay) { overlay_ = std::move(overlay); }
   // Draws a frame of width x height pixels off screen, whatever the mode, and writes it as
   // a PNG file (OffscreenTarget::SavePng: a temporary file, flushed and renamed). Cameras
   // fit their aspect to that size for the frame and go back after. A failure says why,
@@ -216,6 +223,7 @@ class RenderSystem {
   // Looked up by object only, never walked.
   std::unordered_map<const GameObject*, const RenderPoseProvider*> poseProviders_;
   std::unordered_map<const GameObject*, DrawDeform> deforms_;  // looked up only, never walked
+  std::function<void(SDL_Renderer*)> overlay_;
 };
 
 }  // namespace engine

@@ -244,6 +244,11 @@ class EnumCodec final : public FieldCodec {
  public:
   explicit EnumCodec(std::vector<std::pair<std::string, int>> table) : table_(std::move(table)) {}
   const char* kind() const override { return "enum"; }
+  std::vector<std::string> choices() const override {
+    std::vector<std::string> names;
+    for (const auto& e : table_) names.push_back(e.first);
+    return names;
+  }
   bool Read(const json& v, void* field, LoadContext&, std::string& error) const override {
     const std::pair<std::string, int>* hit = nullptr;
     if (v.is_string()) {

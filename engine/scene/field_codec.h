@@ -57,6 +57,9 @@ class FieldCodec {
   // On failure returns false and sets `error` to what was wrong with the value (the
   // caller adds file, object and field names), e.g. "expected vec2, got string".
   virtual bool Read(const nlohmann::json& value, void* field, LoadContext& ctx, std::string& error) const = 0;
+  // The names a value may take, for a codec of a closed set (enums); empty for others.
+  // Editors offer them as choices.
+  virtual std::vector<std::string> choices() const { return {}; }
 };
 
 // The codec for a value type. Defined for the engine's kinds in field_codec.cpp.

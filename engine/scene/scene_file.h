@@ -95,6 +95,8 @@ class SceneFiles {
   bool AddSceneSource(const std::string& name, std::string jsonText);
   // Replaces any kept template plans, since templates may include one another.
   bool AddTemplateSource(const std::string& name, std::string jsonText);
+  // Drops the template plans kept, so that template files changed on disk are read again.
+  void ForgetTemplates() { templates_.clear(); }
 
   // Phase one: reads and checks. Null, with every problem appended, when the file cannot
   // be loaded. Never throws.

@@ -36,7 +36,11 @@ bool IsFloorOrWall(const engine::GameObject& o) {
 }  // namespace
 
 bool RotatingPlatformController::AtOrigin() const {
-  return transform().position().xy() == origin;
+  // Within a small distance, not exactly: once its body has moved it (pushed back by the
+  // wall it rests against, or carried by the solver), the platform is never again at
+  // `origin` to the last bit, and an exact test would keep it from ever going out again.
+  const engine::Vec2 d = transform().position().xy() - origin;
+  return d.x * d.x + d.y * d.y <= kOriginTolerance * kOriginTolerance;
 }
 
 bool RotatingPlatformController::hasTween() const {

@@ -12,7 +12,8 @@
 //
 // A contact with a "Floor" or "Wall" (a different one from the last, unless `rotate`)
 // starts the turn again, or searches again with the directions swapped and glides on; with
-// `returnToOrigin` a glide away from `origin` is followed by a glide back.
+// `returnToOrigin` a glide away from `origin` is followed by a glide back. The platform
+// counts as at `origin` within kOriginTolerance of it.
 //
 // The platform's body should have followTransform set (engine/physics/rigidbody_2d.h), so
 // that what rests on it rides along and what is in its way is pushed; a gliding one
@@ -36,6 +37,9 @@ namespace game {
 
 class RotatingPlatformController : public engine::Component {
  public:
+  // How near `origin` (world units) the platform counts as there.
+  static constexpr float kOriginTolerance = 0.05f;
+
   // Authored: everything but lastObjectCollided, origin and lookDirections.
   static void DeclareFields(engine::FieldList<RotatingPlatformController>& f);
 

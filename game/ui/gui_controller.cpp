@@ -95,8 +95,10 @@ bool GUIController::IsLevelId(std::string_view name) {
 
 std::string GUIController::convertLevelText(const std::string& text) {
   static constexpr std::pair<const char*, const char*> hubs[] = {
-      {"OverWorld1", "OverWorld"},        {"GreenOverWorld", N_("World 1")}, {"BlueOverWorld", N_("World 2")},
-      {"PurpleOverWorld", N_("World 3")}, {"WhiteOverWorld", N_("World 4")}, {"RedOverWorld", N_("World 5")}};
+      {"OverWorld1", "OverWorld"},         {"GreenOverWorld", N_("World 1")},
+      {"BlueOverWorld", N_("World 2")},    {"PurpleOverWorld", N_("World 3")},
+      {"WhiteOverWorld", N_("World 4")},   {"RedOverWorld", N_("World 5")},
+      {"StarOverWorld", N_("Bonus World")}};
   for (const auto& [part, shown] : hubs)
     if (text.find(part) != std::string::npos) return shown;
   // Level ids ("G-1", "P-2-1") show their world's letter as its number: "1-1", "3-2-1".

@@ -81,7 +81,7 @@ level_replay(green_run HUB GreenOverWorld FRAMES 1380 LOADS G-1 G-1-2 GreenOverW
              GEM_PATTERN "g1-s[12]-gem-[0-9]+" GEMS 13 END 4.5 5.5 -5.6 -5.0)
 level_replay(g2_run HUB GreenOverWorld FRAMES 900 SEED 8 LOADS G-2 GreenOverWorld ARRIVALS 3
              GEM_PATTERN "g2-gem-[a-z0-9-]+" GEMS 5 END -10.5 -9.5 -5.6 -5.0)
-level_replay(g3_run HUB GreenOverWorld FRAMES 1060 LOADS G-3 GreenOverWorld ARRIVALS 3
+level_replay(g3_run HUB GreenOverWorld FRAMES 700 LOADS G-3 GreenOverWorld ARRIVALS 3
              GEM_PATTERN "g3-gem-[a-z]+" GEMS 4 END -3.7 -2.7 -3.3 -2.7)
 level_replay(g4_run HUB GreenOverWorld FRAMES 1360 SEED 3 LOADS G-4 G-4-2 GreenOverWorld ARRIVALS 4
              GEM_PATTERN "G-4-gem-[0-9]+" GEMS 9 END 0.5 1.5 -3.4 -2.7)
@@ -121,6 +121,9 @@ level_replay(r3_run HUB RedOverWorld FRAMES 1300 SEED 62 LOADS R-3 R-3-2 RedOver
              GEM_PATTERN "R-3-(2-)?gem-[0-9]+" GEMS 7 END -8.5 -7.5 -3.8 -3.2)
 level_replay(r4_run HUB RedOverWorld FRAMES 2800 SEED 62 LOADS R-4 R-4-2 Ending RedOverWorld ARRIVALS 5
              GEM_PATTERN "R-4-(2-)?gem-[0-9]+" GEMS 7 END 7.5 8.5 -3.8 -3.2)
+# The bonus world.
+level_replay(s1_run HUB StarOverWorld FRAMES 1060 SEED 150 LOADS S-1 StarOverWorld ARRIVALS 3
+             GEM_PATTERN "S-1-gem-[0-9]+" GEMS 4 END -4.0 -3.0 -3.8 -3.2)
 
 # The gates, each from its hub through the gate to the next world's hub and home again,
 # which puts the ball back out of the gate. World 2's comes after G-1's playthrough.
@@ -131,9 +134,12 @@ level_replay(purple_gate_run HUB BlueOverWorld FRAMES 700 SEED 24 LOADS PurpleOv
              GEM_PATTERN "P-[0-9]-gem-[0-9]+" GEMS 0 END 9.0 10.0 -5.6 -5.0)
 level_replay(red_gate_run HUB WhiteOverWorld FRAMES 700 SEED 62 LOADS RedOverWorld WhiteOverWorld ARRIVALS 3
              GEM_PATTERN "R-[1-4]-(2-)?gem-[0-9]+" GEMS 0 END 9.0 10.0 -5.6 -5.0)
+level_replay(bonus_gate_run HUB RedOverWorld FRAMES 700 SEED 150 LOADS StarOverWorld RedOverWorld ARRIVALS 3
+             GEM_PATTERN "S-[0-9]-gem-[0-9]+" GEMS 0 END 9.5 10.5 -5.6 -5.0)
 # The whole game from the main menu on a fresh save, every level of every world with all of
-# its collectables, through each gate to the red hub, replayed twice (tests/app/game_route.txt,
-# composed by scripts/compose-route.py from the playthroughs above and the hub walks).
+# its collectables, through each gate to the red hub, R-4's ending and the bonus world,
+# replayed twice (tests/app/game_route.txt, composed by scripts/compose-route.py from the
+# playthroughs above and the hub walks).
 set(game_route_loads
     G-1 G-1-2 GreenOverWorld G-2 GreenOverWorld G-3 GreenOverWorld G-4 G-4-2 GreenOverWorld
     BlueOverWorld B-1 BlueOverWorld B-2 B-2-2 BlueOverWorld B-3 B-3-2 BlueOverWorld B-4 B-4-2 BlueOverWorld
@@ -141,7 +147,8 @@ set(game_route_loads
     PurpleOverWorld
     WhiteOverWorld W-2 W-2-2 WhiteOverWorld W-1 W-1-2 WhiteOverWorld W-3 W-3-2 WhiteOverWorld W-4 W-4-2
     WhiteOverWorld
-    RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 Ending RedOverWorld)
+    RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 Ending RedOverWorld
+    StarOverWorld S-1 StarOverWorld)
 add_test(NAME app.game_route_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_game_route
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"

@@ -1,9 +1,10 @@
 # Replays the whole-game route (tests/app/game_route.txt, made by scripts/compose-route.py)
 # headless, twice, from the main menu on a fresh data folder: Start, every level of the
-# five worlds and each hub's gate, to the red hub. Both runs must load the scenes LOADS in
-# that order, place the ball once per scene arrival (any more is a death), end with every
-# collectable of those levels in the save, which names the red hub and no other as the
-# last overworld, and give the same world hash.
+# five worlds and each hub's gate, the ending, and the bonus world's levels. Both runs must
+# load the scenes LOADS in that order, place the ball once per scene arrival (any more is a
+# death), end in the last scene of LOADS (a hub) with every collectable of those levels in
+# the save, which names that hub and no other as the last overworld, and give the same
+# world hash.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 include(${CMAKE_CURRENT_LIST_DIR}/saved_collectables.cmake)
 # SEED_SAVE is the seed_save program, which reads the save back (seed_save --list).
@@ -18,7 +19,8 @@ set(frames ${CMAKE_MATCH_1})
 
 # The game's collectables: those of every level the route plays (a level and its
 # segments), which must also be what the hubs' entrances promise.
-set(hubs GreenOverWorld BlueOverWorld PurpleOverWorld WhiteOverWorld RedOverWorld)
+set(hubs GreenOverWorld BlueOverWorld PurpleOverWorld WhiteOverWorld RedOverWorld StarOverWorld)
+list(GET LOADS -1 last_hub)
 set(levels ${LOADS})
 list(REMOVE_ITEM levels ${hubs})
 set(all_gems "")
@@ -58,8 +60,8 @@ function(route_run name hash_out)
     message(FATAL_ERROR "${name}: scenes loaded were\n  '${loads}', not\n  '${LOADS}'")
   endif()
   # The run starts on the main menu; the ball is placed once in each scene after it.
-  if(NOT out MATCHES "scene RedOverWorld:")
-    message(FATAL_ERROR "${name}: the run did not end in the red hub\n${out}")
+  if(NOT out MATCHES "scene ${last_hub}:")
+    message(FATAL_ERROR "${name}: the run did not end in ${last_hub}\n${out}")
   endif()
   string(REGEX MATCHALL "You died" placings "${err}")
   list(LENGTH placings placing_count)
@@ -68,7 +70,7 @@ function(route_run name hash_out)
     message(FATAL_ERROR "${name}: ${placing_count} placings of the ball for ${load_count} scene arrivals (a death?)")
   endif()
   # Read back through the game's save reader: every collectable by its exact id, and the
-  # last overworld by name (naming the red hub means naming no other).
+  # last overworld by name (naming the last hub means naming no other).
   read_saved_collectables(${name} ${data} stored_ids listed)
   set(missing "")
   foreach(gem IN LISTS all_gems)
@@ -79,8 +81,8 @@ function(route_run name hash_out)
   if(missing)
     message(FATAL_ERROR "${name}: the save lacks the collectables ${missing}")
   endif()
-  if(NOT listed MATCHES "last overworld RedOverWorld\n")
-    message(FATAL_ERROR "${name}: the save does not name the red hub as the last overworld:\n${listed}")
+  if(NOT listed MATCHES "last overworld ${last_hub}\n")
+    message(FATAL_ERROR "${name}: the save does not name ${last_hub} as the last overworld:\n${listed}")
   endif()
   string(REGEX MATCH "world hash [0-9a-f]+" hash "${out}")
   if(hash STREQUAL "")

@@ -2,6 +2,7 @@
 // and jumps within sensible bounds with the ball's construction values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -135,6 +136,39 @@ TEST_F(BallTemplateTest, FlatJumpIsQuickAndRollingGetsUpToSpeedFast) {
   }
   EXPECT_GT(upToSpeed, 0.2f);
   EXPECT_LT(upToSpeed, 0.4f) << "full rolling speed in about 0.3 s";
+}
+
+// A ball stuck to a sticky floor is let go and jumps, and counts as grounded too, so it
+// gets the jump force twice: with the shipped ball that throws it about four times as
+// high as a flat jump (docs/LEVELS.md tells authors the height).
+TEST(StickyJumpTest, AJumpOffAStickyFloorGetsTheForceTwice) {
+  auto apexOf = [](const std::string& floor, bool& stuck) {
+    BallFixture g{gbtest::ShippedContent()};
+    g.dt = 1.0f / 60;
+    EXPECT_TRUE(g.Load(BoardObject() + ", " + floor + ", " +
+                       R"({"template": "ball", "name": "Ball", "transform": {"position": [0, 0.3]}})"));
+    BallController* ball = g.Ball();
+    if (auto* input = ball->GetComponent<game::InputController>()) input->SetEnabled(false);
+    g.Step(60);
+    stuck = ball->isStuck;
+    const float rest = g.Body()->position().y;
+    ball->Jump();
+    float apex = rest;
+    for (int i = 0; i < 240; ++i) {
+      g.Step(1);
+      apex = std::max(apex, g.Body()->position().y);
+    }
+    return apex - rest;
+  };
+  bool stuck = true;
+  const float flat = apexOf(BoxObject("Floor", "Floor", 0, -1, 400, 1), stuck);
+  EXPECT_FALSE(stuck);
+  const float sticky = apexOf(
+      R"({"template": "stickySurface", "name": "Slime", "transform": {"position": [0, -0.8]}})", stuck);
+  EXPECT_TRUE(stuck) << "the ball rests stuck to the slime";
+  EXPECT_NEAR(flat, 3.0f, 0.35f);
+  EXPECT_GT(sticky, 3 * flat) << "flat " << flat << ", sticky " << sticky;
+  EXPECT_LT(sticky, 5 * flat) << "flat " << flat << ", sticky " << sticky;
 }
 
 }  // namespace

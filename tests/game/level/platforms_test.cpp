@@ -4,6 +4,7 @@
 // parameters, the return to its origin and its contact rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
@@ -12,6 +13,7 @@
 #include "game/level/moving_platform_controller.h"
 #include "game/level/rotating_platform_controller.h"
 #include "support/ball_fixture.h"
+#include "support/shipped_content.h"
 
 namespace gbtest {
 namespace {
@@ -266,6 +268,56 @@ TEST_F(RotatingPlatformTest, ReturnsToItsOriginAfterAGlideOut) {
   EXPECT_FALSE(Platform()->hasTween());  // the way back carries no callback: it rests
   f.Step(40);
   EXPECT_NEAR(Pos().x, 1, 1e-3);
+}
+
+TEST_F(RotatingPlatformTest, AReturningGlideGoesOutAgainWhenTouchedBackAtItsOrigin) {
+  // A heavy dynamic platform glides out to the left wall and back; later a crate tagged
+  // "Wall" lands on it, which must send it out again, to the right wall. The crate's
+  // landing nudges the body, so the platform is then a hair off `origin`, which must
+  // still count as at it (or it would glide "back" where it is, and never out again).
+  const std::string body =
+      R"({"type": "Rigidbody2D", "gravityScale": 0, "mass": 100, "constraints": "freezeRotation",
+                               "followTransform": true}, {"type": "BoxCollider2D", "size": [2, 0.4]})";
+  ASSERT_TRUE(f.Load(Rotating(-2, 0, R"("lookHorizontally": true, "rayDistance": 20, "speed": 4,
+                                       "returnToOrigin": true)",
+                              body) +
+                     ", " + BoxObject("Left", "Wall", -5.5f, 0, 1, 4) + ", " +
+                     BoxObject("Right", "Wall", 5.5f, 0, 1, 4) + ", " + Circle("Crate", "Wall", -2, 40)));
+  f.Step(50);  // 2.5 s: out to the left wall and back
+  EXPECT_NEAR(Pos().x, -2, RotatingPlatformController::kOriginTolerance);
+  EXPECT_EQ(Platform()->lastObjectCollided.Get(), f.Find("Left"));
+  float furthest = Pos().x;
+  for (int frame = 0; frame < 100 && Platform()->lastObjectCollided.Get() != f.Find("Right"); ++frame) {
+    f.Step();
+    furthest = std::max(furthest, Pos().x);
+  }
+  EXPECT_EQ(Platform()->lastObjectCollided.Get(), f.Find("Right"));
+  EXPECT_GT(furthest, 3.5f);
+}
+
+TEST(TurningPlatformTemplateTest, TurnsOnceAtStartAndNotAgainAtTheFloorsItSweeps) {
+  // The template's body is kinematic: the physics makes no contacts between it and static
+  // floors or walls, so the bar that sweeps through a "Floor" turns only at start. A loop
+  // mode keeps it turning.
+  for (const char* loop : {"none", "loop"}) {
+    BallFixture g(ShippedContent());
+    g.dt = 0.05f;
+    ASSERT_TRUE(g.Load(std::string(R"({"template": "turningPlatform", "name": "Turner",
+                                         "overrides": {"RotatingPlatformController": {"rotationLoopType": ")") +
+                       loop + R"("}}}, )" + BoxObject("Ledge", "Floor", 1.5f, 1.5f, 0.6f, 0.6f)));
+    engine::GameObject* turner = g.Find("Turner");
+    auto* controller = turner->GetComponent<RotatingPlatformController>();
+    g.Step(50);  // 0.5 s + 90 degrees at 45 per second, and a little more
+    EXPECT_EQ(controller->lastObjectCollided.Get(), nullptr) << loop;
+    if (std::string(loop) == "none") {
+      EXPECT_NEAR(turner->transform().rotation(), 90, 1e-3);
+      g.Step(100);
+      EXPECT_NEAR(turner->transform().rotation(), 90, 1e-3);
+      EXPECT_FALSE(controller->hasTween());
+    } else {
+      EXPECT_TRUE(controller->hasTween());
+    }
+  }
 }
 
 TEST_F(RotatingPlatformTest, TurnsByTheZAngleAndReplacesItsTurnOnContact) {

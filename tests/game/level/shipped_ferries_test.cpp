@@ -1,8 +1,8 @@
 // The shipped moving platforms never jam. A ball that bursts near a ferry scatters debris
 // onto it; a piece still touching the ferry when it reached the end of its travel used to
 // hide the contact that should turn it back, and the ferry stayed pressed against the
-// floor for good (G-3, after a fall into its pit). Played here as the player met it, over
-// a sweep of start frames, and as a table over every shipped ferry and lift.
+// floor for good (in the level that is now S-1, after a fall into its pit). Played here as the player met it,
+// over a sweep of start frames, and as a table over every shipped ferry and lift.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,13 +73,13 @@ MovingPlatformController* FerryOf(gbtest::CoreFixture& f) {
   return ferry ? ferry->GetComponent<MovingPlatformController>() : nullptr;
 }
 
-TEST(ShippedFerriesTest, G3sFerryKeepsGoingAfterTheBallFallsIntoItsPit) {
-  // From G-3's load: the ball rolls off the edge into the pit as the ferry comes back,
+TEST(ShippedFerriesTest, S1sFerryKeepsGoingAfterTheBallFallsIntoItsPit) {
+  // From S-1's load: the ball rolls off the edge into the pit as the ferry comes back,
   // bursts there, and its pieces land on the ferry.
   engine::LogCapture log;
   gbtest::CoreFixture f(gbtest::ShippedContent());
   ASSERT_TRUE(gbtest::PlayInputScript(f.engine, "216 down RightArrow\n261 up RightArrow\n"));
-  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-3"));
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("S-1"));
   MovingPlatformController* ferry = FerryOf(f);
   ASSERT_NE(ferry, nullptr);
   f.Step(516);
@@ -89,14 +89,14 @@ TEST(ShippedFerriesTest, G3sFerryKeepsGoingAfterTheBallFallsIntoItsPit) {
   EXPECT_LT(after.longestStill, 10);
 }
 
-TEST(ShippedFerriesTest, NoStartFrameOfTheFallJamsG3sFerry) {
+TEST(ShippedFerriesTest, NoStartFrameOfTheFallJamsS1sFerry) {
   // The sweep that found the jam: the same fall, started on each of 31 frames.
   for (int start = 200; start <= 230; ++start) {
     SCOPED_TRACE("start frame " + std::to_string(start));
     gbtest::CoreFixture f(gbtest::ShippedContent());
     ASSERT_TRUE(gbtest::PlayInputScript(f.engine, std::to_string(start) + " down RightArrow\n" +
                                                       std::to_string(start + 45) + " up RightArrow\n"));
-    ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-3"));
+    ASSERT_TRUE(f.engine.scenes().LoadSceneNow("S-1"));
     MovingPlatformController* ferry = FerryOf(f);
     ASSERT_NE(ferry, nullptr);
     f.Step(start + 100);  // fallen, burst; the pieces are about
@@ -110,7 +110,7 @@ TEST(ShippedFerriesTest, EveryShippedPlatformShuttlesOnThroughDebris) {
   // Each scene's platforms, with a ball burst on top of each of them at six moments of
   // its shuttle: over the next 10 s every one of them turns at an end (the lifts' long
   // travels take most of that one way) and is never still for long.
-  const char* scenes[] = {"G-3", "P-1", "P-2", "P-2-2", "P-4-2", "R-2", "R-4-2", "W-4", "Practice Platforms"};
+  const char* scenes[] = {"S-1", "P-1", "P-2", "P-2-2", "P-4-2", "R-2", "R-4-2", "W-4", "Practice Platforms"};
   int checked = 0;
   for (const char* scene : scenes) {
     for (int moment = 0; moment < 6; ++moment) {

@@ -160,6 +160,8 @@ TEST(GUIControllerTest, LevelTextsFromSceneNames) {
                                                        {"PurpleOverWorld", "World 3"},
                                                        {"WhiteOverWorld", "World 4"},
                                                        {"RedOverWorld", "World 5"},
+                                                       {"StarOverWorld", "Bonus World"},
+                                                       {"S-2", "S-2"},
                                                        {"R-12", "5-12"},
                                                        {"G-1", "1-1"},
                                                        {"W-3-2", "4-3-2"},

@@ -116,7 +116,7 @@ TEST(HudOverBallTest, NoWidgetAtFullStrengthCoversTheBallAlongTheWholeRoute) {
                       << alpha << " covers the ball at (" << c.x << ", " << c.y << ")";
     }
   }
-  EXPECT_EQ(f.engine.scenes().activeScene().name, "RedOverWorld") << "the route played to its end";
+  EXPECT_EQ(f.engine.scenes().activeScene().name, "StarOverWorld") << "the route played to its end";
   // The route does pass under the HUD (the ceiling routes of G-2, B-1, W-2 ...): the
   // check above has looked at the fade, not at nothing.
   for (const char* level : {"G-2", "B-1", "P-2-2", "W-2"})
