@@ -11,8 +11,9 @@
 // F frames (240 by default), with the ratio nested to flat. A world pose asked of a parent
 // once per level keeps the load and the first frame within a small multiple of the flat
 // scene (about 1.5x here); one that asked twice per level doubled with each level (40
-// levels never finished a frame). The moving frame costs more nested (about 10x at 63
-// levels, 2x at 16): a moved collider looks for its body up the tree, level by level.
+// levels never finished a frame). A frame with the root moving is about 1.2x the flat
+// one; it was 10x at 63 levels while each moved collider looked for its body up the
+// tree, level by level, on every move.
 //
 // Wall-clock times: on a shared machine they are noisy; compare runs made one after the
 // other.

@@ -104,6 +104,7 @@ Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* host) const {
 void Collider2D::Build() {
   if (!live_ || body_) return;
   Rigidbody2D* host = FindHost();
+  hostTreeEdits_ = gameObject().engine().treeEdits();
   frame_ = FrameFor(host);
   host_ = host;
   if (host) {
@@ -160,7 +161,12 @@ void Collider2D::Sync() {
   const uint64_t v = t.version();
   if (v == seenVersion_) return;
   seenVersion_ = v;
-  Rigidbody2D* host = FindHost();
+  const uint64_t edits = gameObject().engine().treeEdits();
+  Rigidbody2D* host = host_;
+  if (edits != hostTreeEdits_ || !body_) {
+    host = FindHost();
+    hostTreeEdits_ = edits;
+  }
   if (host != host_ || !body_) {
     RebuildQuietly();
     return;

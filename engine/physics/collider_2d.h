@@ -164,6 +164,10 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   ShapeFrame frame_;
   uint64_t seenVersion_ = 0;
+  // The engine's tree edits when the host was last looked for: while they are the same,
+  // no parent, body or component has changed, and a move keeps the host (the look walks
+  // up the tree, which costs the depth on every move).
+  uint64_t hostTreeEdits_ = 0;
 };
 
 }  // namespace engine
