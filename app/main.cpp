@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/content_folder.h"
 #include "app/display.h"
+#include "app/replay_watch.h"
 #include "app/version.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/web/browser_loop.h"
@@ -234,43 +235,6 @@ std::optional<game::RunRecord> ReadReplay(const std::string& path, engine::Engin
   return r;
 }
 
-// The input of a replay watched in a window: the window's own queue is drained every
-// frame; its quit requests go on to the game, and the keys that steer the watching are
-// kept for the watch loop; everything else of the window (keys, pads, pointer) is
-// dropped, so the frames play only the replay's input once it is set.
-class WatchSource : public engine::InputSource {
- public:
-  explicit WatchSource(std::unique_ptr<engine::InputSource> window) : window_(std::move(window)) {}
-  void SetScript(engine::InputScript script) {
-    script_ = std::make_unique<engine::ScriptInputSource>(std::move(script));
-  }
-  void Poll(std::vector<engine::InputEvent>& out) override {
-    PollWindow();
-    for (const engine::InputEvent& e : windowEvents_)
-      if (e.type == engine::InputEvent::Type::Quit) out.push_back(e);
-    if (script_) script_->Poll(out);
-  }
-  // Drains the window's queue without playing a frame (while the watching is paused).
-  void PollWindow() {
-    windowEvents_.clear();
-    window_->Poll(windowEvents_);
-    for (const engine::InputEvent& e : windowEvents_) {
-      if (e.type == engine::InputEvent::Type::KeyDown) keys_.push_back(e.key);
-      if (e.type == engine::InputEvent::Type::Quit) quit_ = true;
-    }
-  }
-  // The watch keys pressed since the last call.
-  std::vector<engine::Key> TakeKeys() { return std::exchange(keys_, {}); }
-  bool quit() const { return quit_; }
-
- private:
-  std::unique_ptr<engine::InputSource> window_;
-  std::unique_ptr<engine::ScriptInputSource> script_;
-  std::vector<engine::InputEvent> windowEvents_;
-  std::vector<engine::Key> keys_;
-  bool quit_ = false;
-};
-
 // Starts playing `record` back in `e`: its level opened on its own (or, for a run begun by
 // Start on a fresh game, its main menu), then entered as the run entered it. Returns the
 // time trials playing it, or null (after printing why) when the level did not start.
@@ -344,94 +308,49 @@ int RunReplay(const app::Options& o, const std::filesystem::path& assets) {
   return ReportReplay(e, *trials, *record, ran);
 }
 
-// --replay FILE in a window: watching a kept run at its real speed. Space pauses, 1, 2
-// and 4 set the speed (x1, x2, x4), R plays it again from the start, Escape (or closing
-// the window) ends the watching; the caption at the bottom says so. When the run has
-// reached its end the last picture stays for two seconds. Writes nothing.
+// --replay FILE in a window: watching a kept run at its real speed (see ReplayWatch).
+// Writes nothing.
 int RunWatch(const app::Options& o, const std::filesystem::path& assets) {
   RegisterAll();
-  std::optional<game::RunRecord> record;
-  for (bool again = true; again;) {
-    again = false;
-    engine::EngineConfig config;
-    config.headless = false;
-    config.seed = o.seed;
-    config.assetsRoot = assets;
-    config.fullscreen = o.fullscreen;
-    config.appVersion = app::Version();
-    engine::Engine e(config);
-    if (!e.render() || !e.render()->window()) {
-      std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
-      return 1;
-    }
-    e.render()->window()->SetIconPng(kGravballIcon, sizeof kGravballIcon);
-    if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
-    if (!record) record = ReadReplay(o.replayFile, e);
-    if (!record) return 1;
-    auto window = engine::SdlInputSource::Create(o.padMappings);
-    if (!window) return 1;
-    auto owned = std::make_unique<WatchSource>(std::move(window));
-    WatchSource* watch = owned.get();
-    e.input()->SetSource(std::move(owned));
-    game::TimeTrials* trials = StartReplay(
-        e, *record, o.replayFile, [watch](engine::InputScript s) { watch->SetScript(std::move(s)); });
-    if (!trials) return 1;
-    int speed = 1;
-    bool paused = false;
-    auto caption = [&] {
-      trials->SetReplayCaption("Replay of " + record->level + (paused ? "  \u00b7  paused" : "") +
-                               "  \u00b7  x" + std::to_string(speed) +
-                               "     Space pause \u00b7 1 2 4 speed \u00b7 R again \u00b7 Esc back");
-    };
-    caption();
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
-    double backlog = kFrameTime, endedFor = -1;
-    int ran = 0;
-    bool quit = false;
-    while (!quit) {
-      const uint64_t now = SDL_GetPerformanceCounter();
-      const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
-      last = now;
-      if (paused || endedFor >= 0) {
-        watch->PollWindow();
-        SDL_Delay(10);
-      } else {
-        backlog += elapsed * speed;
-        int steps = 0;
-        while (backlog >= kFrameTime && steps < kMaxCatchUpFrames * speed && !trials->replayFinished() &&
-               (o.frames <= 0 || ran < o.frames)) {
-          e.Frame(kFrameTime);
-          backlog -= kFrameTime;
-          ++steps;
-          ++ran;
-        }
-        if (steps == kMaxCatchUpFrames * speed) backlog = 0;
-        if (steps == 0) SDL_Delay(1);
-      }
-      if (trials->replayFinished() && endedFor < 0) endedFor = 0;
-      if (endedFor >= 0 && (endedFor += elapsed) > 2) break;
-      for (engine::Key k : watch->TakeKeys()) {
-        if (k == engine::Key::Escape) quit = true;
-        if (k == engine::Key::Space) paused = !paused;
-        if (k == engine::Key::Digit1) speed = 1;
-        if (k == engine::Key::Digit2) speed = 2;
-        if (k == engine::Key::Digit4) speed = 4;
-        if (k == engine::Key::R) again = quit = true;
-        caption();
-        // Paused, no frame is played: the picture is drawn again for the new caption.
-        if (paused && e.render()) e.render()->Draw(e.time().interpolationAlpha());
-      }
-      quit = quit || watch->quit() || e.application().quitRequested() || (o.frames > 0 && ran >= o.frames);
-    }
-    if (again) continue;
-    if (!trials->replayFinished()) {
-      std::printf("stopped watching the replay of %s after %d frames\n", record->level.c_str(), ran);
-      return 0;
-    }
-    return ReportReplay(e, *trials, *record, ran);
+  engine::EngineConfig config;
+  config.headless = false;
+  config.seed = o.seed;
+  config.assetsRoot = assets;
+  config.fullscreen = o.fullscreen;
+  config.appVersion = app::Version();
+  engine::Engine e(config);
+  if (!e.render() || !e.render()->window()) {
+    std::fprintf(stderr, "gravball: could not open a window: %s\n", SDL_GetError());
+    return 1;
   }
-  return 0;
+  e.render()->window()->SetIconPng(kGravballIcon, sizeof kGravballIcon);
+  if (!engine::InstallSceneFiles(e, config.assetsRoot)) return 1;
+  std::optional<game::RunRecord> record = ReadReplay(o.replayFile, e);
+  if (!record) return 1;
+  if (!e.input()->UseSdlEvents(o.padMappings)) return 1;
+  const std::string file = o.replayFile;
+  app::ReplayWatch watch(
+      e, *record,
+      [&e, &record, &file](const std::function<void(engine::InputScript)>& install) {
+        return StartReplay(e, *record, file, install);
+      },
+      kFrameTime, kMaxCatchUpFrames);
+  if (!watch.Begin()) return 1;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t last = SDL_GetPerformanceCounter();
+  for (;;) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    if (!watch.Pass(elapsed, o.frames)) break;
+    if (watch.framesThisPass() == 0) SDL_Delay(1);
+  }
+  if (!watch.trials() || !watch.trials()->replayFinished()) {
+    std::printf("stopped watching the replay of %s after %d frames\n", record->level.c_str(),
+                watch.framesRun());
+    return 0;
+  }
+  return ReportReplay(e, *watch.trials(), *record, watch.framesRun());
 }
 
 int RunScreenshot(const app::Options& o, const std::filesystem::path& assets) {
@@ -497,9 +416,21 @@ struct WindowLoop {
   bool Pass() {
     engine::Engine& e = *engine;
     uint64_t now = SDL_GetPerformanceCounter();
-    backlog += static_cast<double>(now - last) / static_cast<double>(freq);
+    const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
     ran = 0;
+    if (watch || StartWatching(e)) {
+      // --frames counts the watched frames with the others.
+      const bool going = watch->Pass(elapsed, o.frames > 0 ? watch->framesRun() + (o.frames - frames) : 0);
+      ran = watch->framesThisPass();
+      frames += ran;
+      if (e.input()->quitRequested() || e.application().quitRequested() ||
+          (o.frames > 0 && frames >= o.frames))
+        return false;
+      if (!going) StopWatching();
+      return true;
+    }
+    backlog += elapsed;
     bool quit = false;
     while (backlog >= kFrameTime && ran < kMaxCatchUpFrames && !quit) {
       e.Frame(kFrameTime);
@@ -522,6 +453,40 @@ struct WindowLoop {
     if (quit) return false;
     if (ran == kMaxCatchUpFrames) backlog = 0;  // too far behind: drop the backlog
     return true;
+  }
+
+  // A run kept by the time trials, watched from the menus (the level select's "Watch best
+  // run"): the game asks, the loop plays it with the watch keys until it is over, then
+  // hands the game back to the menus.
+  std::unique_ptr<app::ReplayWatch> watch;
+  bool StartWatching(engine::Engine& e) {
+    game::TimeTrials* trials = game::TimeTrials::instance.Get();
+    std::optional<game::RunRecord> record = trials ? trials->TakeWatchRequest() : std::nullopt;
+    if (!record) return false;
+    std::printf("watching the best run of %s\n", record->level.c_str());
+    game::RunRecord copy = *record;
+    watch = std::make_unique<app::ReplayWatch>(
+        e, std::move(*record),
+        [trials, copy](const std::function<void(engine::InputScript)>& install) -> game::TimeTrials* {
+          trials->installReplayInput = install;
+          return trials->PlayReplay(copy) ? trials : nullptr;
+        },
+        kFrameTime, kMaxCatchUpFrames);
+    if (watch->Begin()) return true;
+    StopWatching();
+    return false;
+  }
+  void StopWatching() {
+    const bool finished = watch->trials() && watch->trials()->replayFinished();
+    if (finished)
+      ReportReplay(*engine, *watch->trials(), watch->record(), watch->framesRun());
+    else
+      std::printf("stopped watching the best run of %s after %d frames\n", watch->record().level.c_str(),
+                  watch->framesRun());
+    std::fflush(stdout);
+    watch.reset();
+    if (game::TimeTrials* trials = game::TimeTrials::instance.Get()) trials->EndWatch();
+    backlog = kFrameTime;
   }
 
   // What the run prints once it is over; the program's exit status.

@@ -63,6 +63,9 @@ class Input {
   // Replaces the source (nullptr: no source, only injected events). Owned by Input.
   void SetSource(std::unique_ptr<InputSource> source);
   InputSource* source() const { return source_.get(); }
+  // Hands the source over to the caller (to wrap it, say, and give the wrapper back with
+  // SetSource); until a new one is set, only injected events come in.
+  std::unique_ptr<InputSource> TakeSource() { return std::move(source_); }
   // Queues an event for the next BeginFrame (applied after the source's events).
   void Inject(InputEvent event);
   // Puts the input into a state at once, between frames: everything released, no pads,

@@ -9,143 +9,26 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/scene_plan.h"
+#include "game/level/scene_summary.h"
 
 namespace game {
 
 namespace {
 
-struct Place {
-  std::string file;
-  std::string object;  // path from the scene root, "G-1 Entrance/Portal"
-};
-
-struct PortalInfo {
-  Place place;
-  int node = -1;
-  std::string type;  // "segment", "levelBegin", "levelEnd"
-  std::string next;  // sceneToLoadName
-};
-
-struct EntranceInfo {
-  Place place;
-  std::string id;
-  int requirement = 0;
-  int maxCollectables = 0;
-  int portal = -1;  // index into SceneInfo::portals, -1 when it has none
-};
-
-struct SceneInfo {
-  std::string file;
-  bool hasSettings = false;
-  bool isOverworld = false;
-  Place settingsPlace;
-  // goldTime, silverTime, bronzeTime as written (0 when not).
-  float targets[3] = {0, 0, 0};
-  std::vector<PortalInfo> portals;
-  std::vector<EntranceInfo> entrances;
-  std::vector<std::string> collectables;  // their unique ids
-};
-
-std::string NodePath(const engine::ScenePlan& plan, int node) {
-  std::string path = plan.nodes[node].name;
-  for (int p = plan.nodes[node].parent; p >= 0; p = plan.nodes[p].parent)
-    path = plan.nodes[p].name + "/" + path;
-  return path;
-}
-
-const engine::ComponentPlan* FindComponent(const engine::NodePlan& node, const std::string& type) {
-  for (const auto& c : node.components)
-    if (c.type && c.type->name() == type) return &c;
-  return nullptr;
-}
-
-const engine::FieldValue* FindField(const engine::ComponentPlan* c, const std::string& field) {
-  if (!c) return nullptr;
-  for (const auto& f : c->fields)
-    if (f.field && f.field->name == field) return &f;
-  return nullptr;
-}
-
-std::string StringField(const engine::ComponentPlan* c, const std::string& field) {
-  const engine::FieldValue* f = FindField(c, field);
-  return f && (f->value && f->value->is_string()) ? f->value->get<std::string>() : std::string();
-}
-
-int IntField(const engine::ComponentPlan* c, const std::string& field) {
-  const engine::FieldValue* f = FindField(c, field);
-  return f && (f->value && f->value->is_number()) ? f->value->get<int>() : 0;
-}
-
-// The enum is written by name or by value; "segment" when not written.
-std::string PortalTypeField(const engine::ComponentPlan* c) {
-  const engine::FieldValue* f = FindField(c, "portalType");
-  if (!f) return "segment";
-  if (f->value && f->value->is_string()) return f->value->get<std::string>();
-  if (f->value && f->value->is_number()) {
-    static const char* const kNames[] = {"segment", "levelBegin", "levelEnd"};
-    int v = f->value->get<int>();
-    if (v >= 0 && v < 3) return kNames[v];
-  }
-  return "segment";
-}
-
-std::string At(const Place& p, const std::string& component, const std::string& field) {
+std::string At(const ScenePlace& p, const std::string& component, const std::string& field) {
   return p.file + ": object \"" + p.object + "\": component \"" + component + "\": field \"" + field + "\": ";
-}
-
-SceneInfo ReadScene(const engine::ScenePlan& plan) {
-  SceneInfo info;
-  info.file = plan.file;
-  std::map<int, int> portalOfNode;
-  for (int i = 0; i < static_cast<int>(plan.nodes.size()); ++i) {
-    const engine::NodePlan& node = plan.nodes[i];
-    if (const engine::ComponentPlan* settings = FindComponent(node, "LevelSettings")) {
-      info.hasSettings = true;
-      info.settingsPlace = {plan.file, NodePath(plan, i)};
-      const char* const names[] = {"goldTime", "silverTime", "bronzeTime"};
-      for (int t = 0; t < 3; ++t)
-        if (const engine::FieldValue* v = FindField(settings, names[t]);
-            v && v->value && v->value->is_number())
-          info.targets[t] = v->value->get<float>();
-      const engine::FieldValue* f = FindField(settings, "isOverworld");
-      info.isOverworld = f && (f->value && f->value->is_boolean()) && f->value->get<bool>();
-    }
-    const engine::ComponentPlan* unique = FindComponent(node, "UniqueId");
-    if (FindComponent(node, "CollectableController"))
-      info.collectables.push_back(StringField(unique, "uniqueId"));
-    if (const engine::ComponentPlan* end = FindComponent(node, "EndController")) {
-      portalOfNode[i] = static_cast<int>(info.portals.size());
-      info.portals.push_back(
-          {{plan.file, NodePath(plan, i)}, i, PortalTypeField(end), StringField(end, "sceneToLoadName")});
-    }
-  }
-  for (int i = 0; i < static_cast<int>(plan.nodes.size()); ++i) {
-    const engine::ComponentPlan* c = FindComponent(plan.nodes[i], "LevelEntranceController");
-    if (!c) continue;
-    EntranceInfo e{{plan.file, NodePath(plan, i)},
-                   StringField(c, "id"),
-                   IntField(c, "collectableRequirement"),
-                   IntField(c, "maxCollectables"),
-                   -1};
-    if (const engine::FieldValue* f = FindField(c, "endController"); f && !f->refs.empty()) {
-      auto it = portalOfNode.find(f->refs.front().node);
-      if (it != portalOfNode.end()) e.portal = it->second;
-    }
-    info.entrances.push_back(std::move(e));
-  }
-  return info;
 }
 
 void CheckIds(const std::vector<std::string>& order,
               const std::map<std::string, std::shared_ptr<const engine::ScenePlan>>& plans,
               std::vector<std::string>& problems) {
-  std::map<std::string, Place> seen;
+  std::map<std::string, ScenePlace> seen;
   for (const std::string& name : order) {
     const engine::ScenePlan& plan = *plans.at(name);
     for (int i = 0; i < static_cast<int>(plan.nodes.size()); ++i) {
       const engine::ComponentPlan* unique = FindComponent(plan.nodes[i], "UniqueId");
       if (!unique) continue;
-      Place here{plan.file, NodePath(plan, i)};
+      ScenePlace here{plan.file, NodePath(plan, i)};
       std::string id = StringField(unique, "uniqueId");
       if (id.empty()) {
         problems.push_back(At(here, "UniqueId", "uniqueId") +
@@ -163,13 +46,13 @@ void CheckIds(const std::vector<std::string>& order,
 // The scenes of the level that `first` begins: it and every scene its segment portals
 // lead to, in the order found.
 std::vector<std::string> LevelScenes(const std::string& first,
-                                     const std::map<std::string, SceneInfo>& scenes) {
+                                     const std::map<std::string, SceneSummary>& scenes) {
   std::vector<std::string> level{first};
   std::set<std::string> seen{first};
   for (size_t i = 0; i < level.size(); ++i) {
     auto it = scenes.find(level[i]);
     if (it == scenes.end()) continue;
-    for (const PortalInfo& p : it->second.portals)
+    for (const PortalSummary& p : it->second.portals)
       if (p.type == "segment" && seen.insert(p.next).second) level.push_back(p.next);
   }
   return level;
@@ -181,14 +64,14 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
                       std::vector<std::string>& problems) {
   try {
     std::map<std::string, std::shared_ptr<const engine::ScenePlan>> plans;
-    std::map<std::string, SceneInfo> scenes;
+    std::map<std::string, SceneSummary> scenes;
     std::vector<std::string> order;
     for (const std::string& name : buildList) {
       std::vector<std::string> ignored;  // the file check reports these
       std::shared_ptr<const engine::ScenePlan> plan = files.CheckScene(name, ignored);
       if (!plan) continue;
       plans[name] = plan;
-      scenes[name] = ReadScene(*plan);
+      scenes[name] = SummarizeScene(*plan);
       order.push_back(name);
     }
     CheckIds(order, plans, problems);
@@ -196,19 +79,19 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
     // Each entrance's level, its target times and the collectables in it.
     std::set<std::string> checkedTargets;
     for (const std::string& name : order)
-      for (const EntranceInfo& e : scenes[name].entrances) {
+      for (const EntranceSummary& e : scenes[name].entrances) {
         if (e.portal < 0) {
           problems.push_back(At(e.place, "LevelEntranceController", "endController") +
                              "names no scene portal");
           continue;
         }
-        const PortalInfo& portal = scenes[name].portals[e.portal];
+        const PortalSummary& portal = scenes[name].portals[e.portal];
         auto level = scenes.find(portal.next);
         // A gate to another hub leads to no level of its own.
         if (level == scenes.end() || level->second.isOverworld) continue;
         // The level's target times, on its first scene: all three, each faster than the next.
         if (!checkedTargets.insert(portal.next).second) {
-        } else if (const SceneInfo& first = level->second; first.hasSettings) {
+        } else if (const SceneSummary& first = level->second; first.hasSettings) {
           const char* const names[] = {"goldTime", "silverTime", "bronzeTime"};
           for (int t = 0; t < 3; ++t)
             if (first.targets[t] <= 0)
@@ -256,10 +139,10 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
       while (!visit.empty()) {
         const std::string s = std::move(visit.back());
         visit.pop_back();
-        const SceneInfo& info = scenes[s];
+        const SceneSummary& info = scenes[s];
         for (const std::string& c : info.collectables) gathered.insert(c);
         std::set<int> gated;
-        for (const EntranceInfo& e : info.entrances)
+        for (const EntranceSummary& e : info.entrances)
           if (e.portal >= 0) {
             gated.insert(e.portal);
             waiting.emplace(e.requirement, info.portals[e.portal].next);
@@ -281,7 +164,7 @@ void CheckGameContent(engine::SceneFiles& files, const std::vector<std::string>&
                              " through the scene portals and the entrances that open");
         continue;
       }
-      for (const EntranceInfo& e : scenes[name].entrances)
+      for (const EntranceSummary& e : scenes[name].entrances)
         if (e.requirement > count)
           problems.push_back(At(e.place, "LevelEntranceController", "collectableRequirement") +
                              std::to_string(e.requirement) + " can never be met: only " +

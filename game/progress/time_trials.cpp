@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/script_input_source.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/transform.h"
@@ -14,6 +15,7 @@
 #include "game/ball/input_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/multiplayer_controller.h"
+#include "game/level/end_controller.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/settings.h"
 #include "game/progress/stats.h"
@@ -178,6 +180,8 @@ void TimeTrials::BeginRun(const std::string& scene) {
 
   raced_.reset();
   ghostIndex_ = 0;
+  const std::optional<bool> ghostNow = std::exchange(ghostForNextRun, std::nullopt);
+  ghostThisRun_ = ghostNow ? *ghostNow : Settings::CurrentRaceGhost();
   bestTimeBefore_ = 0;
   const LevelSettings* settings = engine().FindComponent<LevelSettings>(true);
   targets_ = settings ? settings->targets() : TargetTimes{};
@@ -195,7 +199,7 @@ void TimeTrials::BeginRun(const std::string& scene) {
 void TimeTrials::MakeGhost() {
   if (engine::GameObject* old = ghost_.Get()) engine().Destroy(old);
   ghost_.Reset();
-  if (!raced_ || !raceGhost || !Settings::CurrentRaceGhost() || !ghostTemplate) return;
+  if (!raced_ || !raceGhost || !ghostThisRun_ || !ghostTemplate) return;
   engine::GameObject* g = engine::Instantiate(engine(), ghostTemplate);
   if (!g) return;
   MarkOnlyDrawn(g->transform());
@@ -335,6 +339,9 @@ bool TimeTrials::PlayReplay(RunRecord record) {
   if (!gm || !s || record.scenes.empty() || (record.newGame && (!menus || !saves))) return false;
   if (saves) saves->readOnly = true;
   if (Settings* settings = Settings::instance.Get()) settings->UseSensitivityForThisRun(record.sensitivity);
+  // Kept runs are played at full speed (a slowed one is never kept): the speed assist
+  // would give the frames other times and the run another course.
+  engine().time().SetGameSpeed(1);
   run_.reset();
   replayFinished_ = false;
   replay_ = std::make_unique<RunRecord>(std::move(record));
@@ -355,12 +362,50 @@ bool TimeTrials::PlayReplay(RunRecord record) {
     for (const std::string& id : replay_->foundBefore) s->currentLevelStats->levelCollectables.Add(id, id);
   }
   // The balls are out of sight on the way in, as during an entrance's portal trip; the
-  // arrival in the level shows them again.
-  if (MultiplayerController* players = gm->multiplayerController.Get())
+  // arrival in the level shows them again. From the menus there is none yet: one is made,
+  // out of sight, and the menus give way to the game.
+  if (MultiplayerController* players = gm->multiplayerController.Get()) {
+    if (!FirstBall()) {
+      players->AddDebugBall();
+      if (menus) menus->ShowGamePlay();
+    }
     for (const auto& b : players->balls)
       if (BallController* ball = b.Get()) ball->gameObject().SetActive(false);
+  }
   gm->LoadLevel(replay_->scenes.front());
   return true;
+}
+
+void TimeTrials::RequestWatch(RunRecord record) {
+  sensitivityBeforeWatch_ = Settings::CurrentSensitivity();
+  watchRequest_ = std::move(record);
+}
+
+void TimeTrials::EndWatch() {
+  if (replay_) {
+    replay_.reset();
+    run_.reset();
+    replayFinished_ = true;
+  }
+  SetReplayCaption("");
+  installReplayInput = {};
+  GameManager* gm = GameManager::instance.Get();
+  // The way on that the watched run's end (or a portal it had just entered) set going:
+  // the menus load next, not the next scene of the run.
+  if (gm) gm->StopAllSequences();
+  for (EndController* portal : engine().FindComponents<EndController>()) portal->StopAllSequences();
+  if (GameSaveManager* saves = gm ? gm->gameSaveManager.Get() : nullptr) {
+    saves->readOnly = false;
+    // The record in memory took the watched run's pickups and time; the stored one did not.
+    engine::DataFolder::WaitForWrites();
+    saves->Load();
+  }
+  if (Stats* s = stats()) s->currentLevelStats = nullptr;
+  if (Settings* settings = Settings::instance.Get()) {
+    settings->UseSensitivityForThisRun(sensitivityBeforeWatch_);
+    engine().time().SetGameSpeed(settings->gameSpeed());
+  }
+  if (MenuController* menus = gm ? gm->menuController.Get() : nullptr) menus->BackToLevels();
 }
 
 }  // namespace game

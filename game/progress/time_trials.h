@@ -111,6 +111,23 @@ class TimeTrials : public engine::Component {
   // The played-back run reached its level end; lastRun() holds it as it played.
   bool replayFinished() const { return replayFinished_; }
 
+  // --- watching from the menus ----------------------------------------------------------
+  // The menus ask for `record` to be watched; the window's frame loop takes the request
+  // (TakeWatchRequest), plays it with PlayReplay and its own watch keys, and calls EndWatch
+  // when the watching is over. A headless run has no one to take it: it stays pending.
+  void RequestWatch(RunRecord record);
+  std::optional<RunRecord> TakeWatchRequest() { return std::exchange(watchRequest_, std::nullopt); }
+  bool watchRequested() const { return watchRequest_.has_value(); }
+  // After a watch: drops the replay if it is still under way, hides the caption, gives
+  // the save (read again from the data folder, as watching never wrote it), the movement
+  // setting and the game speed back, and returns to the level select.
+  void EndWatch();
+
+  // Whether the next level run that begins races the ghost of the best run, whatever the
+  // setting (the level select's "Play" and "Race ghost"); unset: as the setting says.
+  // Taken by that run.
+  std::optional<bool> ghostForNextRun;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -145,6 +162,7 @@ class TimeTrials : public engine::Component {
   bool replayFinished_ = false;
   std::optional<BestRun> raced_;  // the level's best run (not stale): the ghost and the splits
   size_t ghostIndex_ = 0;
+  bool ghostThisRun_ = true;  // the run under way races the ghost (ghostForNextRun or the setting)
   engine::Ref<engine::GameObject> ghost_;
   std::optional<RunRecord> lastRun_;
   bool lastRunWasBest_ = false;
@@ -153,6 +171,8 @@ class TimeTrials : public engine::Component {
   TargetTimes targets_;
   float restartHeld_ = -1;  // seconds the restart button has been held; -1: not since a press
   std::optional<Split> lastSplit_;
+  std::optional<RunRecord> watchRequest_;
+  float sensitivityBeforeWatch_ = 0;  // the player's movement setting when a watch was asked for
 };
 
 }  // namespace game

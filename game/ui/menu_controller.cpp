@@ -1,6 +1,7 @@
 #include "game/ui/menu_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/engine.h"
@@ -64,6 +65,7 @@ void MenuController::DeclareFields(engine::FieldList<MenuController>& f) {
       .Operation("OnMainMenu", &MenuController::OnMainMenu)
       .Operation("OnOptionsMenu", &MenuController::OnOptionsMenu)
       .Operation("OnCreditsMenu", &MenuController::OnCreditsMenu)
+      .Operation("OnLevelsMenu", &MenuController::OnLevelsMenu)
       .Operation("OnGamePlay", &MenuController::OnGamePlay);
 }
 
@@ -190,6 +192,46 @@ engine::Sequence MenuController::StartGameSequence() {
     if (MultiplayerController* players = now->multiplayerController.Get()) players->AddDebugBall();
 }
 
+void MenuController::PlayLevel(const LevelStart& level) {
+  if (IsSequenceRunning("_StartGame") || level.firstScene.empty()) return;
+  StartSequence(PlayLevelSequence(level), "_StartGame");
+}
+
+engine::Sequence MenuController::PlayLevelSequence(LevelStart level) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) co_return;
+  if (GameSave* save = SaveRecord(); save && !level.hub.empty()) save->lastOverWorld = level.hub;
+  if (!level.entrancePortal.empty()) gm->portalBreadCrumbs.push_back(level.entrancePortal);
+  if (MultiplayerController* players = gm->multiplayerController.Get(); players && !FirstBall())
+    players->AddDebugBall();
+  if (BallController* ball = FirstBall()) ball->gameObject().SetActive(false);
+  if (Stats* stats = gm->stats.Get()) {
+    stats->currentLevelMaxCollectables = level.maxCollectables;
+    stats->OnLevelStart(level.id);
+    stats->showGlobalScore = true;
+  }
+  engine::Log::Info("Level select: playing " + level.id);
+  gm->LoadLevel(level.firstScene);
+  co_await engine::WaitSeconds{kStepDelay};
+  ShowGamePlay();
+}
+
+void MenuController::ShowGamePlay() {
+  SetTrigger("GamePlay");
+  engine::AudioSource* music = musicSource.Get();
+  if (!music || !gameClip) return;
+  // A world's own loop of the game music is the game music too: it plays on.
+  const std::string& base = gameClip->name();
+  if (music->clip() && music->clip()->name().compare(0, base.size(), base) == 0) return;
+  music->SetClip(gameClip);
+  music->Play();
+}
+
+void MenuController::BackToLevels() {
+  _backToLevels = true;
+  MainMenu();
+}
+
 void MenuController::MainMenu() {
   if (pauseMenuBacking) pauseMenuBacking->SetActive(false);
   ableToPause = false;
@@ -201,7 +243,10 @@ void MenuController::MainMenu() {
 engine::Sequence MenuController::MainMenuSequence() {
   if (GameManager* gm = GameManager::instance.Get()) gm->LoadLevel(mainMenu);
   co_await engine::WaitSeconds{kStepDelay};
-  SetTrigger("MainMenu");
+  if (std::exchange(_backToLevels, false))
+    SkipToMenu("LevelsAnimation");
+  else
+    SetTrigger("MainMenu");
 }
 
 void MenuController::ExitLevel() {
@@ -290,6 +335,11 @@ void MenuController::OnOptionsMenu() {
 
 void MenuController::OnCreditsMenu() {
   SetStartingObject(firstCreditsMenuButton);
+}
+
+void MenuController::OnLevelsMenu() {
+  // The level select chooses its own first widget (its first open level) as it is shown.
+  ableToPause = false;
 }
 
 void MenuController::OnGamePlay() {

@@ -7,9 +7,9 @@
 // creation, with the triggers "Pause" (gameplay <-> pause menu), "GamePlay" and
 // "MainMenu" and a gameplay state named "GamePlayAnimation"; the states' clips call
 // OnMainMenu, OnOptionsMenu, OnCreditsMenu, OnPauseMenu and OnGamePlay as each menu comes
-// on screen. It sits on the persistent game manager object (the game manager's
-// `menuController`), so its start-game and main-menu sequences run on across the scene
-// loads they ask for. At creation it plays the menu music.
+// on screen; "Levels" opens the level select from the main menu (state LevelsAnimation). It sits on the
+// persistent game manager object (the game manager's `menuController`), so its start-game and main-menu
+// sequences run on across the scene loads they ask for. At creation it plays the menu music.
 //
 // Pausing sets the time scale to 0 and shows `pauseMenuBacking`; PauseToggle resumes from
 // any time scale other than exactly 1, and does nothing while `ableToPause` is false (on
@@ -83,6 +83,24 @@ class MenuController : public engine::Component {
   // gameplay state half a second later, the ball after another half; the save, the
   // statistics and the breadcrumbs are left alone. Ignored while a start is under way.
   void StartPractice();
+  // A level started from the level select, as its hub entrance would start it: the save's
+  // hub becomes the level's (its end leads there, to the entrance `entrancePortal`), the
+  // statistics start the level, a ball is made out of sight, and the level's first scene
+  // is loaded; its arrival shows the ball. Ignored while a start is under way.
+  struct LevelStart {
+    std::string id;              // the level's statistics key, "G-1"
+    std::string hub;             // the hub scene its entrance stands in
+    std::string firstScene;      // the scene its entrance's portal loads
+    std::string entrancePortal;  // the UniqueId of that portal: where the ball comes back
+    int maxCollectables = 0;
+  };
+  void PlayLevel(const LevelStart& level);
+  engine::Sequence PlayLevelSequence(LevelStart level);
+  // The menus give way to the game: the gameplay state and the game music.
+  void ShowGamePlay();
+  // The main-menu sequence, ending in the level select instead of the main menu.
+  void BackToLevels();
+  bool _backToLevels = false;
   // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
   // sequence.
   void MainMenu();
@@ -105,6 +123,7 @@ class MenuController : public engine::Component {
   void OnMainMenu();
   void OnOptionsMenu();
   void OnCreditsMenu();
+  void OnLevelsMenu();
   void OnGamePlay();
   // The focus-loss pause (see above), run every frame.
   void PauseOnFocusLoss();

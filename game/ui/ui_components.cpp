@@ -15,6 +15,7 @@
 #include "game/ui/key_button.h"
 #include "game/ui/level_moments.h"
 #include "game/ui/level_only_controls.h"
+#include "game/ui/level_select.h"
 #include "game/ui/menu_controller.h"
 #include "game/ui/menu_navigation_addition.h"
 #include "game/ui/modifier_button_manager.h"
@@ -52,6 +53,7 @@ void RegisterUiComponents() {
   r.Register<SaveProblemNotice>("SaveProblemNotice");
   r.Register<OptionsPage>("OptionsPage");
   r.Register<ControlsMenu>("ControlsMenu");
+  r.Register<LevelSelect>("LevelSelect");
   r.Register<DeleteSaveController>("DeleteSaveController");
   MusicTracks::Register();
 }

@@ -162,3 +162,11 @@ add_test(NAME app.time_trials_keep_replay_and_race_the_best_run
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/app/time_trials.cmake)
 set_tests_properties(app.time_trials_keep_replay_and_race_the_best_run
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# The level select's "Watch best run" in a window, at x2, back to the menus
+# (tests/app/watch_from_menu.cmake).
+add_test(NAME app.level_select_watches_the_best_run
+         COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_watch_from_menu
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/app/green_run.txt -DWATCH=${CMAKE_CURRENT_SOURCE_DIR}/app/watch_from_menu.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/app/watch_from_menu.cmake)
+set_tests_properties(app.level_select_watches_the_best_run PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
