@@ -1,7 +1,8 @@
 // Watching a kept level run in the window, at its real speed or faster: Space pauses, 1,
 // 2 and 4 set the speed (x1, x2, x4), R plays it again from the start, Escape (or closing
-// the window) ends the watching; a caption on the HUD says so. When the run has reached
-// its end its last picture stays for two seconds.
+// the window) ends the watching; on a pad A pauses, X steps the speed, Y plays again and B
+// ends; a click pauses. A caption on the HUD names the controls of the device in use. When the run has
+// reached its end its last picture stays for two seconds.
 //
 // While it watches, the engine's input source is wrapped: the window's keys steer the
 // watching and nothing else, and the game's frames play only the replay's input. The
@@ -14,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input/input_event.h"
 #include "engine/input/input_script.h"
 #include "game/progress/run_record.h"
 
@@ -70,7 +73,9 @@ class ReplayWatch {
   bool paused_ = false;
   double backlog_;
   double endedFor_ = -1;
-  double idle_ = 0;  // seconds since the window was last read while nothing played
+  double idle_ = 0;
+  std::vector<engine::InputEvent> padsBefore_;  // the pads plugged in when the watching began  // seconds
+                                                // since the window was last read while nothing played
   int ran_ = 0;
   int ranThisPass_ = 0;
 };

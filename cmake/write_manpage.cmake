@@ -52,6 +52,7 @@ It can also run headless, without window or sound device, for tests and replays.
 ${options}.SH CONTROLS
 The menus work with the keyboard (arrow keys choose, Enter or Space press, Escape goes
 back), a game pad (d\\-pad or left stick, A presses, B goes back) or the mouse.
+In a level, by default:
 .TP
 .B Left, Right (A, D); Up, Down (W, S) when gravity points sideways
 roll the ball across its gravity; on a pad the left stick or the d\\-pad
@@ -61,10 +62,22 @@ spend the level's next modifier: a jump, a size change or a turn of gravity; the
 pad's A button
 .TP
 .B R
-restart at the segment's start; the pad's Y button
+restart at the segment's start; held for half a second, restart the whole level with
+its time at zero; the pad's Y button
 .TP
 .B Escape
 open and close the pause menu; the pad's Start or B button
+.TP
+.B F11, Alt+Enter
+full screen on and off, anywhere
+.PP
+Options, Controls binds other keys and pad buttons to each action (F11 stays the
+full\\-screen key); the choice is kept in \\fIbindings.json\\fR in the data folder.
+Options, Assist slows the game, enlarges the texts, reduces motion and flashing, marks
+hazards with patterns and turns pad rumble off or on.
+.PP
+While \\fB\\-\\-replay\\fR plays a run in the window, Space pauses, 1, 2 and 4 set the
+speed, R plays it again and Escape ends it.
 .SH ENVIRONMENT
 .TP
 .B GRAVBALL_DATA_DIR
@@ -79,9 +92,11 @@ screen picks one
 .SH FILES
 .TP
 .I ~/.local/share/gravball/gravball/
-the data folder: the save (\\fIgameSave1\\fR), one file per setting and, in a window,
-\\fIanalytics.jsonl\\fR (under \\fI$XDG_DATA_HOME\\fR when that is set, or where
-\\fB\\-\\-data\\-dir\\fR or \\fBGRAVBALL_DATA_DIR\\fR says)
+the data folder (under \\fI$XDG_DATA_HOME\\fR when that is set, or where
+\\fB\\-\\-data\\-dir\\fR or \\fBGRAVBALL_DATA_DIR\\fR says): the save (\\fIgameSave1\\fR),
+one file per setting, the controls (\\fIbindings.json\\fR), the fastest run of each
+level (\\fIbest\\-LEVEL.json\\fR, for example \\fIbest\\-G\\-1.json\\fR, which
+\\fB\\-\\-replay\\fR plays) and, in a window, \\fIanalytics.jsonl\\fR
 .TP
 .I ${CONTENT_DIR}/
 the game's content: scenes and templates, found from the program's own folder

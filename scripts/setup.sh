@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# fonts-droid-fallback is for the tests only: a face with other metrics than DejaVu Sans
+# for the font fallback's baseline test.
 PACKAGES=(build-essential cmake ninja-build pkg-config git
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core gettext
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fonts-droid-fallback gettext
   clang libclang-rt-14-dev clang-format libimgui-dev)
 
 ./scripts/install-packages.sh "${PACKAGES[@]}"

@@ -183,7 +183,7 @@ SDL_Texture* DrawTarget::TextureFor(const void* owner, uint64_t version, SDL_Sur
   return e.texture;
 }
 
-GlyphAtlas* DrawTarget::Glyphs(TTF_Font* font, int pixelSize) {
+GlyphAtlas* DrawTarget::Glyphs(TTF_Font* font, int pixelSize, FontCache* fallbacks) {
   if (!font || !renderer_) return nullptr;
   ++atlasUses_;
   for (auto& [key, atlas] : atlases_)
@@ -197,7 +197,8 @@ GlyphAtlas* DrawTarget::Glyphs(TTF_Font* font, int pixelSize) {
     });
     atlases_.erase(oldest);
   }
-  atlases_.emplace_back(AtlasKey{font, pixelSize}, std::make_unique<GlyphAtlas>(renderer_, font, pixelSize));
+  atlases_.emplace_back(AtlasKey{font, pixelSize},
+                        std::make_unique<GlyphAtlas>(renderer_, font, pixelSize, fallbacks));
   atlases_.back().second->lastUse = atlasUses_;
   return atlases_.back().second.get();
 }

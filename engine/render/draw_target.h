@@ -61,7 +61,8 @@ class DrawTarget {
   size_t textureCount() const { return textures_.size(); }
 
   // The glyphs of `font` (opened at `pixelSize`) in this target; null without a font.
-  GlyphAtlas* Glyphs(TTF_Font* font, int pixelSize);
+  // `fallbacks` (the cache that opened `font`, outliving the target) draws what it lacks.
+  GlyphAtlas* Glyphs(TTF_Font* font, int pixelSize, FontCache* fallbacks = nullptr);
   static constexpr size_t kMaxGlyphAtlases = 24;
   size_t glyphAtlasCount() const { return atlases_.size(); }
   // Draws the glyphs of `layout` from `atlas`, raster pixels (block top left, y down)

@@ -38,6 +38,8 @@ FontCache::FontCache(std::vector<std::string> candidates) : candidates_(std::mov
 FontCache::~FontCache() {
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  for (auto& [key, font] : fallbackFonts_)
+    if (font) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -70,6 +72,36 @@ TTF_Font* FontCache::Get(int pixelSize) {
   }
   fonts_.emplace(pixelSize, f);
   return f;
+}
+
+void FontCache::UseFallback(std::unique_ptr<FontFallback> fallback) {
+  fallback_ = std::move(fallback);
+}
+
+TTF_Font* FontCache::FallbackFor(TTF_Font* font, char32_t codepoint) {
+  if (!font || !fallback_ || TTF_GlyphIsProvided32(font, codepoint)) return nullptr;
+  int pixelSize = 0;
+  for (const auto& [size, open] : fonts_)
+    if (open == font) pixelSize = size;
+  if (pixelSize == 0) return nullptr;
+  const FallbackFace& face = fallback_->FaceFor(codepoint);
+  if (face.file.empty() || face.file == path_) return nullptr;
+  auto key = std::make_tuple(face.file, face.index, pixelSize);
+  auto it = fallbackFonts_.find(key);
+  if (it == fallbackFonts_.end()) {
+    bool firstOfFile = true;
+    for (const auto& [k, f] : fallbackFonts_)
+      if (std::get<0>(k) == face.file) firstOfFile = false;
+    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!opened) {
+      Log::Warning("Cannot open the fallback font " + face.file + " at " + std::to_string(pixelSize) +
+                   " px: " + TTF_GetError());
+    } else if (firstOfFile) {
+      Log::Info("Characters missing from " + path_ + " are drawn with " + face.file);
+    }
+    it = fallbackFonts_.emplace(std::move(key), opened).first;
+  }
+  return it->second && TTF_GlyphIsProvided32(it->second, codepoint) ? it->second : nullptr;
 }
 
 }  // namespace engine

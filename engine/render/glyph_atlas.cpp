@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/render/font_cache.h"
 
 namespace engine {
 namespace {
@@ -12,8 +13,8 @@ constexpr int kPadding = 1;  // transparent texels around each glyph, so linear 
                              // never reaches a neighbour
 }
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, int pixelSize)
-    : renderer_(renderer), font_(font), pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, int pixelSize, FontCache* fallbacks)
+    : renderer_(renderer), font_(font), fallbacks_(fallbacks), pixelSize_(pixelSize) {
   // Small pages first: a 256 page holds the printable ASCII glyphs up to about 40 px; more
   // pages are added as texts need them.
   pageSize_ = pixelSize <= 40 ? 256 : pixelSize <= 96 ? 512 : pixelSize <= 192 ? 1024 : 2048;
@@ -63,8 +64,13 @@ bool GlyphAtlas::Place(int w, int h, int& page, SDL_Rect& at) {
 const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint) {
   if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
   AtlasGlyph& g = glyphs_[codepoint];
-  if (!font_ || codepoint == U' ' || codepoint == U'\n' || !TTF_GlyphIsProvided32(font_, codepoint)) return g;
-  SDL_Surface* raw = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
+  if (!font_ || codepoint == U' ' || codepoint == U'\n') return g;
+  TTF_Font* face = font_;
+  if (!TTF_GlyphIsProvided32(font_, codepoint)) {
+    face = fallbacks_ ? fallbacks_->FallbackFor(font_, codepoint) : nullptr;
+    if (!face) return g;
+  }
+  SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255});
   if (!raw) return g;
   SDL_Surface* s = raw->format->format == SDL_PIXELFORMAT_ARGB8888
                        ? raw
@@ -72,6 +78,7 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint) {
   if (s != raw) SDL_FreeSurface(raw);
   if (!s) return g;
   ++rendered_;
+  if (face != font_) ++fallbackRendered_;
   // Crop to the texels the glyph covers.
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
   SDL_LockSurface(s);
@@ -87,11 +94,14 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint) {
   }
   if (x1 >= 0) {
     // Where SDL_ttf put the pen origin in a one-glyph surface: left of the box by any
-    // negative bearing, below the top by any part that rises over the ascent.
+    // negative bearing, below the top by any part that rises over the ascent. A fallback
+    // face's glyph moves down by the ascent it lacks against the font's, so that the two
+    // share a baseline.
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(face, codepoint, &minx, &maxx, &miny, &maxy, &advance);
     const int xstart = minx < 0 ? -minx : 0;
-    const int ystart = std::max(0, maxy - TTF_FontAscent(font_));
+    const int ystart =
+        std::max(0, maxy - TTF_FontAscent(face)) - (TTF_FontAscent(font_) - TTF_FontAscent(face));
     SDL_Rect at;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     if (Place(w, h, g.page, at)) {

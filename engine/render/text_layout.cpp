@@ -4,7 +4,29 @@
 
 #include <algorithm>
 
+#include "engine/render/font_cache.h"
+
 namespace engine {
+namespace {
+
+// The face that draws `c`: `font`, or the fallback face for a character it lacks.
+TTF_Font* FaceOf(TTF_Font* font, FontCache* fallbacks, char32_t c) {
+  if (fallbacks && c != U' ')
+    if (TTF_Font* other = fallbacks->FallbackFor(font, c)) return other;
+  return font;
+}
+
+int AdvanceOf(TTF_Font* face, char32_t c) {
+  int minx, maxx, miny, maxy, advance = 0;
+  return TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &advance) == 0 ? advance : 0;
+}
+
+// Kerning pairs belong to one face: none across a change of face.
+int KerningOf(TTF_Font* font, TTF_Font* prevFace, TTF_Font* face, char32_t prev, char32_t c) {
+  return prev && prevFace == font && face == font ? TTF_GetFontKerningSizeGlyphs32(font, prev, c) : 0;
+}
+
+}  // namespace
 
 void TextLayout::Decode(std::string_view s, std::vector<char32_t>& out) {
   out.clear();
@@ -42,14 +64,8 @@ void TextLayout::Decode(std::string_view s, std::vector<char32_t>& out) {
   }
 }
 
-int TextLayout::Advance(TTF_Font* font, char32_t prev, char32_t c) const {
-  int minx, maxx, miny, maxy, advance = 0;
-  if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
-  if (prev) advance += TTF_GetFontKerningSizeGlyphs32(font, prev, c);
-  return advance;
-}
-
-void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Align align) {
+void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Align align,
+                       FontCache* fallbacks) {
   Decode(utf8, codepoints_);
   lines_.clear();
   glyphs_.clear();
@@ -63,6 +79,7 @@ void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Ali
     size_t lastSpace = SIZE_MAX;
     int widthAtSpace = 0;
     char32_t prev = 0;
+    TTF_Font* prevFace = nullptr;
     size_t end = codepoints_.size(), next = codepoints_.size() + 1;
     for (; i < codepoints_.size(); ++i) {
       const char32_t c = codepoints_[i];
@@ -71,7 +88,8 @@ void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Ali
         next = i + 1;
         break;
       }
-      const int a = Advance(font, prev, c);
+      TTF_Font* face = FaceOf(font, fallbacks, c);
+      const int a = KerningOf(font, prevFace, face, prev, c) + AdvanceOf(face, c);
       if (wrapWidth > 0 && c != U' ' && w + a > wrapWidth && lastSpace != SIZE_MAX) {
         end = lastSpace;
         next = lastSpace + 1;
@@ -84,6 +102,7 @@ void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Ali
       }
       w += a;
       prev = c;
+      prevFace = face;
     }
     if (i == codepoints_.size()) end = codepoints_.size();
     lines_.push_back(Line{begin, end, w});
@@ -99,13 +118,15 @@ void TextLayout::Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Ali
             : align == Align::Right ? width_ - line.width
                                     : (width_ - line.width) / 2;
     char32_t prev = 0;
+    TTF_Font* prevFace = nullptr;
     for (size_t k = line.begin; k < line.end; ++k) {
       const char32_t c = codepoints_[k];
-      if (prev) x += TTF_GetFontKerningSizeGlyphs32(font, prev, c);
+      TTF_Font* face = FaceOf(font, fallbacks, c);
+      x += KerningOf(font, prevFace, face, prev, c);
       glyphs_.push_back(PlacedGlyph{c, x, top});
-      int minx, maxx, miny, maxy, advance = 0;
-      if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) == 0) x += advance;
+      x += AdvanceOf(face, c);
       prev = c;
+      prevFace = face;
     }
     top += skip;
   }

@@ -4,6 +4,9 @@
 // block. Positions are whole raster pixels (pen origin on the line's top edge, y down),
 // so that glyphs drawn one texel to one pixel stay sharp.
 //
+// A character the font lacks takes the advance of the fallback face that `fallbacks` finds
+// for it (the atlas draws it from that face), or the font's own missing-glyph advance.
+//
 // Build reuses the layout's storage: laying out a text of no more glyphs than before
 // allocates nothing. Main thread only (it asks SDL2_ttf for metrics).
 #pragma once
@@ -15,6 +18,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class FontCache;
+
 struct PlacedGlyph {
   char32_t codepoint;
   int x;  // pen origin
@@ -25,8 +30,10 @@ class TextLayout {
  public:
   enum class Align { Left = 0, Center = 1, Right = 2 };
 
-  // `wrapWidth` in pixels; 0 or less: lines break only at '\n'.
-  void Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Align align);
+  // `wrapWidth` in pixels; 0 or less: lines break only at '\n'. `font` is one that
+  // `fallbacks` (when given) returned.
+  void Build(TTF_Font* font, std::string_view utf8, int wrapWidth, Align align,
+             FontCache* fallbacks = nullptr);
 
   const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
   // The block's size in pixels: the widest line, and the lines' height.
@@ -42,7 +49,6 @@ class TextLayout {
     size_t begin, end;  // into codepoints_
     int width;
   };
-  int Advance(TTF_Font* font, char32_t prev, char32_t c) const;
 
   std::vector<char32_t> codepoints_;
   std::vector<Line> lines_;

@@ -36,7 +36,7 @@ void TextRenderer::Draw(RenderContext& ctx) {
   const std::string& shown = shown_.Get(text);
   if (rasterBuilds_ == 0 || px != rasterPx_ || shown != rasterText_ || alignment != rasterAlign_ ||
       em != rasterEm_) {
-    layout_.Build(font, shown, 0, static_cast<TextLayout::Align>(alignment));
+    layout_.Build(font, shown, 0, static_cast<TextLayout::Align>(alignment), &ctx.system.fonts());
     rasterPx_ = px;
     rasterText_ = shown;
     rasterAlign_ = alignment;
@@ -50,7 +50,7 @@ void TextRenderer::Draw(RenderContext& ctx) {
   Vec2 min{left, -localSize_.y * 0.5f}, max{left + localSize_.x, localSize_.y * 0.5f};
   if (!ctx.Visible(toScreen.Apply((min + max) * 0.5f), 0.5f * localSize_.Length() * toScreen.MaxStretch()))
     return;
-  GlyphAtlas* atlas = ctx.target.Glyphs(font, px);
+  GlyphAtlas* atlas = ctx.target.Glyphs(font, px, &ctx.system.fonts());
   if (!atlas) return;
   // Raster pixels (block top left, y down) to local units, then on to the screen.
   const float k = em / static_cast<float>(px);

@@ -25,7 +25,7 @@ void Text::DrawGraphic(UiDrawContext& ctx, const UiRect& rect) {
       wrapPx != rasterWrapPx_) {
     // The wrap width in raster pixels (the same as target pixels but for the size step).
     const int wrapRaster = wrapPx > 0 ? std::max(1, static_cast<int>(std::lround(rect.size.x / k))) : 0;
-    layout_.Build(font, shown, wrapRaster, static_cast<TextLayout::Align>(alignment));
+    layout_.Build(font, shown, wrapRaster, static_cast<TextLayout::Align>(alignment), &ctx.system.fonts());
     laidOut_ = true;
     rasterPx_ = px;
     rasterText_ = shown;
@@ -41,7 +41,7 @@ void Text::DrawGraphic(UiDrawContext& ctx, const UiRect& rect) {
             : verticalAlignment == TextAnchorY::Top  ? rect.max().y - size.y
                                                      : rect.center().y - size.y * 0.5f;
   drawnRect_ = UiRect{{x, y}, size};
-  GlyphAtlas* atlas = ctx.target.Glyphs(font, px);
+  GlyphAtlas* atlas = ctx.target.Glyphs(font, px, &ctx.system.fonts());
   if (!atlas) return;
   // Raster pixels (block top left, y down) to canvas units, then to the screen.
   ctx.target.DrawGlyphs(*atlas, layout_, ctx.canvasToScreen * Affine2{k, 0, 0, -k, x, y + size.y}, c);

@@ -16,6 +16,7 @@
 #include "game/progress/game_save_manager.h"
 #include "game/progress/settings.h"
 #include "game/progress/stats.h"
+#include "game/progress/time_trials.h"
 #include "game/ui/music_tracks.h"
 
 namespace game {
@@ -121,6 +122,8 @@ void MenuController::PauseOnPadLoss() {
   for (int32_t id : _padsAttached) lost = lost || std::find(now.begin(), now.end(), id) == now.end();
   _padsAttached = std::move(now);
   if (!lost || !ableToPause || engine().time().timeScale() != 1.0f) return;
+  // A replay puts the pads it was recorded with in place of the player's: not a pad lost.
+  if (const TimeTrials* trials = TimeTrials::instance.Get(); trials && trials->replaying()) return;
   engine::Log::Info("A pad was unplugged: pause");
   PauseToggle();
 }

@@ -1,6 +1,7 @@
 # Watching a best run from the level select, in a window (SDL's dummy video driver): G-1
 # is played from its hub (SCRIPT) so that its run is kept; then the menus are driven to
-# Levels -> G-1 -> "Watch best run", the run is watched at x2 to its end, and the game
+# Levels -> G-1 -> "Watch best run", the run is watched at x2 (a pad's X) and x4 (the key
+# 4) to its end, and the game
 # comes back to the menus. The watched run takes the recorded path, sample for sample, to
 # the recorded time; neither the save nor the record changes. (Its world hash is not the
 # one `--replay --headless` prints: that run opens the level on its own, with a game
