@@ -85,6 +85,7 @@ void LevelSelect::DeclareFields(engine::FieldList<LevelSelect>& f) {
       .Operation("Play", &LevelSelect::Play)
       .Operation("RaceGhost", &LevelSelect::RaceGhost)
       .Operation("WatchBest", &LevelSelect::WatchBest)
+      .Operation("EditLevel", &LevelSelect::EditLevel)
       .Operation("Back", &LevelSelect::Back);
 }
 
@@ -277,6 +278,13 @@ void LevelSelect::WatchBest() {
   if (!run || run->stale) return;
   reopenAfterWatch_ = true;
   trials->RequestWatch(std::move(run->record));
+}
+
+void LevelSelect::EditLevel() {
+  if (chosen_ < 0) return;
+  GameManager* gm = GameManager::instance.Get();
+  if (MenuController* menus = gm ? gm->menuController.Get() : nullptr)
+    menus->editorRequest = cards_[chosen_].level.firstScene;
 }
 
 void LevelSelect::Back() {

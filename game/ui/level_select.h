@@ -40,7 +40,7 @@ class TimeTrials;
 
 class LevelSelect : public engine::Component {
  public:
-  // Authored: every field below. Operations: Play, RaceGhost, WatchBest, Back.
+  // Authored: every field below. Operations: Play, RaceGhost, WatchBest, EditLevel, Back.
   static void DeclareFields(engine::FieldList<LevelSelect>& f);
 
   engine::Ref<MenuNavigationAddition> navigation;
@@ -79,6 +79,9 @@ class LevelSelect : public engine::Component {
   void Play();
   void RaceGhost();
   void WatchBest();
+  // Asks for the chosen level's first scene in the level editor (MenuController::
+  // editorRequest); the desktop build's window loop opens it.
+  void EditLevel();
   void Back();
 
  protected:
