@@ -53,6 +53,9 @@ class LevelSelect : public engine::Component {
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Button> raceButton;
   engine::Ref<engine::Button> watchButton;
+  // Only desktop builds have the editor: elsewhere the button is folded to nothing and
+  // left out of the navigation (it stays active, so that every build's objects are alike).
+  engine::Ref<engine::Button> editButton;
 
   // What a card shows and offers.
   struct Card {
