@@ -107,6 +107,12 @@ ROUTE = [
     Walk("RedOverWorld: R-4 to the bonus gate"),
     Walk("StarOverWorld: start to S-1"),
     Level("S-1", "s1_run.txt", "StarOverWorld", 150),
+    Walk("StarOverWorld: S-1 to S-3"),
+    Level("S-3", "s3_run.txt", "StarOverWorld", 159),
+    Walk("StarOverWorld: S-3 to S-2"),
+    Level("S-2", "s2_run.txt", "StarOverWorld", 159),
+    Walk("StarOverWorld: S-2 to S-4"),
+    Level("S-4", "s4_run.txt", "StarOverWorld", 159),
 ]
 
 HUBS = ("GreenOverWorld", "BlueOverWorld", "PurpleOverWorld", "WhiteOverWorld", "RedOverWorld", "StarOverWorld")

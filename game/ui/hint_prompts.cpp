@@ -21,6 +21,10 @@ namespace {
 constexpr float kViewHalfWidth = 10.5f;
 constexpr float kViewHalfHeight = 5.2f;
 
+bool IsSideways(engine::Vec2 gravity) {
+  return std::fabs(gravity.x) > std::fabs(gravity.y);
+}
+
 BallController* FirstBallInPlay() {
   const GameManager* gm = GameManager::instance.Get();
   const MultiplayerController* players = gm ? gm->multiplayerController.Get() : nullptr;
@@ -80,6 +84,10 @@ void HintPrompts::Update() {
     restFor_ = 0;
     return;
   }
+  // ... and as soon as gravity no longer points sideways (turned back, or a death that
+  // starts the ball again under the level's own gravity): up and down roll it no more.
+  if (engine::GameObject* shown = sideways_.Get(); shown && !IsSideways(ball->gravityVector))
+    engine().Destroy(shown);
   UpdateSideways(*ball);
   // The sideways prompt keeps beside the ball while it shows.
   if (engine::GameObject* shown = sideways_.Get()) shown->transform().SetPosition(SidewaysPlace(*ball));
@@ -87,8 +95,7 @@ void HintPrompts::Update() {
 }
 
 void HintPrompts::UpdateSideways(BallController& ball) {
-  const engine::Vec2 g = ball.gravityVector;
-  if (sidewaysSeen_ || !(std::fabs(g.x) > std::fabs(g.y))) return;
+  if (sidewaysSeen_ || !IsSideways(ball.gravityVector)) return;
   sidewaysSeen_ = true;
   sidewaysAge_ = 0;
   sideways_ = Show(sidewaysPrompt, SidewaysPlace(ball).xy());

@@ -2,7 +2,7 @@
 // show the buttons of the device in use):
 //   - the first time in a scene that the ball's gravity points sideways, `sidewaysPrompt`
 //     ("Roll now" on up and down) appears beside the ball and keeps beside it for
-//     `sidewaysTime` seconds;
+//     `sidewaysTime` seconds, or until gravity points up or down again;
 //   - in a level (not a hub), when every modifier of the board is spent and the ball has
 //     rested (slower than `restSpeed`) for `restTime` seconds farther than `endDistance`
 //     from every scene portal, `restartPrompt` appears above the ball, until the ball

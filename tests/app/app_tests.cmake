@@ -124,6 +124,12 @@ level_replay(r4_run HUB RedOverWorld FRAMES 2800 SEED 62 LOADS R-4 R-4-2 Ending 
 # The bonus world.
 level_replay(s1_run HUB StarOverWorld FRAMES 1060 SEED 150 LOADS S-1 StarOverWorld ARRIVALS 3
              GEM_PATTERN "S-1-gem-[0-9]+" GEMS 4 END -4.0 -3.0 -3.8 -3.2)
+level_replay(s2_run HUB StarOverWorld FRAMES 800 SEED 159 LOADS S-2 StarOverWorld ARRIVALS 3
+             GEM_PATTERN "S-2-gem-[0-9]+" GEMS 5 END 3.0 4.0 -3.8 -3.2)
+level_replay(s3_run HUB StarOverWorld FRAMES 800 SEED 159 LOADS S-3 StarOverWorld ARRIVALS 3
+             GEM_PATTERN "S-3-gem-[0-9]+" GEMS 4 END -8.5 -7.5 -3.8 -3.2)
+level_replay(s4_run HUB StarOverWorld FRAMES 1900 SEED 159 LOADS S-4 S-4-2 StarOverWorld ARRIVALS 4
+             GEM_PATTERN "S-4-(2-)?gem-[0-9]+" GEMS 10 END 7.5 8.5 -3.8 -3.2)
 
 # The gates, each from its hub through the gate to the next world's hub and home again,
 # which puts the ball back out of the gate. World 2's comes after G-1's playthrough.
@@ -148,7 +154,7 @@ set(game_route_loads
     WhiteOverWorld W-2 W-2-2 WhiteOverWorld W-1 W-1-2 WhiteOverWorld W-3 W-3-2 WhiteOverWorld W-4 W-4-2
     WhiteOverWorld
     RedOverWorld R-1 R-1-2 RedOverWorld R-3 R-3-2 RedOverWorld R-2 R-2-2 RedOverWorld R-4 R-4-2 Ending RedOverWorld
-    StarOverWorld S-1 StarOverWorld)
+    StarOverWorld S-1 StarOverWorld S-3 StarOverWorld S-2 StarOverWorld S-4 S-4-2 StarOverWorld)
 add_test(NAME app.game_route_replays
          COMMAND ${CMAKE_COMMAND} -DGRAVBALL=$<TARGET_FILE:gravball> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/app_game_route
                  -DSEED_SAVE=$<TARGET_FILE:seed_save> -DSOURCE=${CMAKE_SOURCE_DIR} "-DLOADS=${game_route_loads}"

@@ -89,10 +89,11 @@ bool RunsOnPast(engine::Engine& engine, engine::Collider2D& strip, const Widget&
 }
 
 TEST(LevelsClearOfHudTest, NothingThePlayerMustSeeLiesUnderTheHud) {
-  const char* levels[] = {"G-1",   "G-1-2", "G-2",   "G-3", "G-4",   "G-4-2", "B-1",   "B-2", "B-2-2", "B-3",
-                          "B-3-2", "B-4",   "B-4-2", "P-1", "P-1-2", "P-2",   "P-2-2", "P-3", "P-3-2", "P-4",
-                          "P-4-2", "W-1",   "W-1-2", "W-2", "W-2-2", "W-3",   "W-3-2", "W-4", "W-4-2", "R-1",
-                          "R-1-2", "R-2",   "R-2-2", "R-3", "R-3-2", "R-4",   "R-4-2"};
+  const char* levels[] = {"G-1",   "G-1-2", "G-2",   "G-3",   "G-4",   "G-4-2", "B-1",   "B-2",   "B-2-2",
+                          "B-3",   "B-3-2", "B-4",   "B-4-2", "P-1",   "P-1-2", "P-2",   "P-2-2", "P-3",
+                          "P-3-2", "P-4",   "P-4-2", "W-1",   "W-1-2", "W-2",   "W-2-2", "W-3",   "W-3-2",
+                          "W-4",   "W-4-2", "R-1",   "R-1-2", "R-2",   "R-2-2", "R-3",   "R-3-2", "R-4",
+                          "R-4-2", "S-1",   "S-2",   "S-3",   "S-4",   "S-4-2"};
   for (const char* level : levels) {
     SCOPED_TRACE(level);
     engine::EngineConfig config = gbtest::ShippedContent();

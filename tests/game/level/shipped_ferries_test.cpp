@@ -110,7 +110,8 @@ TEST(ShippedFerriesTest, EveryShippedPlatformShuttlesOnThroughDebris) {
   // Each scene's platforms, with a ball burst on top of each of them at six moments of
   // its shuttle: over the next 10 s every one of them turns at an end (the lifts' long
   // travels take most of that one way) and is never still for long.
-  const char* scenes[] = {"S-1", "P-1", "P-2", "P-2-2", "P-4-2", "R-2", "R-4-2", "W-4", "Practice Platforms"};
+  const char* scenes[] = {"S-1", "P-1",   "P-2", "P-2-2", "P-4-2",
+                          "R-2", "R-4-2", "W-4", "S-4-2", "Practice Platforms"};
   int checked = 0;
   for (const char* scene : scenes) {
     for (int moment = 0; moment < 6; ++moment) {

@@ -63,28 +63,43 @@ TEST_F(HintPromptsTest, G1ShowsTheRollKeysOfTheDeviceInUse) {
 }
 
 TEST_F(HintPromptsTest, TheFirstSidewaysGravityOfASceneShowsTheRollKeysOnce) {
-  Load("G-1");
+  Load("G-3");  // a closed room: nothing kills the ball while it falls
   EXPECT_EQ(hints->sidewaysShown(), nullptr);
   ball->RunModifier(ballModifier::gravityEast, false);
-  f.Step();
-  ball->RunModifier(ballModifier::gravitySouth, false);  // back down before it rolls away
+  f.Step(30);  // falling east
   engine::GameObject* shown = hints->sidewaysShown();
   ASSERT_NE(shown, nullptr);
   EXPECT_LT(engine::Vec2::Distance(shown->transform().position().xy(), ball->transform().position().xy()),
             4.0f)
-      << "beside the ball";
-  f.Step(static_cast<int>(hints->sidewaysTime * 60) + 2);
+      << "beside the ball, which it follows";
+  f.Step(static_cast<int>(hints->sidewaysTime * 60) - 30 + 2);
   EXPECT_EQ(hints->sidewaysShown(), nullptr) << "gone after its time";
   ball->RunModifier(ballModifier::gravitySouth, false);
   f.Step(60);
   ball->RunModifier(ballModifier::gravityWest, false);
   f.Step();
   EXPECT_EQ(hints->sidewaysShown(), nullptr) << "once per scene";
-  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-1"));
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-3"));
   f.Step(30);
   ball->RunModifier(ballModifier::gravityWest, false);
   f.Step();
   EXPECT_NE(hints->sidewaysShown(), nullptr) << "and again in the next scene";
+}
+
+TEST_F(HintPromptsTest, TheSidewaysPromptGoesWhenGravityPointsUpOrDownAgain) {
+  // Turned back by a card, or by a death that starts the ball again under the level's
+  // gravity: the keys it shows roll the ball no more.
+  for (ballModifier back : {ballModifier::gravitySouth, ballModifier::gravityNorth}) {
+    Load("G-3");
+    ball->RunModifier(ballModifier::gravityWest, false);
+    f.Step();
+    ASSERT_NE(hints->sidewaysShown(), nullptr);
+    f.Step(30);
+    EXPECT_NE(hints->sidewaysShown(), nullptr) << "still sideways";
+    ball->RunModifier(back, false);
+    f.Step();
+    EXPECT_EQ(hints->sidewaysShown(), nullptr) << "gone at once";
+  }
 }
 
 TEST_F(HintPromptsTest, RestingWithEveryCardSpentShowsTheRestartPromptAfterThreeSeconds) {
