@@ -6,6 +6,7 @@
 // inspector has no widget for are edited as JSON text, and checked like any other value.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,10 @@ std::vector<CatalogField> FieldsOf(const engine::ComponentType& type);
 std::vector<std::string> FieldNamesOf(const engine::ComponentType& type);
 // The widget for a codec kind name.
 FieldWidget WidgetFor(const std::string& kind);
+// What a new component of `type` holds in each field a file leaves unset, in the files'
+// form ({"pitch": 1, "shape": "Box", "color": "#ffffffff"}): the values the inspector shows
+// for fields that neither the file nor a template sets. Only fields of the kinds with a
+// widget of their own (but references and templates) are given.
+nlohmann::json ConstructionValues(const engine::ComponentType& type);
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/input_file.h"
@@ -643,6 +644,70 @@ std::filesystem::path SceneDocument::AutosavePath() const {
 
 bool SceneDocument::WriteAutosave(std::string& error) const {
   return WriteFileAtomically(AutosavePath(), Text(), error);
+}
+
+namespace {
+
+// The build list file's text tree and its "scenes" list. Null with `error` naming the file
+// when it cannot be read or parsed or has no list.
+JsonNode* ReadBuildListFile(const std::filesystem::path& indexFile, JsonText& doc, std::string& error) {
+  std::string text, why;
+  if (engine::ReadInputFile(indexFile.string(), text, why) != engine::InputFileStatus::Ok) {
+    error = why;
+    return nullptr;
+  }
+  if (!ParseJsonText(text, doc, why)) {
+    error = indexFile.generic_string() + ": " + why;
+    return nullptr;
+  }
+  JsonNode* scenes = doc.root.kind == JsonKind::object ? doc.root.Find("scenes") : nullptr;
+  if (!scenes || scenes->kind != JsonKind::array) {
+    error = indexFile.generic_string() + ": no \"scenes\" list";
+    return nullptr;
+  }
+  return scenes;
+}
+
+}  // namespace
+
+std::vector<std::string> ScenesOfBuildListFile(const std::filesystem::path& indexFile) {
+  JsonText doc;
+  std::string error;
+  std::vector<std::string> out;
+  if (const JsonNode* scenes = ReadBuildListFile(indexFile, doc, error))
+    for (const JsonNode& item : scenes->items)
+      if (item.kind == JsonKind::string) out.push_back(ToJson(item).get<std::string>());
+  return out;
+}
+
+bool AddToBuildList(const std::filesystem::path& indexFile, const std::string& name, std::string& error) {
+  JsonText doc;
+  JsonNode* scenes = ReadBuildListFile(indexFile, doc, error);
+  if (!scenes) return false;
+  // The segment before this one: "X-2" goes after "X", "X-3" after "X-2".
+  std::string before;
+  if (size_t dash = name.rfind('-'); dash != std::string::npos && dash + 1 < name.size() &&
+                                     std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1,
+                                                 name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int n = std::atoi(name.c_str() + dash + 1);
+    if (n == 2) before = name.substr(0, dash);
+    if (n > 2) before = name.substr(0, dash) + "-" + std::to_string(n - 1);
+  }
+  // Or the one after it, for a level's first scene added after its second.
+  const std::string after = name + "-2";
+  size_t at = scenes->items.size(), next = at;
+  bool found = false;
+  for (size_t i = 0; i < scenes->items.size(); ++i) {
+    const JsonNode& item = scenes->items[i];
+    if (item.kind != JsonKind::string) continue;
+    const std::string listed = ToJson(item).get<std::string>();
+    if (listed == name) return true;
+    if (!before.empty() && listed == before) at = i + 1, found = true;
+    if (listed == after && next == scenes->items.size()) next = i;
+  }
+  if (!found) at = next;
+  InsertElement(*scenes, at, FromJson(json(name)));
+  return WriteFileAtomically(indexFile, WriteJsonText(doc), error);
 }
 
 }  // namespace editor

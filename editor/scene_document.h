@@ -154,4 +154,15 @@ class SceneDocument {
 // file is then as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error);
 
+// Adds scene `name` to the build list file `indexFile` (scenes/index.json), keeping the
+// file's layout and comments: after the level's segment before it ("X" for "X-2", "X-2"
+// for "X-3") when that one is on the list, else before its next ("X-2" for "X"), else at
+// the end. A name already on the list
+// changes nothing. False with `error` naming the file when it cannot be read, parsed or
+// written (the file is then as it was).
+bool AddToBuildList(const std::filesystem::path& indexFile, const std::string& name, std::string& error);
+// The scenes that the build list file `indexFile` names, in order (none when it cannot be
+// read).
+std::vector<std::string> ScenesOfBuildListFile(const std::filesystem::path& indexFile);
+
 }  // namespace editor

@@ -163,13 +163,18 @@ void Engine::WakeTree(GameObject* root) {
   OnActivationChanged();
 }
 
+void Engine::NoteTreeEdit(GameObject* at) {
+  ++treeEdits_;
+  for (Transform* t = at ? &at->transform() : nullptr; t; t = t->parent()) ++t->gameObject().branchEdits_;
+}
+
 void Engine::OnActivationChanged() {
   if (physics_ && !time_.inFixedStep()) physics_->FlushContactEvents();
 }
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
-  NoteTreeEdit();
+  NoteTreeEdit(object);
   MarkDestroyed(object);
   destroyQueue_.push_back(object);
 }
@@ -182,7 +187,7 @@ void Engine::MarkDestroyed(GameObject* object) {
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
-  NoteTreeEdit();
+  NoteTreeEdit(component->gameObject_);
   component->destroyPending_ = true;
   sequences_.StopAll(component);
   componentDestroyQueue_.push_back(component);
@@ -285,12 +290,13 @@ void Engine::ProcessDestroys() {
     any = true;
   }
   if (!any) return;
-  NoteTreeEdit();
+  ++treeEdits_;
   // Free single components whose objects live on (disabling them took them off the hook
   // lists).
   for (Component* c : componentDestroyQueue_) {
     if (c->gameObject_->destroyPending_) continue;
     GameObject* owner = c->gameObject_;
+    NoteTreeEdit(owner);
     owner->ForgetLookups();
     auto& v = owner->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
@@ -307,9 +313,8 @@ void Engine::ProcessDestroys() {
     if (!o->destroyPending_) continue;
     Transform* p = o->transform().parent();
     if (p && !p->gameObject().destroyPending_) {
-      auto& sib = p->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
-      o->transform().parent_ = nullptr;
+      NoteTreeEdit(&p->gameObject());
+      o->transform().Unlink();
     }
   }
   objects_.erase(

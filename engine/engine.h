@@ -136,9 +136,12 @@ class Engine {
   }
   // Counts the edits of the object tree: objects and components made, destroyed
   // (marked or freed), activated or deactivated, enabled or disabled, and parent changes.
-  // Caches that walk the tree (the UI's layout) compare it to know their pointers hold.
+  // Caches that walk the tree compare it to know their pointers hold; a cache of one
+  // branch compares the branch's own count (GameObject::branchEdits).
   uint64_t treeEdits() const { return treeEdits_; }
-  void NoteTreeEdit() { ++treeEdits_; }
+  // Notes an edit made at `at` (to it or to one of its components): counted by the
+  // engine and by `at` and each of its parents.
+  void NoteTreeEdit(GameObject* at);
   // Every live object in creation order (including ones waiting to be destroyed).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   size_t objectCount() const { return objects_.size(); }

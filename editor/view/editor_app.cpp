@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@ namespace editor {
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
@@ -126,29 +128,54 @@ class EditorApp {
   bool Start() {
     files_ = engine::SceneFilesOf(e_);
     if (!files_) return false;
+    ReadIndex();
+    SceneDocument doc;
     std::string error;
-    std::vector<std::string> listProblems;
-    std::vector<std::string> list = files_->ReadBuildList(listProblems);
-    if (std::find(list.begin(), list.end(), options_.scene) != list.end()) {
-      if (!doc_.Open(*files_, options_.scene, error)) {
-        // A file that does not parse: say why and open nothing (the file is left alone).
-        std::fprintf(stderr, "gravball: %s\n", error.c_str());
-        return false;
-      }
-    } else {
-      if (!engine::IsPlainContentName(options_.scene)) {
-        std::fprintf(stderr, "gravball: \"%s\" is not a plain scene name\n", options_.scene.c_str());
-        return false;
-      }
-      doc_.NewLevel(options_.scene, options_.assets / "scenes" / (options_.scene + ".json"));
-      status_ = "New level " + options_.scene + ": add it to scenes/index.json to play it from a hub";
+    if (!OpenDocument(options_.scene, doc, error)) {
+      // A file that does not parse: say why and open nothing (the file is left alone).
+      std::fprintf(stderr, "gravball: %s\n", error.c_str());
+      return false;
     }
+    doc_ = std::move(doc);
     templates_ = files_->TemplateNames();
     Rebuild();
     MakeThumbnails();
     Rebuild();
     return true;
   }
+
+  // Opens scene `name` into `doc`: its file when it has one (on the build list or not
+  // yet), else a new level of that name. False with `error` when the file cannot be read
+  // or does not parse, or the name is not a plain one.
+  bool OpenDocument(const std::string& name, SceneDocument& doc, std::string& error) {
+    if (!engine::IsPlainContentName(name)) {
+      error = "\"" + name + "\" is not a plain scene name";
+      return false;
+    }
+    const fs::path path = options_.assets / "scenes" / (name + ".json");
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+      std::string text;
+      if (engine::ReadInputFile(path.string(), text, error) != engine::InputFileStatus::Ok ||
+          !doc.OpenText(name, path, text, error))
+        return false;
+      status_ = OnBuildList(name) ? "" : name + " is not on the build list yet";
+      return true;
+    }
+    // A name of the build list without a file yet (the next segment of a level just
+    // added to the list) starts as a new level too.
+    doc.NewLevel(name, path);
+    status_ = OnBuildList(name) ? "New level " + name + " (on the build list, not saved yet)"
+                                : "New level " + name + ": not on the build list yet";
+    return true;
+  }
+
+  // Whether scenes/index.json names the scene (the scene the editor has open is on the
+  // engine's list in any case, to be built and played).
+  bool OnBuildList(const std::string& name) const {
+    return std::find(indexList_.begin(), indexList_.end(), name) != indexList_.end();
+  }
+  void ReadIndex() { indexList_ = ScenesOfBuildListFile(options_.assets / "scenes" / "index.json"); }
 
   ~EditorApp() {
     for (auto& [name, texture] : thumbnails_) SDL_DestroyTexture(texture);
@@ -217,11 +244,15 @@ class EditorApp {
   bool Tick() {
     if (scripted_ && !RunScript()) return false;
     if (++ticks_ % 30 == 0) WatchFiles();
+    // A play-test asked for during the last edit frame starts before this one: starting
+    // it clears the level that the edit frame draws and picks from.
+    if (playAsked_ && !playing_) StartPlay();
+    playAsked_ = false;
     if (playing_) return PlayTick();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       ImGui_ImplSDL2_ProcessEvent(&ev);
-      if (ev.type == SDL_QUIT) askQuit_ = true;
+      if (ev.type == SDL_QUIT) Leave(std::nullopt);
       HandleEvent(ev);
     }
     if (quit_) return false;
@@ -316,6 +347,43 @@ class EditorApp {
     } else if (cmd == "check") {
       for (const std::string& p : problems_) Say("problem: " + p);
       Say(std::to_string(problems_.size()) + " problem(s)");
+    } else if (cmd == "click" || cmd == "drag") {
+      // The left button pressed at a point of the level, held there for a frame, (for a
+      // drag) moved to another, and let go, as the mouse would give it.
+      Vec2 from, to;
+      if (!(args >> from.x >> from.y)) return Fail(cmd + " needs X Y"), true;
+      to = from;
+      if (cmd == "drag" && !(args >> to.x >> to.y)) return Fail("drag needs X0 Y0 X1 Y1"), true;
+      const ImVec2 a = WorldToScreen(from), b = WorldToScreen(to);
+      StartGesture({a.x, a.y}, from);
+      if (mode_ != Mode::idle) ContinueGesture({a.x, a.y}, from);
+      if (mode_ != Mode::idle) ContinueGesture({b.x, b.y}, to);
+      if (mode_ != Mode::idle) EndGestureAt(to);
+      Say(std::string(cmd == "click" ? "clicked " : "dragged ") +
+          (selected_.empty() ? "nothing" : doc_.NamePath(selected_)));
+    } else if (cmd == "press") {
+      // A key as the keyboard gives it, through the window's own event handling.
+      const SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
+      if (key == SDLK_UNKNOWN) return Fail("press needs a key name"), true;
+      SDL_Event ev{};
+      ev.type = SDL_KEYDOWN;
+      ev.key.state = SDL_PRESSED;
+      ev.key.keysym.sym = key;
+      ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      SDL_PushEvent(&ev);
+      ev.type = SDL_KEYUP;
+      ev.key.state = SDL_RELEASED;
+      SDL_PushEvent(&ev);
+      Say("pressed " + rest);
+    } else if (cmd == "open") {
+      if (doc_.dirty()) return Fail("open: the scene has unsaved changes"), true;
+      Leave(rest);
+      if (doc_.name() != rest) return Fail(status_), true;
+      Say("opened " + rest);
+    } else if (cmd == "list") {
+      AddToList();
+      if (!OnBuildList(doc_.name())) return Fail(status_), true;
+      Say(status_);
     } else if (cmd == "screenshot") {
       shotFile_ = rest;
     } else if (cmd == "quit") {
@@ -492,7 +560,10 @@ class EditorApp {
         if (ctrl) Save();
         break;
       case SDLK_q:
-        if (ctrl) askQuit_ = true;  // as closing the window: asks first if unsaved
+        if (ctrl) Leave(std::nullopt);  // as closing the window: asks first if unsaved
+        break;
+      case SDLK_o:
+        if (ctrl) askOpen_ = true;
         break;
       case SDLK_d:
         if (ctrl && doc_.Exists(selected_)) DuplicateSelection({kSnaps[snapIndex_] * 4, 0});
@@ -533,20 +604,46 @@ class EditorApp {
         if (!selection_.empty()) AlignToGrid();
         break;
       case SDLK_F5:
-        StartPlay();
+        playAsked_ = true;
         break;
       default:
         break;
     }
   }
 
+  // What the selection outline goes around: what the object draws, or for one that draws
+  // nothing its marker.
   Box BoundsOf(const ObjectPath& p) const {
     Box box;
     if (engine::GameObject* o = Built(p)) {
       AddBounds(*o, box);
-      if (box.empty()) box.Add(o->transform().position().xy());
+      if (box.empty()) box = MarkerBox(o->transform().position().xy());
     }
     return box;
+  }
+  static Box MarkerBox(Vec2 at) {
+    Box box;
+    box.Add({at.x - kMarkerReach, at.y - kMarkerReach});
+    box.Add({at.x + kMarkerReach, at.y + kMarkerReach});
+    return box;
+  }
+  // Objects that draw nothing and collide with nothing (the start point, the board, the
+  // level settings) are shown by a marker at their position with their name under it; a
+  // name is picked like the object itself. The camera is not: the edit view looks through
+  // it, and the yellow frame shows what it sees.
+  bool DrawsNothing(const ObjectPath& p) const {
+    engine::GameObject* o = Built(p);
+    if (!o || o->GetComponent<engine::Camera>()) return false;
+    Box box;
+    AddBounds(*o, box);
+    return box.empty();
+  }
+  ObjectPath MarkerLabelAt(Vec2 mouse) const {
+    for (const MarkerLabel& l : markerLabels_)
+      if (mouse.x >= l.min.x && mouse.x <= l.max.x && mouse.y >= l.min.y && mouse.y <= l.max.y &&
+          doc_.Exists(l.path))
+        return l.path;
+    return {};
   }
   // Where the handles of the selection are drawn, in screen pixels.
   ImVec2 ResizeHandle(const Box& b) const { return WorldToScreen(b.max); }
@@ -601,7 +698,7 @@ class EditorApp {
     clickAt_.reset();
     if (mode_ != Mode::idle) {
       if (ImGui::IsMouseDown(ImGuiMouseButton_Left))
-        ContinueGesture(world);
+        ContinueGesture(mouse, world);
       else
         EndGestureAt(world);
     }
@@ -614,6 +711,8 @@ class EditorApp {
   }
 
   void StartGesture(Vec2 mouse, Vec2 world) {
+    pressedAt_ = mouse;
+    dragging_ = false;
     if (!placing_.empty()) {
       Place(placing_, world);
       placing_.clear();
@@ -640,7 +739,8 @@ class EditorApp {
         return;
       }
     }
-    const ObjectPath hit = Pick(world);
+    ObjectPath hit = MarkerLabelAt(mouse);
+    if (hit.empty()) hit = Pick(world);
     const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
     if (hit.empty()) {
       if (!ctrl) Select({});
@@ -655,11 +755,13 @@ class EditorApp {
       } else {
         selection_.push_back(hit);
         selected_ = hit;
+        reveal_ = true;
       }
       return;
     }
     if (!Selected(hit)) Select(hit);
     selected_ = hit;
+    reveal_ = true;
     mode_ = Mode::move;
     origins_.clear();
     for (const ObjectPath& p : selection_) {
@@ -670,7 +772,11 @@ class EditorApp {
     doc_.BeginGesture();
   }
 
-  void ContinueGesture(Vec2 world) {
+  void ContinueGesture(Vec2 mouse, Vec2 world) {
+    // A click changes nothing: only a drag of a few pixels moves, scales or turns (else
+    // a click on an object would put it on the grid, or turn it to the knob's angle).
+    if (!dragging_ && std::hypot(mouse.x - pressedAt_.x, mouse.y - pressedAt_.y) < kDragPixels) return;
+    dragging_ = true;
     const bool free = (SDL_GetModState() & KMOD_SHIFT) != 0;
     switch (mode_) {
       case Mode::move: {
@@ -783,6 +889,7 @@ class EditorApp {
       // a template instance or a leaf by all it draws.
       Box b;
       AddBounds(*o, b, doc_.Count(p) == 0);
+      if (b.empty() && DrawsNothing(p)) b = MarkerBox(o->transform().position().xy());
       // The smallest thing under the cursor: a gem on a floor, not the floor.
       if (!b.empty() && b.Contains(world) && b.area() < bestArea) {
         bestArea = b.area();
@@ -806,6 +913,7 @@ class EditorApp {
           }
     }
     Select(doc_.Place(name, {Snap(world.x), Snap(world.y)}, {}, ids));
+    reveal_ = true;
     Changed();
   }
 
@@ -876,7 +984,7 @@ class EditorApp {
       }
     if (e_.input()->quitRequested() || SDL_PeepEvents(peek, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
       StopPlay();
-      askQuit_ = true;
+      Leave(std::nullopt);
       return true;
     }
     if (scripted_) {
@@ -921,6 +1029,7 @@ class EditorApp {
     ImGui::SetNextWindowSize({220, 360}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Hierarchy");
     for (size_t i = 0; i < doc_.Count({}); ++i) HierarchyNode({static_cast<int>(i)});
+    reveal_ = false;
     ImGui::End();
 
     Inspector();
@@ -928,15 +1037,104 @@ class EditorApp {
     ImGui::SetNextWindowPos({240, 620}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({700, 90}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Problems");
-    ImGui::Text(
-        "%s%s  |  snap %.2f (G; Shift: off; A aligns)  |  %.2f, %.2f  |  F5 play, Ctrl+S save, Ctrl+Z/Y",
-        doc_.name().c_str(), doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x, mouseWorld_.y);
-    if (!status_.empty()) ImGui::TextUnformatted(status_.c_str());
+    if (ImGui::SmallButton("Play (F5)")) playAsked_ = true;
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Save (Ctrl+S)")) Save();
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Open (Ctrl+O)")) askOpen_ = true;
+    if (!OnBuildList(doc_.name())) {
+      ImGui::SameLine();
+      if (ImGui::SmallButton("Add to the build list")) AddToList();
+    }
+    ImGui::SameLine();
+    ImGui::Text("%s%s  |  snap %.2f (G; Shift: off; A aligns)  |  %.2f, %.2f", doc_.name().c_str(),
+                doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x, mouseWorld_.y);
+    if (!status_.empty()) ImGui::TextWrapped("%s", status_.c_str());
     if (problems_.empty()) ImGui::TextColored({0.5f, 0.9f, 0.5f, 1}, "The check finds no problem.");
-    for (const std::string& p : problems_) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{1, 0.45f, 0.4f, 1});
+    for (const std::string& p : problems_) ImGui::TextWrapped("%s", p.c_str());
+    ImGui::PopStyleColor();
     ImGui::End();
 
-    QuitQuestion();
+    OpenQuestion();
+    LeaveQuestion();
+  }
+
+  // Puts the open scene on scenes/index.json, so that portals may lead to it and the
+  // game loads it (a hub's entrance to it is still the author's to place).
+  void AddToList() {
+    std::string error;
+    if (!AddToBuildList(options_.assets / "scenes" / "index.json", doc_.name(), error)) {
+      status_ = "Not added to the build list: " + error;
+      return;
+    }
+    status_ = doc_.name() + " is on the build list (scenes/index.json)";
+    ReadIndex();
+    SyncBuildList();
+    Rebuild();
+  }
+
+  // The engine's build list as the file has it now, with the open scene kept on it.
+  void SyncBuildList() {
+    std::vector<std::string> problems;
+    std::vector<std::string> list = files_->ReadBuildList(problems);
+    if (std::find(list.begin(), list.end(), doc_.name()) == list.end()) list.push_back(doc_.name());
+    e_.scenes().SetBuildList(std::move(list));
+  }
+
+  // The scene chooser (Ctrl+O): a scene of the build list, or a new level by name.
+  void OpenQuestion() {
+    if (askOpen_) {
+      askOpen_ = false;
+      openName_.clear();
+      ImGui::OpenPopup("Open scene");
+    }
+    if (!ImGui::BeginPopupModal("Open scene", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::BeginChild("scenes", {280, 260}, true);
+    for (const std::string& name : indexList_)
+      if (ImGui::Selectable(name.c_str(), name == openName_)) openName_ = name;
+    ImGui::EndChild();
+    ImGui::SetNextItemWidth(280);
+    ImGui::InputTextWithHint("##name", "or a new level's name", &openName_);
+    if (ImGui::Button("Open") && !openName_.empty()) {
+      Leave(openName_);
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+
+  // Closing the editor (nullopt) or opening another scene: asks first when there are
+  // unsaved changes.
+  void Leave(std::optional<std::string> to) {
+    leaveTo_ = std::move(to);
+    if (doc_.dirty()) {
+      askLeave_ = true;
+      return;
+    }
+    LeaveNow();
+  }
+  void LeaveNow() {
+    if (!leaveTo_) {
+      quit_ = true;
+      return;
+    }
+    SceneDocument next;
+    std::string error;
+    if (!OpenDocument(*leaveTo_, next, error)) {
+      status_ = "Not opened: " + error;
+      return;
+    }
+    // The scene left is read from its file again (its unsaved text, if any, is gone).
+    files_->RemoveSceneSource(doc_.name());
+    doc_ = std::move(next);
+    SyncBuildList();
+    Select({});
+    clipboard_.clear();
+    SDL_SetWindowTitle(e_.render()->window()->sdlWindow(), ("gravball editor: " + doc_.name()).c_str());
+    if (status_.empty()) status_ = "Opened " + doc_.path().generic_string();
+    Rebuild();
   }
 
   void HierarchyNode(const ObjectPath& p) {
@@ -948,7 +1146,11 @@ class EditorApp {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (doc_.Count(p) == 0 && !(overrides && !overrides->items.empty())) flags |= ImGuiTreeNodeFlags_Leaf;
     if (Selected(p)) flags |= ImGuiTreeNodeFlags_Selected;
+    // An object picked in the level is shown here too: its parents open, scrolled to.
+    if (reveal_ && p.size() < selected_.size() && std::equal(p.begin(), p.end(), selected_.begin()))
+      ImGui::SetNextItemOpen(true);
     const bool open = ImGui::TreeNodeEx(label.c_str(), flags);
+    if (reveal_ && p == selected_) ImGui::SetScrollHereY();
     if (ImGui::IsItemClicked()) {
       if (ImGui::GetIO().KeyCtrl && !Selected(p))
         selection_.push_back(selected_ = p);
@@ -1059,12 +1261,19 @@ class EditorApp {
       changed |= doc_.SetScale(p, {scale[0], scale[1]});
     const std::string objectPath = doc_.NamePath(p);
     for (const ShownComponent& c : ComponentsOf(p)) {
-      if (!ImGui::CollapsingHeader(c.label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+      // The object's own components open; those of a template's parts (a portal has
+      // dozens) closed unless the instance overrides them.
+      const bool part = c.place.overrideKey.find('/') != std::string::npos && c.own.empty();
+      if (!ImGui::CollapsingHeader(c.label.c_str(), part ? 0 : ImGuiTreeNodeFlags_DefaultOpen)) continue;
       ImGui::PushID(c.label.c_str());
       const std::vector<std::string> order = FieldNamesOf(*c.type);
       for (const CatalogField& f : FieldsOf(*c.type)) {
         const bool set = c.own.contains(f.name);
-        json value = set ? c.own[f.name] : (c.inherited.contains(f.name) ? c.inherited[f.name] : json());
+        // Unset: the template's value, else what a new component of the type holds.
+        const json& fresh = Defaults(*c.type);
+        json value = set ? c.own[f.name]
+                         : (c.inherited.contains(f.name) ? c.inherited[f.name]
+                                                         : (fresh.contains(f.name) ? fresh[f.name] : json()));
         std::optional<json> edited = FieldWidgetFor(f, value, set);
         if (edited) changed |= doc_.SetField(p, c.place, f.name, *edited, order);
         FieldProblems(objectPath, c.type->name(), f.name);
@@ -1073,6 +1282,12 @@ class EditorApp {
     }
     ImGui::End();
     if (changed) Changed();
+  }
+
+  const json& Defaults(const engine::ComponentType& type) {
+    auto it = defaults_.find(&type);
+    if (it == defaults_.end()) it = defaults_.emplace(&type, ConstructionValues(type)).first;
+    return it->second;
   }
 
   // Draws one field's widget; the new value when the author changed it (null: back to
@@ -1147,9 +1362,20 @@ class EditorApp {
         }
         break;
       }
-      case FieldWidget::text:
       case FieldWidget::templateRef:
-      case FieldWidget::sceneName:
+      case FieldWidget::sceneName: {
+        // A scene of the build list, a template of the content.
+        const std::vector<std::string>& names = f.widget == FieldWidget::sceneName ? indexList_ : templates_;
+        std::string now = value.is_string() ? value.get<std::string>() : "";
+        if (ImGui::BeginCombo(label.c_str(), now.c_str())) {
+          if (f.widget == FieldWidget::sceneName && ImGui::Selectable("(none)", now.empty())) out = "";
+          for (const std::string& n : names)
+            if (ImGui::Selectable(n.c_str(), n == now)) out = n;
+          ImGui::EndCombo();
+        }
+        break;
+      }
+      case FieldWidget::text:
       case FieldWidget::assetPath: {
         std::string s = value.is_string() ? value.get<std::string>() : "";
         if (ImGui::InputText(label.c_str(), &s, ImGuiInputTextFlags_EnterReturnsTrue)) out = s;
@@ -1173,34 +1399,57 @@ class EditorApp {
     return out;
   }
 
-  void QuitQuestion() {
-    if (askQuit_) {
-      askQuit_ = false;
-      if (!doc_.dirty()) {
-        quit_ = true;
-        return;
-      }
+  void LeaveQuestion() {
+    if (askLeave_) {
+      askLeave_ = false;
       ImGui::OpenPopup("Unsaved changes");
     }
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+      const char* what = leaveTo_ ? "open" : "close";
       ImGui::Text("%s has changes that are not saved.", doc_.name().c_str());
-      if (ImGui::Button("Save and close")) {
+      if (ImGui::Button((std::string("Save and ") + what).c_str())) {
         std::string error;
-        if (doc_.Save(error)) {
-          quit_ = true;
-        } else {
+        if (doc_.Save(error))
+          LeaveNow();
+        else
           status_ = "Not saved: " + error;
-        }
         ImGui::CloseCurrentPopup();
       }
       ImGui::SameLine();
-      if (ImGui::Button("Close without saving")) {
-        quit_ = true;
+      if (ImGui::Button((std::string(leaveTo_ ? "Open" : "Close") + " without saving").c_str())) {
+        LeaveNow();
         ImGui::CloseCurrentPopup();
       }
       ImGui::SameLine();
       if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
       ImGui::EndPopup();
+    }
+  }
+
+  // A diamond at each object that draws nothing, with the names of those standing there
+  // listed under it (a level keeps its board, settings and camera all at the centre).
+  void DrawMarkers(ImDrawList* d) {
+    markerLabels_.clear();
+    std::map<std::pair<long, long>, int> shown;  // names listed so far at each spot
+    const float line = ImGui::GetTextLineHeight();
+    for (const ObjectPath& p : doc_.AllObjects()) {
+      if (!DrawsNothing(p)) continue;
+      const ImVec2 at = WorldToScreen(Built(p)->transform().position().xy());
+      int& count = shown[{std::lround(at.x / 8), std::lround(at.y / 8)}];
+      if (count == 0) {
+        const float r = 7;
+        d->AddQuadFilled({at.x, at.y - r}, {at.x + r, at.y}, {at.x, at.y + r}, {at.x - r, at.y}, kMarkerFill);
+        d->AddQuad({at.x, at.y - r}, {at.x + r, at.y}, {at.x, at.y + r}, {at.x - r, at.y}, kMarkerColor,
+                   1.5f);
+      }
+      const std::string name = doc_.NameOf(p);
+      const ImVec2 size = ImGui::CalcTextSize(name.c_str());
+      const ImVec2 lo{at.x - size.x / 2 - 2, at.y + 9 + static_cast<float>(count) * (line + 2)};
+      const ImVec2 hi{lo.x + size.x + 4, lo.y + line};
+      d->AddRectFilled(lo, hi, IM_COL32(0, 0, 0, 150));
+      d->AddText({lo.x + 2, lo.y}, kMarkerColor, name.c_str());
+      markerLabels_.push_back({p, {lo.x, lo.y}, {hi.x, hi.y}});
+      ++count;
     }
   }
 
@@ -1224,6 +1473,7 @@ class EditorApp {
     // The game's view of a 16:9 screen: what the player sees.
     d->AddRect(WorldToScreen({-7 * 16.0f / 9, 7}), WorldToScreen({7 * 16.0f / 9, -7}),
                IM_COL32(255, 220, 80, 200), 0, 0, 2);
+    DrawMarkers(d);
     for (const ObjectPath& p : selection_) {
       if (!doc_.Exists(p) || !Built(p)) continue;
       const Box box = BoundsOf(p);
@@ -1273,11 +1523,27 @@ class EditorApp {
   std::vector<Vec2> origins_;          // where each of the selection was when a move began
   Vec2 dragStart_{0, 0}, center_{0, 0}, startScale_{1, 1}, startReach_{1, 1};
   static constexpr float kRotateHandleGap = 24;  // pixels above the selection
+  Vec2 pressedAt_{0, 0};                         // where the left button went down, screen pixels
+  bool dragging_ = false;                        // the pointer has moved far enough from there to drag
+  static constexpr float kDragPixels = 3;
+  static constexpr float kMarkerReach = 0.3f;  // half the width of a marker's box, units
+  static constexpr ImU32 kMarkerColor = IM_COL32(120, 220, 255, 235);
+  static constexpr ImU32 kMarkerFill = IM_COL32(120, 220, 255, 90);
+  struct MarkerLabel {
+    ObjectPath path;
+    Vec2 min, max;  // screen pixels
+  };
+  std::vector<MarkerLabel> markerLabels_;  // as the last frame drew them
+  bool reveal_ = false;                    // the hierarchy is to show selected_ this frame
   bool playing_ = false;
   Uint64 playStart_ = 0;
   long playFrames_ = 0;
   double lastAutosave_ = 0;
-  bool askQuit_ = false, quit_ = false;
+  bool askLeave_ = false, quit_ = false, askOpen_ = false, playAsked_ = false;
+  std::optional<std::string> leaveTo_;                     // the scene to open once left; nullopt: close
+  std::string openName_;                                   // as the scene chooser has it
+  std::vector<std::string> indexList_;                     // the scenes of scenes/index.json
+  std::map<const engine::ComponentType*, json> defaults_;  // ConstructionValues, once a type
   bool scripted_ = false, failed_ = false;
   std::vector<std::string> script_;
   size_t nextLine_ = 0;

@@ -28,9 +28,12 @@ struct EditorOptions {
 // Script commands (# starts a comment): "place TEMPLATE X Y" (snapped, selected),
 // "select NAME/PATH", "move X Y", "rotate DEGREES", "duplicate", "delete", "undo",
 // "redo", "save", "play" (F5), "wait FRAMES", "back" (Escape), "check" (prints the
-// problems), "screenshot FILE.png" (the window, panels included), "quit" (unsaved
-// changes are dropped). Each prints "editor: COMMAND" and what it did to stdout; an
-// unknown or failed command prints "editor: error: ..." and makes the status 1.
+// problems), "click X Y" (a left click at a point of the level), "drag X0 Y0 X1 Y1",
+// "press KEY" (a key by SDL's name, "F5"), "open NAME" (another scene, or a new level;
+// refused with unsaved changes), "list" (puts the open scene on scenes/index.json),
+// "screenshot FILE.png" (the window, panels included), "quit" (unsaved changes are
+// dropped). Each prints "editor: COMMAND" and what it did to stdout; an unknown or failed
+// command prints "editor: error: ..." and makes the status 1.
 int RunEditor(const EditorOptions& options);
 
 }  // namespace editor

@@ -16,7 +16,7 @@ Engine& Component::engine() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (gameObject_) gameObject_->engine().NoteTreeEdit();
+  if (gameObject_) gameObject_->engine().NoteTreeEdit(gameObject_);
   if (!awoken_ || destroyPending_ || !gameObject_->activeInHierarchy() || gameObject_->destroyed()) return;
   Engine& e = engine();
   if (enabled)

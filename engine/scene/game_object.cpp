@@ -28,7 +28,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   ForgetLookups();
-  engine_->NoteTreeEdit();
+  engine_->NoteTreeEdit(this);
   engine_->RegisterComponent(raw);
   if (awake) {
     engine_->AwakeComponent(raw);
@@ -43,20 +43,22 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  engine_->NoteTreeEdit();
+  engine_->NoteTreeEdit(this);
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();
 }
 
-void GameObject::OnParentChanged() {
-  engine_->NoteTreeEdit();
+void GameObject::OnParentChanged(Transform* oldParent) {
+  if (oldParent) engine_->NoteTreeEdit(&oldParent->gameObject());
+  engine_->NoteTreeEdit(this);
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
   engine_->OnActivationChanged();
 }
 
 void GameObject::RefreshActive(bool parentActive) {
+  ++branchEdits_;  // what lies below a changed active flag or a new parent sees it too
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;

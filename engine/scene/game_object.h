@@ -110,6 +110,11 @@ class GameObject : public Object {
   void SetOnlyDrawn(bool onlyDrawn) { onlyDrawn_ = onlyDrawn; }
   // Creation serial: a total order of objects by creation, for deterministic walks.
   uint64_t serial() const { return serial_; }
+  // Counts the tree edits (see Engine::treeEdits) that reach this object: those made to it
+  // or below it, and those of a parent's active flag or of its own parent. A cache of what
+  // a branch holds (a canvas's layout) compares its root's count to know that its pointers
+  // into the branch hold and its flags are as it saw them.
+  uint64_t branchEdits() const { return branchEdits_; }
 
  private:
   friend class Engine;
@@ -126,7 +131,7 @@ class GameObject : public Object {
   };
   void Remember(const void* key, void* cast, Component* component) const;
   void ForgetLookups() { lookups_.clear(); }
-  void OnParentChanged();
+  void OnParentChanged(Transform* oldParent);
   void RefreshActive(bool parentActive);
 
   Engine* engine_;
@@ -138,6 +143,7 @@ class GameObject : public Object {
   bool persistent_ = false;
   bool onlyDrawn_ = false;
   uint64_t serial_ = 0;
+  uint64_t branchEdits_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;  // GetComponent's answers; cleared when components_ changes

@@ -93,6 +93,8 @@ class SceneFiles {
 
   // Returns false (and logs) for a name that is not plain.
   bool AddSceneSource(const std::string& name, std::string jsonText);
+  // Drops the in-memory scene `name`: from then on its file (if any) is read again.
+  void RemoveSceneSource(const std::string& name);
   // Replaces any kept template plans, since templates may include one another.
   bool AddTemplateSource(const std::string& name, std::string jsonText);
   // Drops the template plans kept, so that template files changed on disk are read again.

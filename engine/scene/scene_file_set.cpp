@@ -134,6 +134,13 @@ bool SceneFiles::AddSceneSource(const std::string& name, std::string jsonText) {
   return true;
 }
 
+void SceneFiles::RemoveSceneSource(const std::string& name) {
+  if (!sceneSources_.erase(name)) return;
+  sceneSourceOrder_.erase(std::remove(sceneSourceOrder_.begin(), sceneSourceOrder_.end(), name),
+                          sceneSourceOrder_.end());
+  buildSet_.reset();
+}
+
 bool SceneFiles::AddTemplateSource(const std::string& name, std::string jsonText) {
   std::string plain = TemplateNameOf(name);
   if (!IsPlainContentName(plain)) {

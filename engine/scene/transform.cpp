@@ -16,25 +16,40 @@ Transform::~Transform() {
 }
 
 void Transform::Touch() {
-  version_ = ++g_transformClock;
+  stamp_ = ++g_transformClock;
+  if (watchedInBranch_) RecordWatched();
+}
+
+void Transform::RecordWatched() {
   Record();
-  for (Transform* c : children_) c->Touch();
+  for (Transform* c : children_)
+    if (c->watchedInBranch_) c->RecordWatched();
+}
+
+void Transform::CountWatched(int64_t n) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedInBranch_ += n;
+}
+
+void Transform::Unlink() {
+  if (!parent_) return;
+  if (watchedInBranch_) parent_->CountWatched(-watchedInBranch_);
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
 }
 
 void Transform::Watch(MovedTransforms* moved) {
   moved_ = moved;
-  ++watchers_;
+  if (watchers_++ == 0) CountWatched(1);
 }
 
 void Transform::Unwatch() {
-  if (watchers_ > 0) --watchers_;
+  if (watchers_ > 0 && --watchers_ == 0) CountWatched(-1);
 }
 
 void Transform::RecordWatchedDescendants() {
-  for (Transform* c : children_) {
-    c->Record();
-    c->RecordWatchedDescendants();
-  }
+  for (Transform* c : children_)
+    if (c->watchedInBranch_) c->RecordWatched();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -50,36 +65,42 @@ void Transform::SetLocalScale(Vec3 s) {
   Touch();
 }
 
-void Transform::RefreshWorld() const {
-  if (worldVersion_ == version_) return;
+uint64_t Transform::RefreshWorld() const {
   if (!parent_) {
-    worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
-  } else {
-    parent_->RefreshWorld();
-    // The same sums and products, in the same order, as composing the parents afresh.
-    const Vec3 ps = parent_->worldScale_;
-    const Vec3 pp = parent_->worldPosition_;
-    const float pr = parent_->worldRotation_;
-    Vec2 p = pp.xy() + engine::Rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, pr);
-    worldPosition_ = {p, pp.z + localPosition_.z};
-    worldRotation_ = pr + localRotation_;
-    worldScale_ = ps.Scale(localScale_);
+    if (worldVersion_ != stamp_) {
+      worldPosition_ = localPosition_;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+      worldVersion_ = stamp_;
+    }
+    return stamp_;
   }
-  worldVersion_ = version_;
+  const uint64_t v = std::max(stamp_, parent_->RefreshWorld());
+  if (worldVersion_ == v) return v;
+  // The same sums and products, in the same order, as composing the parents afresh.
+  const Vec3 ps = parent_->worldScale_;
+  const Vec3 pp = parent_->worldPosition_;
+  const float pr = parent_->worldRotation_;
+  Vec2 p = pp.xy() + engine::Rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, pr);
+  worldPosition_ = {p, pp.z + localPosition_.z};
+  worldRotation_ = pr + localRotation_;
+  worldScale_ = ps.Scale(localScale_);
+  worldVersion_ = v;
+  return v;
 }
 
-void Transform::RefreshWorldZ() const {
-  if (worldZVersion_ == version_) return;
-  if (worldVersion_ == version_) {
+uint64_t Transform::RefreshWorldZ() const {
+  const uint64_t v = parent_ ? std::max(stamp_, parent_->RefreshWorldZ()) : stamp_;
+  if (worldZVersion_ == v) return v;
+  if (worldVersion_ == v) {
     worldZ_ = worldPosition_.z;
   } else if (!parent_) {
     worldZ_ = localPosition_.z;
   } else {
-    worldZ_ = parent_->worldZ() + localPosition_.z;
+    worldZ_ = parent_->worldZ_ + localPosition_.z;
   }
-  worldZVersion_ = version_;
+  worldZVersion_ = v;
+  return v;
 }
 
 Vec3 Transform::position() const {
@@ -143,12 +164,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 wp = position();
   float wr = rotation();
   Vec3 ws = lossyScale();
-  if (parent_) {
-    auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-  }
+  Transform* old = parent_;
+  Unlink();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watchedInBranch_) parent_->CountWatched(watchedInBranch_);
+  }
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
     localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
@@ -156,7 +178,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(wp);
   }
   Touch();
-  owner_->OnParentChanged();
+  owner_->OnParentChanged(old);
 }
 
 Transform* Transform::Find(const char* childName) const {

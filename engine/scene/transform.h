@@ -6,6 +6,7 @@
 // position). Owned by its GameObject; never create one on your own.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -76,12 +77,16 @@ class Transform {
   Transform* Find(const char* childName) const;  // direct children only
   bool IsChildOf(const Transform* other) const;
 
-  // Bumped whenever this transform or one of its parents changes. Consumers (physics,
-  // drawing) remember the value they last saw to detect moves made by game code.
-  uint64_t version() const { return version_; }
+  // Changes whenever this transform or one of its parents changes. Consumers (physics,
+  // drawing) remember the value they last saw to detect moves made by game code. A change
+  // stamps only the transform changed (from one clock that only grows), and this is the
+  // newest stamp up the tree: a move costs the same however many objects hang below it,
+  // and a read costs the depth.
+  uint64_t version() const { return parent_ ? std::max(stamp_, parent_->version()) : stamp_; }
 
   // Watching: while at least one watch is on, every change of this transform (or of a
-  // parent) puts it on `moved`. All watches of a transform use the same list.
+  // parent) puts it on `moved`. All watches of a transform use the same list. A change
+  // walks down only into the branches that hold a watched transform.
   void Watch(MovedTransforms* moved);
   void Unwatch();
   // Called by the list's consumer for each transform it takes off the list.
@@ -94,9 +99,16 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void Touch();
-  // Brings the kept world pose (or the kept world z) up to this transform's version.
-  void RefreshWorld() const;
-  void RefreshWorldZ() const;
+  // Brings the kept world pose (or the kept world z) up to this transform's version, and
+  // returns that version.
+  uint64_t RefreshWorld() const;
+  uint64_t RefreshWorldZ() const;
+  // Puts this transform and every watched one below it on their lists.
+  void RecordWatched();
+  // Adds `n` to the count of watched transforms of this branch and of every parent's.
+  void CountWatched(int64_t n);
+  // Takes this transform off its parent's children (the parent lives on).
+  void Unlink();
   void Record() {
     if (watchers_ && !inMoved_ && !moved_->paused) {
       inMoved_ = true;
@@ -110,7 +122,7 @@ class Transform {
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
-  uint64_t version_ = 1;
+  uint64_t stamp_ = 1;  // the clock's value at this transform's own last change
   // The world pose and z as of the version noted beside them (0: never worked out).
   mutable uint64_t worldVersion_ = 0;
   mutable uint64_t worldZVersion_ = 0;
@@ -120,6 +132,7 @@ class Transform {
   mutable float worldZ_ = 0;
   MovedTransforms* moved_ = nullptr;
   uint32_t watchers_ = 0;
+  int64_t watchedInBranch_ = 0;  // transforms with a watch here and below
   bool inMoved_ = false;
 };
 

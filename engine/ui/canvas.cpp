@@ -44,7 +44,7 @@ void Canvas::Layout(int screenWidth, int screenHeight) {
   LayoutChildren(gameObject(), root);
   // Noted as the pass leaves them, to be compared before the next one.
   Reread(seen_, seen_, screenWidth, screenHeight);
-  treeEditsSeen_ = engine().treeEdits();
+  treeEditsSeen_ = gameObject().branchEdits();
   laidOut_ = true;
 }
 
@@ -97,14 +97,14 @@ bool Canvas::LayoutIfChanged(int screenWidth, int screenHeight) {
   const bool always = r && r->layoutUiEveryPass;
   // With the same tree the values the last pass left can be read again and compared;
   // after an edit of the tree its pointers may be stale, so it is laid out unread.
-  const bool sameTree = laidOut_ && !always && treeEditsSeen_ == engine().treeEdits();
+  const bool sameTree = laidOut_ && !always && treeEditsSeen_ == gameObject().branchEdits();
   if (sameTree) {
     if (settled_ && Unchanged(screenWidth, screenHeight)) return false;
     Reread(seen_, before_, screenWidth, screenHeight);
   }
   Layout(screenWidth, screenHeight);
   // Settled when this pass found and left everything alike: the next would change nothing.
-  settled_ = sameTree && before_ == seen_ && treeEditsSeen_ == engine().treeEdits();
+  settled_ = sameTree && before_ == seen_ && treeEditsSeen_ == gameObject().branchEdits();
   return true;
 }
 
@@ -152,13 +152,17 @@ void Canvas::LayoutChildren(GameObject& object, const UiRect& rect) {
   for (Transform* t : object.transform().children()) {
     GameObject& child = t->gameObject();
     if (child.destroyed() || child.GetComponent<Canvas>()) continue;
+    // A hidden object is laid out but not watched: it is neither drawn nor reached by
+    // input, and showing it is an edit of the branch, which brings a pass.
+    const bool shown = child.activeInHierarchy();
     UiRect childRect = rect;
     if (auto* rt = child.GetComponent<RectTransform>()) {
       if (!(group && group->Places(child))) rt->SetRect(rt->RectIn(rect));
       childRect = rt->rect();
-      seen_.rects.push_back({rt, {}, {}, {}, {}, {}, {}});
+      if (shown) seen_.rects.push_back({rt, {}, {}, {}, {}, {}, {}});
     }
-    if (auto* text = child.GetComponent<Text>()) seen_.texts.push_back({text, {}});
+    if (shown)
+      if (auto* text = child.GetComponent<Text>()) seen_.texts.push_back({text, {}});
     LayoutChildren(child, childRect);
   }
 }

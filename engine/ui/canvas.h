@@ -17,12 +17,16 @@
 // for code that has just changed or shown widgets and reads their rectangles.
 //
 // The pass runs only when something it reads has changed since the last one: the frame
-// size, the canvas's own fields, which objects and components exist, are active or
-// enabled and under which parent (Engine::treeEdits), a RectTransform's fields or
-// rectangle, a Text's drawn block or an Image's blocksInput anywhere in the tree. A pass
-// reads the rectangles of the pass before it (HUD plates sized to their texts), so after
-// a change passes run until one leaves everything as it found it. A change to what the
-// pass cannot see (a layout group's or a layout element's fields) asks for Layout().
+// size, the canvas's own fields, which objects and components of its branch exist, are
+// active or enabled and under which parent (GameObject::branchEdits: an edit elsewhere in
+// the scene does not count), a RectTransform's fields or rectangle, a Text's drawn block
+// or an Image's blocksInput on an active object of the tree. A hidden object is laid out
+// with the rest, but a change to its fields alone brings no pass: it is neither drawn nor
+// reached by input, and showing it brings one (code that reads the rectangle of a hidden
+// object after changing it calls Layout()). A pass reads the rectangles of the pass
+// before it (HUD plates sized to their texts), so after a change passes run until one
+// leaves everything as it found it. A change to what the pass cannot see (a layout
+// group's or a layout element's fields) asks for Layout().
 //
 // A canvas draws its tree's graphics (Graphic) in tree order; an object with a canvas of
 // its own below it is drawn by that canvas. Main thread only; nothing here may be called
@@ -101,7 +105,7 @@ class Canvas : public Renderer {
 
   // What a pass read, as the pass left it: the frame, the canvas's fields and the tree's
   // rectangles, drawn text blocks and input-blocking flags. The pointers are valid while
-  // the engine's treeEdits() is the one noted (nothing was destroyed since).
+  // the canvas object's branchEdits() is the one noted (nothing of it was destroyed since).
   struct RectSeen {
     RectTransform* rt;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;

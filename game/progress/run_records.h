@@ -34,14 +34,19 @@ class RunRecords {
   static std::optional<BestRun> Load(const std::string& level, HashOf hashOf) {
     std::optional<RunRecord> r = Read(level);
     if (!r) return std::nullopt;
-    const bool stale = hashOf(r->scenes) != r->contentHash;
-    return BestRun{std::move(*r), stale};
+    return Judge(std::move(*r), hashOf);
   }
   // Writes `record` as its level's best (moving a stale one aside first when `replacesStale`).
   static engine::FileResult Store(const RunRecord& record, bool replacesStale);
-
- private:
+  // The stored best run of `level` as it is in its file; none when there is none (a file
+  // that cannot be read is moved aside, with a log line).
   static std::optional<RunRecord> Read(const std::string& level);
+  // Judges a run read from its file against the present content.
+  template <class HashOf>
+  static BestRun Judge(RunRecord r, HashOf hashOf) {
+    const bool stale = hashOf(r.scenes) != r.contentHash;
+    return BestRun{std::move(r), stale};
+  }
 };
 
 }  // namespace game

@@ -105,8 +105,11 @@ uint64_t TimeTrials::ContentHashOf(const std::vector<std::string>& scenes) const
 }
 
 std::optional<BestRun> TimeTrials::Best(const std::string& level) const {
-  return RunRecords::Load(level,
-                          [this](const std::vector<std::string>& scenes) { return ContentHashOf(scenes); });
+  auto kept = storedBests_.find(level);
+  if (kept == storedBests_.end()) kept = storedBests_.emplace(level, RunRecords::Read(level)).first;
+  if (!kept->second) return std::nullopt;
+  return RunRecords::Judge(*kept->second,
+                           [this](const std::vector<std::string>& scenes) { return ContentHashOf(scenes); });
 }
 
 void TimeTrials::OnSceneLoaded(const engine::SceneInfo& scene) {
@@ -323,6 +326,7 @@ void TimeTrials::OnLevelEnd() {
   if (assisted) engine::Log::Info("an assisted run of " + r.level + " is not kept as a best run");
   if (faster && !assisted && !r.level.empty()) {
     const engine::FileResult stored = RunRecords::Store(r, best && best->stale);
+    storedBests_.erase(r.level);  // read again when next asked, whatever the write did
     if (stored)
       lastRunWasBest_ = true;
     else

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -62,7 +63,9 @@ class TimeTrials : public engine::Component {
   engine::Ref<engine::GameObject> replayPlate;
   engine::Ref<engine::Text> replayText;
 
-  // The best run of `level` as stored (stale or not); none when there is none.
+  // The best run of `level` as stored (stale or not); none when there is none. Its file is
+  // read once and kept until this run stores a new best of the level (every hub entrance
+  // shows its level's best); whether it is stale is judged on each call.
   std::optional<BestRun> Best(const std::string& level) const;
   // The content hash that a run through `scenes` is recorded against.
   uint64_t ContentHashOf(const std::vector<std::string>& scenes) const;
@@ -165,6 +168,8 @@ class TimeTrials : public engine::Component {
   bool ghostThisRun_ = true;  // the run under way races the ghost (ghostForNextRun or the setting)
   engine::Ref<engine::GameObject> ghost_;
   std::optional<RunRecord> lastRun_;
+  // The best run files read so far, by level, as read (none: the level has no best).
+  mutable std::map<std::string, std::optional<RunRecord>> storedBests_;
   bool lastRunWasBest_ = false;
   float previousBestTime_ = 0;
   float bestTimeBefore_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/scene_document.h"
 #include "engine/engine.h"
 #include "engine/engine_components.h"
 #include "engine/scene/content_check.h"
@@ -51,7 +53,13 @@ class EditorViewTest : public ::testing::Test {
     return editor::RunEditor(o);
   }
   fs::path work_;
+  std::string error_;
 };
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 bool IsOutline(const Uint8* p) {
   return p[0] > 230 && p[1] < 100 && p[2] > 230;  // the outline's magenta, #ff40ff
@@ -124,6 +132,56 @@ TEST_F(EditorViewTest, PlacesAGemSavesItPlayTestsAndComesBack) {
   // holds the level as it was played.
   std::ifstream autosave(work_ / "assets" / "scenes" / "Practice.json.autosave");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(autosave)), {}), text);
+}
+
+TEST_F(EditorViewTest, AnObjectThatDrawsNothingIsPickedByItsMarker) {
+  // A new level's start point draws nothing: its marker's name stands under its position
+  // (-9.5, -5.4), a little below it. A click there picks it; what is clicked is deleted.
+  const fs::path file = work_ / "assets" / "scenes" / "Fresh.json";
+  ASSERT_EQ(Run("Fresh", "wait 2\nclick -9.5 -5.75\ndelete\nsave\nquit\n"), 0);
+  const std::string text = ReadAll(file);
+  EXPECT_NE(text.find("\"name\": \"Board\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"name\": \"Start\""), std::string::npos) << text;
+}
+
+TEST_F(EditorViewTest, F5PlaysTheLevelAndEscapeComesBack) {
+  // The keys through the window's events, with an object selected: the play-test starts
+  // between two edit frames, never under one that draws the level it clears.
+  ASSERT_EQ(Run("Fresh",
+                "wait 2\nselect Start\npress F5\nwait 30\npress Escape\nwait 5\npress F5\nwait 5\n"
+                "back\nquit\n"),
+            0);
+}
+
+TEST_F(EditorViewTest, AClickSelectsWithoutMovingADragMovesOnTheGridAndANewLevelReopens) {
+  // The new level's end portal stands off the grid, at (9.5, -5.3).
+  const fs::path file = work_ / "assets" / "scenes" / "Fresh.json";
+  const std::string portal = R"("name": "Level End", "transform": {"position": [)";
+  const std::string gem = R"("template": "collectable", "name": "collectable")";
+  ASSERT_EQ(Run("Fresh", "wait 2\nplace collectable 0 -3\nclick 9.5 -5.3\nsave\nquit\n"), 0);
+  EXPECT_NE(ReadAll(file).find(portal + "9.5, -5.3, 0]}"), std::string::npos) << ReadAll(file);
+  // Opened again (not on the build list yet), it is the saved level, not a new one.
+  ASSERT_EQ(Run("Fresh", "wait 2\ndrag 9.5 -5.3 6.1 -4.3\nsave\nquit\n"), 0);
+  EXPECT_NE(ReadAll(file).find(portal + "6, -4.25, 0]}"), std::string::npos) << ReadAll(file);
+  EXPECT_NE(ReadAll(file).find(gem), std::string::npos) << ReadAll(file);
+}
+
+TEST_F(EditorViewTest, ATwoSegmentLevelIsMadeAndListedFromTheEditor) {
+  const fs::path scenes = work_ / "assets" / "scenes";
+  // A segment already on the list without a file opens as a new level too.
+  ASSERT_TRUE(editor::AddToBuildList(scenes / "index.json", "Cave-2", error_)) << error_;
+  ASSERT_EQ(Run("Cave", "list\nsave\nopen Cave-2\nsave\nopen Cave-3\nlist\nsave\nopen Cave\nquit\n"), 0);
+  const std::vector<std::string> list = editor::ScenesOfBuildListFile(scenes / "index.json");
+  const auto at = std::find(list.begin(), list.end(), "Cave");
+  ASSERT_NE(at, list.end());
+  ASSERT_GE(list.end() - at, 3);
+  EXPECT_EQ(*(at + 1), "Cave-2");
+  EXPECT_EQ(*(at + 2), "Cave-3");
+  engine::SceneFiles files(work_ / "assets");
+  for (const char* name : {"Cave", "Cave-2", "Cave-3"}) {
+    std::vector<std::string> problems;
+    EXPECT_NE(files.CheckScene(name, problems), nullptr) << name << ": " << problems.front();
+  }
 }
 
 }  // namespace

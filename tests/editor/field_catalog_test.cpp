@@ -77,4 +77,40 @@ TEST(FieldCatalogTest, EnumChoicesAreTheNamesTheFilesAccept) {
   EXPECT_GT(checked, 30);
 }
 
+// What the inspector shows for a field nobody sets is what a new component holds, in a
+// form the files accept: every type's values written back into a scene pass its check.
+TEST(FieldCatalogTest, ConstructionValuesAreTheTypesOwnInTheFilesForm) {
+  engine::RegisterEngineComponents();
+  game::RegisterGameComponents();
+  const engine::ComponentType* audio = engine::ComponentRegistry::Get().Find("AudioSource");
+  ASSERT_NE(audio, nullptr);
+  const nlohmann::json sound = editor::ConstructionValues(*audio);
+  EXPECT_EQ(sound.value("pitch", 0.0), 1.0) << sound.dump();
+  EXPECT_EQ(sound.value("volume", 0.0), 1.0) << sound.dump();
+  EXPECT_EQ(sound.value("loop", true), false) << sound.dump();
+
+  engine::SceneFiles files("");
+  int given = 0;
+  for (const engine::ComponentType* type : engine::ComponentRegistry::Get().All()) {
+    nlohmann::json component = editor::ConstructionValues(*type);
+    for (const auto& [name, value] : component.items()) {
+      EXPECT_NE(type->FindField(name), nullptr) << type->name() << "." << name;
+      ++given;
+    }
+    component["type"] = type->name();
+    nlohmann::json scene = {{"format", 1}, {"objects", {{{"name", "O"}, {"components", {component}}}}}};
+    files.AddSceneSource("Values", scene.dump());
+    std::vector<std::string> problems;
+    files.CheckScene("Values", problems);
+    // Required fields that a new component leaves empty may be refused; nothing else.
+    for (const std::string& p : problems) {
+      bool required = false;
+      for (const engine::FieldInfo& f : type->fields())
+        required = required || (f.required && p.find("field \"" + f.name + "\"") != std::string::npos);
+      EXPECT_TRUE(required) << type->name() << ": " << p;
+    }
+  }
+  EXPECT_GT(given, 200);
+}
+
 }  // namespace

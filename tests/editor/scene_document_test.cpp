@@ -383,3 +383,41 @@ TEST(SceneDocumentTest, ANewLevelPassesTheFileCheck) {
 }
 
 }  // namespace
+
+TEST(BuildListEditTest, ANewSegmentGoesAfterTheOneBeforeItAndTheFileKeepsItsLayout) {
+  std::string pattern = (fs::temp_directory_path() / "gravball-build-list-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path index = fs::path(pattern) / "index.json";
+  const std::string before =
+      "{\n  // The order the game knows its scenes in.\n  \"format\": 1,\n"
+      "  \"scenes\": [\"MainMenu\", \"Cave\", \"Cave-2\",\n             \"Hub\"]\n}\n";
+  std::ofstream(index, std::ios::binary) << before;
+  std::string error;
+  struct Case {
+    std::string name;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Cave-3", {"MainMenu", "Cave", "Cave-2", "Cave-3", "Hub"}},
+      {"Hub-2", {"MainMenu", "Cave", "Cave-2", "Cave-3", "Hub", "Hub-2"}},
+      {"Lake-2", {"MainMenu", "Cave", "Cave-2", "Cave-3", "Hub", "Hub-2", "Lake-2"}},
+      {"Lake", {"MainMenu", "Cave", "Cave-2", "Cave-3", "Hub", "Hub-2", "Lake", "Lake-2"}},
+      {"Cave", {"MainMenu", "Cave", "Cave-2", "Cave-3", "Hub", "Hub-2", "Lake", "Lake-2"}},  // already there
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(editor::AddToBuildList(index, c.name, error)) << c.name << ": " << error;
+    EXPECT_EQ(editor::ScenesOfBuildListFile(index), c.expected) << c.name;
+  }
+  const std::string after = ReadAll(index);
+  EXPECT_EQ(after.rfind("{\n  // The order the game knows its scenes in.\n  \"format\": 1,\n", 0), 0u)
+      << after;
+  EXPECT_NE(after.find("  \"scenes\": [\"MainMenu\", \"Cave\", \"Cave-2\",\n"), std::string::npos) << after;
+
+  // A list that does not parse is left as it was, and the message names the file.
+  std::ofstream(index, std::ios::binary) << "{\"scenes\": [\"A\",";
+  EXPECT_FALSE(editor::AddToBuildList(index, "B", error));
+  EXPECT_NE(error.find(index.generic_string()), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(index), "{\"scenes\": [\"A\",");
+  std::error_code ec;
+  fs::remove_all(pattern, ec);
+}

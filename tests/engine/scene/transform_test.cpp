@@ -146,5 +146,83 @@ TEST(TransformCache, DeepChainsStayExactAndEveryLevelFollowsAMoveOfTheRoot) {
   for (GameObject* o : chain) ExpectKeptEqualsComposed(*o, "root turned, middle scaled");
 }
 
+// A change of a parent must reach what watches the transforms below it (the physics world
+// moves their bodies), through any number of levels and after reparenting, and must not
+// reach what hangs elsewhere.
+TEST(TransformWatch, AParentsMoveReachesTheWatchedTransformsBelowItOnly) {
+  Engine engine;
+  GameObject* root = engine.CreateObject("root");
+  GameObject* mid = engine.CreateObject("mid");
+  GameObject* leaf = engine.CreateObject("leaf");
+  GameObject* other = engine.CreateObject("other");
+  mid->transform().SetParent(&root->transform(), false);
+  leaf->transform().SetParent(&mid->transform(), false);
+  MovedTransforms moved;
+  auto takeAll = [&moved] {
+    std::vector<std::string> names;
+    for (Transform* t : moved.items)
+      if (t) {
+        names.push_back(t->gameObject().name());
+        t->TakenFromMoved();
+      }
+    moved.items.clear();
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  leaf->transform().Watch(&moved);
+
+  const uint64_t leafBefore = leaf->transform().version();
+  other->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(takeAll(), Names{});
+  EXPECT_EQ(leaf->transform().version(), leafBefore) << "a move elsewhere changed the leaf's version";
+
+  root->transform().SetLocalRotation(10);
+  EXPECT_EQ(takeAll(), Names{"leaf"});
+  EXPECT_NE(leaf->transform().version(), leafBefore);
+
+  // Moved under another root: the new parent's moves reach it, the old one's do not.
+  mid->transform().SetParent(&other->transform(), true);
+  EXPECT_EQ(takeAll(), Names{"leaf"});
+  root->transform().SetLocalPosition({0, 5, 0});
+  EXPECT_EQ(takeAll(), Names{});
+  other->transform().SetLocalScale({2, 2, 1});
+  EXPECT_EQ(takeAll(), Names{"leaf"});
+
+  // Two watches, one taken off: still watched; both off: no longer.
+  leaf->transform().Watch(&moved);
+  leaf->transform().Unwatch();
+  other->transform().SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(takeAll(), Names{"leaf"});
+  leaf->transform().Unwatch();
+  other->transform().SetLocalPosition({3, 0, 0});
+  EXPECT_EQ(takeAll(), Names{});
+
+  // While the list is paused nothing is noted; the consumer asks for what is below later.
+  mid->transform().Watch(&moved);
+  leaf->transform().Watch(&moved);
+  moved.paused = true;
+  other->transform().SetLocalPosition({4, 0, 0});
+  moved.paused = false;
+  EXPECT_EQ(takeAll(), Names{});
+  other->transform().RecordWatchedDescendants();
+  EXPECT_EQ(takeAll(), (Names{"mid", "leaf"}));
+}
+
+// A destroyed branch takes its watches with it: its parent's later moves walk nowhere.
+TEST(TransformWatch, ADestroyedWatchedBranchLeavesNothingOnTheList) {
+  Engine engine;
+  GameObject* root = engine.CreateObject("root");
+  GameObject* child = engine.CreateObject("child");
+  child->transform().SetParent(&root->transform(), false);
+  MovedTransforms moved;
+  child->transform().Watch(&moved);
+  engine.Destroy(child);
+  engine.Frame(1.0f / 60);
+  moved.items.clear();
+  root->transform().SetLocalPosition({1, 1, 0});
+  EXPECT_TRUE(moved.items.empty());
+  EXPECT_EQ(root->transform().childCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

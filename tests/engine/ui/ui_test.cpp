@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,81 @@ TEST_F(UiTest, BackGoesToTheMenuOfTheSelectedWidget) {
   f.Find("Canvas/Options")->SetActive(false);
   Frame({E::KeyDown(Key::Escape)});
   EXPECT_EQ(log, (std::vector<std::string>{"main", "options", "main"}));
+}
+
+// A canvas keeps its last layout until something in its branch changes: every kind of
+// edit of the branch (and of the canvas's own parents' active flags) brings a new pass,
+// edits elsewhere in the scene do not.
+TEST_F(UiTest, ACanvasLaysOutAgainAfterEveryEditOfItsBranchAndNoOther) {
+  struct Edit {
+    const char* what;
+    bool reaches;
+    std::function<void(gbtest::SceneFixture&)> make;
+  };
+  const std::vector<Edit> edits = {
+      {"a child deactivated", true, [](auto& f) { f.Find("Root/Canvas/Panel")->SetActive(false); }},
+      {"a widget's component disabled", true,
+       [](auto& f) { f.Find("Root/Canvas/Panel/B")->template GetComponent<Button>()->SetEnabled(false); }},
+      {"a component added below", true,
+       [](auto& f) { f.Find("Root/Canvas/Panel/B")->template AddComponent<Image>(); }},
+      {"a widget destroyed and freed", true,
+       [](auto& f) {
+         f.engine.Destroy(f.Find("Root/Canvas/Panel/B"));
+         f.Step(1);
+       }},
+      {"an object moved in", true,
+       [](auto& f) { f.Find("Other")->transform().SetParent(&f.Find("Root/Canvas/Panel")->transform()); }},
+      {"a widget moved out", true,
+       [](auto& f) { f.Find("Root/Canvas/Panel/B")->transform().SetParent(&f.Find("Other")->transform()); }},
+      {"the canvas's parent switched off and on", true,
+       [](auto& f) {
+         f.Find("Root")->SetActive(false);
+         f.Find("Root")->SetActive(true);
+       }},
+      {"an object elsewhere deactivated", false, [](auto& f) { f.Find("Other")->SetActive(false); }},
+      {"a component added elsewhere", false,
+       [](auto& f) { f.Find("Other/Leaf")->template AddComponent<Image>(); }},
+      {"an object elsewhere destroyed and freed", false,
+       [](auto& f) {
+         f.engine.Destroy(f.Find("Other/Leaf"));
+         f.Step(1);
+       }},
+      {"an object elsewhere moved to the root", false,
+       [](auto& f) { f.Find("Other/Leaf")->transform().SetParent(nullptr); }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    gbtest::SceneFixture f;
+    ASSERT_TRUE(f.LoadScene(gbtest::SceneFixture::Scene(R"([
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Other", "components": [{"type": "RectTransform"}], "children": [{"name": "Leaf"}]},
+      {"name": "Root", "children": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+          {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 300]}, {"type": "Image"}],
+           "children": [)" + ButtonJson("B", 0, 0) + R"(]}]}]}])")));
+    f.Step(2);
+    Canvas& canvas = *f.Find("Root/Canvas")->GetComponent<Canvas>();
+    for (int i = 0; i < 4 && canvas.LayoutIfChanged();) ++i;
+    ASSERT_FALSE(canvas.LayoutIfChanged()) << "settled before the edit";
+    e.make(f);
+    EXPECT_EQ(canvas.LayoutIfChanged(), e.reaches);
+  }
+}
+
+// A hidden panel is not watched: changing it brings no pass, and showing it lays it out
+// as it now is.
+TEST_F(UiTest, APanelChangedWhileHiddenShowsItsNewLayout) {
+  ASSERT_TRUE(Load(R"({"name": "Panel", "active": false,
+      "components": [{"type": "RectTransform", "sizeDelta": [400, 300]}]})"));
+  f.Step(2);
+  Canvas& canvas = *Get<Canvas>("Canvas");
+  for (int i = 0; i < 4 && canvas.LayoutIfChanged();) ++i;
+  RectTransform& panel = *f.Find("Canvas/Panel")->GetComponent<RectTransform>();
+  panel.sizeDelta = {200, 100};
+  EXPECT_FALSE(canvas.LayoutIfChanged()) << "a hidden panel's change alone laid the canvas out";
+  panel.gameObject().SetActive(true);
+  f.Step(1);
+  EXPECT_EQ(panel.rect().size, (Vec2{200, 100}));
 }
 
 TEST_F(UiTest, CanvasDrawsOnceOverEveryCameraInScreenSpace) {
