@@ -160,6 +160,7 @@ class Engine {
   friend class GameObject;
   friend class Component;
   friend class SceneManager;
+  friend class Transform;
 
   void RegisterComponent(Component* c);
   void AwakeComponent(Component* c);
@@ -209,6 +210,8 @@ class Engine {
   std::unordered_map<const void*, Ref<Object>> instances_;            // looked up only, never walked
   std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same
   uint64_t nextSerial_ = 1;
+  // The clock that every transform of this engine stamps its changes from (Transform::version).
+  uint64_t transformClock_ = 1;
   bool inFrame_ = false;
   bool componentsDirty_ = false;
 };

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake ninja-build pkg-config git
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fonts-droid-fallback gettext
-  clang libclang-rt-14-dev clang-format libimgui-dev)
+  clang libclang-rt-14-dev clang-format clang-tidy libimgui-dev)
 
 ./scripts/install-packages.sh "${PACKAGES[@]}"
 

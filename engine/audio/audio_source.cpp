@@ -15,12 +15,6 @@ namespace {
 // floating point end a clip on the frame where they add up to its length.
 constexpr double kEndTolerance = 1e-6;
 
-// Ids of the voices handed to the mixer; a new id makes the device start the voice afresh.
-uint64_t NextVoiceId() {
-  static uint64_t next = 0;
-  return ++next;
-}
-
 }  // namespace
 
 AudioSource::~AudioSource() {
@@ -58,7 +52,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0;
-  voiceId_ = NextVoiceId();
+  voiceId_ = engine().audio()->NextVoiceId();
   startFrame_ = CurrentFrame();
   SyncRegistration();
 }
@@ -79,8 +73,8 @@ void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
   // The device dropped the paused voices; new ids make it pick them up at the playheads.
-  if (playing_) voiceId_ = NextVoiceId();
-  for (OneShot& s : oneShots_) s.voiceId = NextVoiceId();
+  if (playing_) voiceId_ = engine().audio()->NextVoiceId();
+  for (OneShot& s : oneShots_) s.voiceId = engine().audio()->NextVoiceId();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -90,8 +84,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
                  "\", the source is not active and enabled");
     return;
   }
-  oneShots_.push_back(
-      OneShot{std::move(clip), std::max(volumeScale, 0.0f), 0, NextVoiceId(), CurrentFrame()});
+  oneShots_.push_back(OneShot{std::move(clip), std::max(volumeScale, 0.0f), 0,
+                              engine().audio()->NextVoiceId(), CurrentFrame()});
   SyncRegistration();
 }
 
@@ -102,7 +96,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::SetTime(double seconds) {
   const double length = clip_ ? clip_->length() : 0;
   time_ = std::clamp(seconds, 0.0, std::max(0.0, length - kEndTolerance));
-  if (playing_) voiceId_ = NextVoiceId();
+  if (playing_) voiceId_ = engine().audio()->NextVoiceId();
 }
 
 void AudioSource::Advance(float unscaledDt) {

@@ -81,8 +81,11 @@ class AudioSystem {
   static void OpenDevice(Opening* o, AudioMixer* mixer);
   void FinishOpening();
   void Publish();
+  // Ids of the voices handed to the mixer; a new id makes the device start the voice afresh.
+  uint64_t NextVoiceId() { return ++lastVoiceId_; }
 
   std::vector<AudioSource*> sources_;
+  uint64_t lastVoiceId_ = 0;
   float masterVolume_ = 1;
   float groupVolumes_[2] = {1, 1};
 

@@ -3,7 +3,6 @@
 // megabytes.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,23 +14,10 @@ inline constexpr size_t kMaxQuotedBytes = 64;
 // `s` in double quotes; when longer than kMaxQuotedBytes, its first 40 bytes (not cutting
 // a UTF-8 sequence) and "...", then the length: "abcd..." (10000000 bytes).
 inline std::string ShortQuote(std::string_view s) {
-  // Built by appending to one string: GCC 12 at -O2 and above reports a false -Wrestrict
-  // inside `const char* + std::string&&` when it inlines this into its callers.
-  std::string out;
-  out.reserve(std::min(s.size(), kMaxQuotedBytes) + 32);
-  out += '"';
-  if (s.size() <= kMaxQuotedBytes) {
-    out.append(s);
-    out += '"';
-    return out;
-  }
+  if (s.size() <= kMaxQuotedBytes) return "\"" + std::string(s) + "\"";
   size_t cut = 40;
   while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  out.append(s.substr(0, cut));
-  out += "...\" (";
-  out += std::to_string(s.size());
-  out += " bytes)";
-  return out;
+  return "\"" + std::string(s.substr(0, cut)) + "...\" (" + std::to_string(s.size()) + " bytes)";
 }
 
 }  // namespace engine

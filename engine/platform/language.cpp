@@ -106,7 +106,7 @@ const std::string& Language::chosen() {
 
 std::string Language::Shown() {
   State& s = S();
-  const std::string code = FirstCode(s.chosen.empty() ? SystemLanguage(s) : s.chosen);
+  std::string code = FirstCode(s.chosen.empty() ? SystemLanguage(s) : s.chosen);
   for (const Known& k : Languages())
     if (code == k.code) return code;
   return "en";

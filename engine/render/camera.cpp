@@ -4,11 +4,8 @@
 #include "engine/render/render_system.h"
 
 namespace engine {
-namespace {
-uint64_t g_nextCameraSerial = 1;
-}
 
-Camera::Camera() : serial_(g_nextCameraSerial++) {}
+Camera::Camera() = default;
 
 Camera::~Camera() {
   if (system_) system_->UnregisterCamera(*this);

@@ -76,7 +76,7 @@ class Camera : public Component {
   // else the first enabled camera; nullptr when there is none (or no running engine).
   static Camera* main();
 
-  uint64_t creationSerial() const { return serial_; }
+  uint64_t creationSerial() const { return creationOrder(); }
 
  protected:
   void Awake() override;
@@ -86,7 +86,6 @@ class Camera : public Component {
  private:
   friend class RenderSystem;
   RenderSystem* system_ = nullptr;
-  uint64_t serial_;
   float aspect_ = 16.0f / 9.0f;
   bool aspectSet_ = false;
   int pixelWidth_ = 1280;

@@ -7,8 +7,6 @@
 
 namespace engine {
 namespace {
-uint64_t g_nextTargetId = 1;
-
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
@@ -85,7 +83,7 @@ SDL_Color DrawTarget::ToSdl(Color c) {
 }
 
 DrawTarget::DrawTarget(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), id_(g_nextTargetId++) {
+    : renderer_(renderer), width_(width), height_(height) {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

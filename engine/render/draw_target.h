@@ -37,8 +37,6 @@ class DrawTarget {
   int width() const { return width_; }
   int height() const { return height_; }
   void SetSize(int width, int height);
-  // Unique over the run; never reused, unlike the renderer's address.
-  uint64_t id() const { return id_; }
 
   void Clear(Color color);
   // Fills `mesh`, each point carried to pixels by `toScreen`, in `color` times the point's
@@ -54,8 +52,9 @@ class DrawTarget {
   void FillScreen(Color color);
 
   // The texture made from `surface` for `owner`; remade when `version` changes. `version`
-  // must be unique over the run for each surface content (a fresh counter value), so that
-  // a new owner at a freed owner's address never picks up a stale texture.
+  // must be unique for each surface content among the target's pictures (a fresh value of
+  // the render system's TextureVersions), so that a new owner at a freed owner's address
+  // never picks up a stale texture.
   SDL_Texture* TextureFor(const void* owner, uint64_t version, SDL_Surface* surface);
   void Forget(const void* owner);
   size_t textureCount() const { return textures_.size(); }
@@ -79,7 +78,6 @@ class DrawTarget {
   };
   SDL_Renderer* renderer_;
   int width_, height_;
-  uint64_t id_;
   // Submits triangles to SDL. SDL's software renderer drops a triangle that reaches more
   // than a few thousand pixels past the frame (a sprite of a few hundred units seen up
   // close, or one under a large scale), and a window's renderer loses precision out

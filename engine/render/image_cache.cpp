@@ -7,8 +7,6 @@
 
 namespace engine {
 namespace {
-uint64_t g_nextImageVersion = 1;
-
 bool EndsWithSvg(std::string_view p) {
   if (p.size() < 4) return false;
   std::string_view ext = p.substr(p.size() - 4);
@@ -23,7 +21,8 @@ int ImageCache::Image::height() const {
   return surface ? surface->h : 0;
 }
 
-ImageCache::ImageCache(std::filesystem::path root) : root_(std::move(root)) {
+ImageCache::ImageCache(std::filesystem::path root, TextureVersions& versions)
+    : root_(std::move(root)), versions_(versions) {
   IMG_Init(IMG_INIT_PNG);
 }
 
@@ -70,7 +69,7 @@ const ImageCache::Image* ImageCache::Get(std::string_view path) {
     } else {
       image = std::make_unique<Image>();
       image->surface = s;
-      image->version = g_nextImageVersion++;
+      image->version = versions_.Next();
     }
   }
   const Image* result = image.get();

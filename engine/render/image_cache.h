@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/texture_versions.h"
+
 struct SDL_Surface;
 
 namespace engine {
@@ -25,12 +27,13 @@ class ImageCache {
 
   struct Image {
     SDL_Surface* surface = nullptr;  // owned by the cache
-    uint64_t version = 0;            // unique over the run, for DrawTarget::TextureFor
+    uint64_t version = 0;            // from the cache's TextureVersions, for DrawTarget::TextureFor
     int width() const;
     int height() const;
   };
 
-  explicit ImageCache(std::filesystem::path root);
+  // Versions come from `versions`, which must outlive the cache.
+  ImageCache(std::filesystem::path root, TextureVersions& versions);
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -44,6 +47,7 @@ class ImageCache {
 
  private:
   std::filesystem::path root_;
+  TextureVersions& versions_;
   // Keyed by path; lookups only. A null entry remembers a failed path.
   std::unordered_map<std::string, std::unique_ptr<Image>> images_;
 };

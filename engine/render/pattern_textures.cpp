@@ -6,8 +6,6 @@
 namespace engine {
 namespace {
 
-uint64_t g_nextPatternVersion = 1;
-
 // Distance from `v` to the nearest multiple of `period`.
 float Wrapped(float v, float period) {
   float m = std::fmod(v, period);
@@ -62,7 +60,7 @@ float Coverage(SurfacePattern pattern, float x, float y) {
 
 }  // namespace
 
-PatternTextures::PatternTextures() {
+PatternTextures::PatternTextures(TextureVersions& versions) {
   for (int k = 1; k < kSurfacePatternCount; ++k) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) continue;
@@ -75,7 +73,7 @@ PatternTextures::PatternTextures() {
         p[3] = static_cast<Uint8>(std::lround(Clamp01(a) * 255));
       }
     surfaces_[k] = s;
-    versions_[k] = g_nextPatternVersion++;
+    versions_[k] = versions.Next();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/render/surface_theme.h"
+#include "engine/render/texture_versions.h"
 
 namespace engine {
 
@@ -19,7 +20,8 @@ class PatternTextures {
  public:
   static constexpr int kSize = 64;  // pixels along each side
 
-  PatternTextures();
+  // Versions come from `versions`.
+  explicit PatternTextures(TextureVersions& versions);
   ~PatternTextures();
   PatternTextures(const PatternTextures&) = delete;
   PatternTextures& operator=(const PatternTextures&) = delete;
@@ -27,7 +29,7 @@ class PatternTextures {
   // The picture of `pattern` (null for None or when it could not be made); the hazard
   // stripes are Stripes.
   SDL_Surface* surface(SurfacePattern pattern) const;
-  // The version a target's TextureFor takes for the picture: unique over the run.
+  // The version a target's TextureFor takes for the picture.
   uint64_t version(SurfacePattern pattern) const;
   // Alpha (0..255) of one texel, for tests.
   static uint8_t AlphaAt(SDL_Surface* surface, int x, int y);

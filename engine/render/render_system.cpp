@@ -35,8 +35,11 @@ RenderConfig RenderConfig::FromEngine(const EngineConfig& e) {
   return c;
 }
 
-RenderSystem::RenderSystem(RenderConfig config)
-    : config_(config), images_(config.assetsRoot), fonts_(config.assetsRoot, config.fontPath) {
+RenderSystem::RenderSystem(const RenderConfig& config)
+    : config_(config),
+      images_(config.assetsRoot, textureVersions_),
+      fonts_(config.assetsRoot, config.fontPath),
+      patterns_(textureVersions_) {
   Init(config);
 }
 

@@ -60,7 +60,7 @@ struct RenderConfig {
 
 class RenderSystem {
  public:
-  explicit RenderSystem(RenderConfig config);
+  explicit RenderSystem(const RenderConfig& config);
   // The engine's own: settings from the engine's config (RenderConfig::FromEngine).
   explicit RenderSystem(Engine& engine);
   ~RenderSystem();
@@ -191,6 +191,7 @@ class RenderSystem {
 
   RenderMode mode_ = RenderMode::None;
   RenderConfig config_;
+  TextureVersions textureVersions_;  // before the image cache and patterns that use it
   ImageCache images_;
   FontCache fonts_;
   std::unique_ptr<Window> window_;

@@ -4,11 +4,8 @@
 #include "engine/render/render_system.h"
 
 namespace engine {
-namespace {
-uint64_t g_nextDrawSerial = 1;
-}
 
-Renderer::Renderer() : drawSerial_(g_nextDrawSerial++) {}
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   if (system_) system_->Unregister(*this);

@@ -34,7 +34,7 @@ class Renderer : public Component {
   }
 
   // Creation order among renderers, for ties in the draw order.
-  uint64_t drawSerial() const { return drawSerial_; }
+  uint64_t drawSerial() const { return creationOrder(); }
   // Whether it is in a draw list now.
   bool registered() const { return system_ != nullptr; }
   // Screen-space overlays (full-screen rects, UI canvases) are drawn once per frame after
@@ -51,7 +51,6 @@ class Renderer : public Component {
  private:
   friend class RenderSystem;
   RenderSystem* system_ = nullptr;
-  uint64_t drawSerial_;
   size_t listIndex_ = 0;  // slot in the system's list
   int sortedOrder_ = 0;   // keys the list was last sorted by
   float sortedZ_ = 0;

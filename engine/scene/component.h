@@ -1,8 +1,9 @@
 // Base class of every component: a piece of behaviour attached to a GameObject.
 //
 // The engine calls the lifecycle hooks below at fixed moments of the frame (see
-// engine/engine.h for the frame order). Override only what you need. Hooks are called
-// only by the engine; game code never calls them directly.
+// engine/engine.h for the frame order). Override only what you need, as protected (not
+// private: MissingHooks<T> below reads the overrides through a class derived from T).
+// Hooks are called only by the engine; game code never calls them directly.
 //
 //   Awake()        creation: when the component is created (scene load, template copy,
 //                  AddComponent), whether or not its object is active
@@ -63,6 +64,9 @@ class Component : public Object {
   // Enabled, on an object active in the tree, and not waiting to be destroyed.
   inline bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyPending_; }
+  // The order of its attachment among the components of its engine (0 until attached):
+  // the order of Update calls, and the tie-break of draw and camera orders.
+  uint64_t creationOrder() const { return order_; }
 
   // The type as registered for scene files; nullptr for unregistered (code-only) types.
   const ComponentType* type() const { return type_; }

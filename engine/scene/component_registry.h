@@ -109,6 +109,8 @@ struct FieldInfo {
   // Every number that is not zero must be at least this far from it; see
   // FieldList::AwayFromZero. 0: no such rule.
   double minMagnitude = 0;
+  // Keeps `codec` alive when the declaration made it (enum fields); else null.
+  std::shared_ptr<const FieldCodec> ownCodec = nullptr;
 };
 
 template <class T>
@@ -127,7 +129,10 @@ class FieldList {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "enum fields must be int-sized enums");
     std::vector<std::pair<std::string, int>> table;
     for (auto& [n, v] : names) table.emplace_back(n, static_cast<int>(v));
-    return Add(name, MakeEnumCodec(std::move(table)), member);
+    std::shared_ptr<const FieldCodec> codec = MakeEnumCodec(std::move(table));
+    Add(name, codec.get(), member);
+    out_.back().ownCodec = std::move(codec);
+    return *this;
   }
   // A std::string field naming a file under the assets folder ("images/ball.png"); the
   // check refuses unsafe paths and files that do not exist. Empty means none.

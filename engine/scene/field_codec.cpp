@@ -358,11 +358,8 @@ const FieldCodec& SceneNameCodec() {
   return c;
 }
 
-const FieldCodec* MakeEnumCodec(std::vector<std::pair<std::string, int>> table) {
-  // Made once per declared enum field at registration; kept for the run.
-  static std::vector<std::unique_ptr<EnumCodec>> codecs;
-  codecs.push_back(std::make_unique<EnumCodec>(std::move(table)));
-  return codecs.back().get();
+std::shared_ptr<const FieldCodec> MakeEnumCodec(std::vector<std::pair<std::string, int>> table) {
+  return std::make_shared<EnumCodec>(std::move(table));
 }
 
 bool ComponentRefCodecBase::Read(const json& v, void* field, LoadContext& ctx, std::string& error) const {

@@ -31,6 +31,7 @@
 //   scene name        FieldList::Scene: "" (none) or the name of a scene on the build list
 #pragma once
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -167,8 +168,9 @@ const FieldCodec& CodecOf() {
   return detail::CodecSelect<V>::Get();
 }
 
-// Enum codec from a name table (made by FieldList::Enum). Lives for the whole run.
-const FieldCodec* MakeEnumCodec(std::vector<std::pair<std::string, int>> table);
+// Enum codec from a name table. Shared by whoever keeps it: the field declaration that
+// FieldList::Enum makes, or a codec function's own constant.
+std::shared_ptr<const FieldCodec> MakeEnumCodec(std::vector<std::pair<std::string, int>> table);
 // Codec of a std::string field holding a path of a file under the assets folder.
 const FieldCodec& AssetPathCodec();
 // Codec of a std::string field holding the name of a scene on the build list.

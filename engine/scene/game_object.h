@@ -159,4 +159,9 @@ T* Component::GetComponent() const {
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && gameObject_->activeInHierarchy() && !gameObject_->destroyed();
 }
+
+// Activates or deactivates the object `object` refers to; nothing when it is unset or gone.
+inline void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
 }  // namespace engine

@@ -38,6 +38,7 @@ class StructFields {
     const FieldCodec* codec;
     std::function<void*(S&)> address;
     bool required = false;
+    std::shared_ptr<const FieldCodec> ownCodec = nullptr;  // keeps `codec` alive for enum members
   };
   template <class V>
   StructFields& Field(const char* name, V S::*member) {
@@ -48,7 +49,10 @@ class StructFields {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "enum fields must be int-sized enums");
     std::vector<std::pair<std::string, int>> table;
     for (auto& [n, v] : names) table.emplace_back(n, static_cast<int>(v));
-    return Add(name, MakeEnumCodec(std::move(table)), member);
+    std::shared_ptr<const FieldCodec> codec = MakeEnumCodec(std::move(table));
+    Add(name, codec.get(), member);
+    members.back().ownCodec = std::move(codec);
+    return *this;
   }
   StructFields& Required() {
     if (!members.empty()) members.back().required = true;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
-namespace {
-uint64_t g_transformClock = 1;
-}
+
+Transform::Transform(GameObject* owner) : owner_(owner), clock_(&owner->engine().transformClock_) {}
 
 Transform::~Transform() {
   if (inMoved_ && moved_)
@@ -16,7 +16,7 @@ Transform::~Transform() {
 }
 
 void Transform::Touch() {
-  stamp_ = ++g_transformClock;
+  stamp_ = ++*clock_;
   if (watchedInBranch_) RecordWatched();
 }
 

@@ -28,7 +28,7 @@ struct MovedTransforms {
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(GameObject* owner);
   ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -79,9 +79,9 @@ class Transform {
 
   // Changes whenever this transform or one of its parents changes. Consumers (physics,
   // drawing) remember the value they last saw to detect moves made by game code. A change
-  // stamps only the transform changed (from one clock that only grows), and this is the
-  // newest stamp up the tree: a move costs the same however many objects hang below it,
-  // and a read costs the depth.
+  // stamps only the transform changed (from its engine's transform clock, which only
+  // grows), and this is the newest stamp up the tree: a move costs the same however many objects hang below
+  // it, and a read costs the depth.
   uint64_t version() const { return parent_ ? std::max(stamp_, parent_->version()) : stamp_; }
 
   // Watching: while at least one watch is on, every change of this transform (or of a
@@ -122,6 +122,7 @@ class Transform {
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
+  uint64_t* clock_;     // the engine's transform clock, shared by every transform of the run
   uint64_t stamp_ = 1;  // the clock's value at this transform's own last change
   // The world pose and z as of the version noted beside them (0: never worked out).
   mutable uint64_t worldVersion_ = 0;

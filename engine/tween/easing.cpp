@@ -123,7 +123,7 @@ bool ParseEase(std::string_view name, EaseType& out) {
 
 template <>
 const FieldCodec& CodecFor<EaseType>() {
-  static const FieldCodec* codec = [] {
+  static const std::shared_ptr<const FieldCodec> codec = [] {
     std::vector<std::pair<std::string, int>> table;
     for (int i = 0; i < kEaseTypeCount; ++i) table.emplace_back(std::string(kNames[i]), i);
     return MakeEnumCodec(std::move(table));

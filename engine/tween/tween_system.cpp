@@ -190,7 +190,8 @@ void TweenSystem::Update(float scaledDt) {
 
 template <>
 const FieldCodec& CodecFor<LoopType>() {
-  static const FieldCodec* codec = MakeEnumCodec({{"none", 0}, {"loop", 1}, {"pingPong", 2}});
+  static const std::shared_ptr<const FieldCodec> codec =
+      MakeEnumCodec({{"none", 0}, {"loop", 1}, {"pingPong", 2}});
   return *codec;
 }
 

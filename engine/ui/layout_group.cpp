@@ -13,7 +13,8 @@ float AlignX(ChildAlignment a) {
   return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
 }
 float AlignYFromTop(ChildAlignment a) {
-  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+  // The row of the 3x3 alignment: whole-number division on purpose.
+  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;  // NOLINT(bugprone-integer-division)
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ void BallController::WestGravity() {
 }
 
 void BallController::ToggelGravityNorthSouth() {
-  if (!IsOnGroundOrHeld()) return;
+  if (!IsOnGround()) return;
   const float g = gravityVector.y;
   float s = 0;
   bool first = false;
@@ -221,7 +221,7 @@ void BallController::ToggelGravityNorthSouth() {
 }
 
 void BallController::ToggelGravityEastWest() {
-  if (!IsOnGroundOrHeld()) return;
+  if (!IsOnGround()) return;
   const float g = gravityVector.x;
   float s = 0;
   bool first = false;

@@ -122,14 +122,12 @@ class BallController : public engine::Component {
   // --- Ground and jumps (ball_ground.cpp) -------------------------------------------
   void CheckGound();
   void PlayBounceSound();
-  // The ground test has three forms, named for what each counts: `isOnGround` is what
-  // the ground rays found; these two add the holds that count as ground for their callers.
-  // isOnGround, or a joint holds the ball (Jump, the gravity toggles). Named
-  // `IsOnGround` in the game's documentation.
-  bool IsOnGroundOrHeld() const;
-  // isStuck or isOnGround (the input reader, before it spends a modifier). Named
-  // `GetIsOnGround` in the game's documentation.
-  bool IsOnGroundOrStuck() const;
+  // The ground test has three forms: `isOnGround` is what the ground rays found; these
+  // two add the holds that count as ground for their callers.
+  // isOnGround, or a joint holds the ball (Jump, the gravity toggles).
+  bool IsOnGround() const;
+  // isStuck or isOnGround (the input reader, before it spends a modifier).
+  bool GetIsOnGround() const;
   void Jump();
   void JumpAction();
   // The direction away from gravity (logs "JumpDirection ...").

@@ -26,6 +26,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
+#include "game/core/pickup_listener.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -33,7 +34,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class BallFeedback : public engine::Component {
+class BallFeedback : public engine::Component, public PickupListener {
  public:
   // Authored: audioSource, jumpSound, growSound, shrinkSound, emptySound, notNowSound,
   // pickupSound, jumpDust, landDust, dustSpeed, squashSpeed, fullSquashSpeed, maxSquash,
@@ -66,7 +67,7 @@ class BallFeedback : public engine::Component {
   // not kept until a landing, or kept and its time run out).
   void OnNotNow();
   // A pickup has added a modifier to the list.
-  void OnPickup();
+  void OnPickup() override;
 
   // Every attached pad that can rumbles for `ms` at the two motor strengths (0..1),
   // unless the player switched rumble off (the rumble setting).

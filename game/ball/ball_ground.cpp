@@ -81,11 +81,11 @@ void BallController::PlayBounceSound() {
   source->Play();
 }
 
-bool BallController::IsOnGroundOrHeld() const {
+bool BallController::IsOnGround() const {
   return isOnGround || static_cast<bool>(jointConnectTo);
 }
 
-bool BallController::IsOnGroundOrStuck() const {
+bool BallController::GetIsOnGround() const {
   return isStuck || isOnGround;
 }
 
@@ -98,7 +98,7 @@ void BallController::Jump() {
     }
   }
   // A ball that can jump off its hold and is also grounded gets both pushes.
-  if (IsOnGroundOrHeld()) JumpAction();
+  if (IsOnGround()) JumpAction();
 }
 
 void BallController::JumpAction() {

@@ -60,7 +60,7 @@ void InputController::Update() {
   BallFeedback* feedback = GetComponent<BallFeedback>();
   if (ballActions->Action->WasPressed()) {
     bufferedPressAge = -1;
-    if (ball->IsOnGroundOrStuck())
+    if (ball->GetIsOnGround())
       SpendNext(*ball);
     else if (ball->jumpBufferTime > 0)
       bufferedPressAge = 0;
@@ -71,7 +71,7 @@ void InputController::Update() {
     if (bufferedPressAge > ball->jumpBufferTime + kBufferMargin) {
       bufferedPressAge = -1;
       if (feedback && BoardManager::instance.Get()) feedback->OnNotNow();
-    } else if (ball->IsOnGroundOrStuck()) {
+    } else if (ball->GetIsOnGround()) {
       bufferedPressAge = -1;
       SpendNext(*ball);
     }

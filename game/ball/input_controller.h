@@ -8,7 +8,7 @@
 //   2. time scale 0 (paused): nothing more this frame;
 //   3-5. the move value, turned a quarter turn counter-clockwise when a TV remote is held
 //      sideways, goes to ballController->Move, or Stop() when it is (0, 0);
-//   6. Action pressed this frame, the ball on the ground (IsOnGroundOrStuck) and modifiers
+//   6. Action pressed this frame, the ball on the ground (GetIsOnGround) and modifiers
 //      left on the board: run the next one with sound and move modifierIndex on. A press
 //      in the air is kept for the ball's jumpBufferTime: the first frame within it that
 //      finds the ball on the ground spends the modifier as if pressed then. A press that

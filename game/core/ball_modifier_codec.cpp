@@ -8,7 +8,7 @@ namespace engine {
 
 template <>
 const FieldCodec& CodecFor<game::ballModifier>() {
-  static const FieldCodec* codec = [] {
+  static const std::shared_ptr<const FieldCodec> codec = [] {
     std::vector<std::pair<std::string, int>> table;
     for (auto [name, value] :
          std::initializer_list<std::pair<const char*, game::ballModifier>>{GRAVBALL_BALL_MODIFIER_NAMES})

@@ -88,11 +88,11 @@ void GameManager::OnBeginLevel(std::string portalId) {
   OnLevelBeginHandler.Raise();
 }
 
-void GameManager::OnEndSegment(std::string) {
+void GameManager::OnEndSegment(const std::string&) {
   OnSegmentEndHandler.Raise();
 }
 
-void GameManager::OnEndLevel(std::string) {
+void GameManager::OnEndLevel(const std::string&) {
   OnLevelEndHandler.Raise();
 }
 
@@ -107,6 +107,11 @@ void GameManager::ChangeGravity() {
 
 void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
   if (MultiplayerController* players = multiplayerController.Get()) players->Reset();
+}
+
+Stats* RunStats() {
+  GameManager* gm = GameManager::instance.Get();
+  return gm ? gm->stats.Get() : nullptr;
 }
 
 }  // namespace game

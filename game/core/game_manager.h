@@ -91,8 +91,8 @@ class GameManager : public engine::Component {
   // raises OnLevelBeginHandler.
   void OnBeginLevel(std::string portalId);
   // Raise OnSegmentEndHandler / OnLevelEndHandler; the id is not used.
-  void OnEndSegment(std::string portalId);
-  void OnEndLevel(std::string portalId);
+  void OnEndSegment(const std::string& portalId);
+  void OnEndLevel(const std::string& portalId);
   // Logs "You died", then raises OnBallDeathHandler.
   void OnResetSegment();
   // Gives the audio source, if any, a random pitch in [0.9, 1.1].
@@ -111,5 +111,8 @@ class GameManager : public engine::Component {
   void Fade(float dt);
   void SetFadeAlpha(float alpha);
 };
+
+// The run's statistics (its game manager's), or null when there is no game manager.
+Stats* RunStats();
 
 }  // namespace game

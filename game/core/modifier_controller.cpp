@@ -1,9 +1,9 @@
 #include "game/core/modifier_controller.h"
 
 #include "engine/scene/game_object.h"
-#include "game/ball/ball_feedback.h"
 #include "game/core/ball_modifier_codec.h"
 #include "game/core/board_manager.h"
+#include "game/core/pickup_listener.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void ModifierController::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.gameObject().CompareTag("Ball")) return;
   gameObject().SetActive(false);
   if (BoardManager* board = BoardManager::instance.Get()) board->AddModifier(modifier);
-  if (BallFeedback* feedback = other.gameObject().GetComponent<BallFeedback>()) feedback->OnPickup();
+  if (PickupListener* listener = other.gameObject().GetComponent<PickupListener>()) listener->OnPickup();
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace engine {
 template <>
 const FieldCodec& CodecFor<game::ModifierPicture>() {
   using game::ModifierPicture;
-  static const FieldCodec* codec =
+  static const std::shared_ptr<const FieldCodec> codec =
       MakeEnumCodec({{"empty", static_cast<int>(ModifierPicture::empty)},
                      {"arrowWest", static_cast<int>(ModifierPicture::arrowWest)},
                      {"arrowNorth", static_cast<int>(ModifierPicture::arrowNorth)},

@@ -7,19 +7,6 @@
 
 namespace game {
 
-namespace {
-
-Stats* RunStats() {
-  GameManager* gm = GameManager::instance.Get();
-  return gm ? gm->stats.Get() : nullptr;
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void CollectableController::DeclareFields(engine::FieldList<CollectableController>& f) {
   f.Field("audioSource", &CollectableController::audioSource)
       .Field("collectEffect", &CollectableController::collectEffect)

@@ -10,15 +10,6 @@ namespace game {
 
 namespace {
 
-Stats* RunStats() {
-  GameManager* gm = GameManager::instance.Get();
-  return gm ? gm->stats.Get() : nullptr;
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 void SetText(const engine::Ref<engine::TextRenderer>& widget, std::string text) {
   if (engine::TextRenderer* t = widget.Get()) t->text = std::move(text);
 }

@@ -49,7 +49,7 @@ void PlatformEnabler::Awake() {
 
 template <>
 const engine::FieldCodec& engine::CodecFor<game::PlatformEnabler::Platform>() {
-  static const FieldCodec* codec = MakeEnumCodec(
+  static const std::shared_ptr<const FieldCodec> codec = MakeEnumCodec(
       {{"Android", 0}, {"iOS", 1}, {"AppleTV", 2}, {"WebGL", 3}, {"StandAlone", 4}, {"AndroidTV", 5}});
   return *codec;
 }

@@ -45,7 +45,7 @@ engine::FileResult RunRecords::Store(const RunRecord& record, bool replacesStale
   if (name.empty()) return engine::FileResult::Failure("no records file for level id '" + record.level + "'");
   if (replacesStale) {
     std::string aside;
-    const engine::FileResult moved = engine::DataFolder::MoveAside(name, "stale", &aside);
+    engine::FileResult moved = engine::DataFolder::MoveAside(name, "stale", &aside);
     if (!moved) return moved;  // keep the stale run rather than write over it
     engine::Log::Info(name + ": the best run of the level's old content is kept as " + aside);
   }

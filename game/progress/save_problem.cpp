@@ -28,7 +28,7 @@ void SaveProblem::Note(const std::string& reason) {
 }
 
 std::string SaveProblem::ShownText() {
-  const std::string text = Text();
+  std::string text = Text();
   if (text.empty()) return text;
   return engine::Tr(kHeading) + text.substr(std::string_view(kHeading).size());
 }

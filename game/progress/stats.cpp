@@ -112,12 +112,12 @@ void Stats::OnLevelStart(std::string id) {
   currentLevelStats = GetLevelStats(std::move(id))->Copy();
 }
 
-void Stats::OnCollectableCollected(std::string id) {
+void Stats::OnCollectableCollected(const std::string& id) {
   _segmentCollectables.Add(id, id);
   UpdateUI();
 }
 
-bool Stats::isCollectableCollected(std::string id) {
+bool Stats::isCollectableCollected(const std::string& id) {
   return WorkingCopy().levelCollectables.ContainsKey(id);
 }
 

@@ -70,9 +70,9 @@ class Stats : public engine::Component {
   // The segment set is left as it is.
   void OnLevelStart(std::string id);
   // Adds `id` to the segment set (once) and refreshes the HUD.
-  void OnCollectableCollected(std::string id);
+  void OnCollectableCollected(const std::string& id);
   // Whether the working copy holds `id`.
-  bool isCollectableCollected(std::string id);
+  bool isCollectableCollected(const std::string& id);
   // Number of collected ids in the saved statistics of level `id` (entry created if none).
   int CollectablesInLevel(std::string id);
   // The saved statistics of level `id` itself, a live reference into the save record

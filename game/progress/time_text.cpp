@@ -13,7 +13,7 @@ std::string TimeText(float seconds) {
   int64_t ms = 0;
   // Whole hours are not shown, so they are taken off first (exactly: fmod does not
   // round), which also keeps very long times inside the integer range.
-  if (std::isfinite(value) && value > 0) ms = static_cast<int64_t>(std::fmod(value, 3600.0) * 1000.0 + 0.5);
+  if (std::isfinite(value) && value > 0) ms = std::llround(std::fmod(value, 3600.0) * 1000.0);
   int minutes = static_cast<int>((ms / 60000) % 60);
   int secs = static_cast<int>((ms / 1000) % 60);
   int millis = static_cast<int>(ms % 1000);

@@ -9,7 +9,7 @@ namespace engine {
 template <>
 const FieldCodec& CodecFor<game::ButtonGlyphKind>() {
   using K = game::ButtonGlyphKind;
-  static const FieldCodec* codec = MakeEnumCodec({
+  static const std::shared_ptr<const FieldCodec> codec = MakeEnumCodec({
       {"none", static_cast<int>(K::none)},
       {"xbox360A", static_cast<int>(K::xbox360A)},
       {"xbox360B", static_cast<int>(K::xbox360B)},

@@ -1,5 +1,6 @@
 #include "game/ui/ending_controller.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -36,7 +37,7 @@ std::string EndingController::StatsText(const GameSave& save, int deaths, int to
     seconds += stats->bestTime;
     gems += stats->levelCollectables.Count();
   }
-  const int total = static_cast<int>(seconds + 0.5f);
+  const int total = static_cast<int>(std::lround(seconds));
   char clock[32];
   std::snprintf(clock, sizeof clock, "%d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
   // The words go through the translations; the numbers stay as they are.

@@ -138,7 +138,7 @@ engine::TemplateRef GUIController::GetModifierCard(ballModifier ballMod) const {
   return modifierTemplateList.templates[i];
 }
 
-void GUIController::SetupIcons(std::vector<ballModifier> modifierList) {
+void GUIController::SetupIcons(const std::vector<ballModifier>& modifierList) {
   for (auto& card : mods)
     if (engine::GameObject* o = card.Get()) {
       // Out of the layout now; freed at the end of the frame.

@@ -73,7 +73,7 @@ class GUIController : public engine::Component {
 
   // Destroys the cards and makes one per modifier, in order; the pointer is placed at
   // the end of the frame, once the layout has placed the new cards.
-  void SetupIcons(std::vector<ballModifier> modifierList);
+  void SetupIcons(const std::vector<ballModifier>& modifierList);
   // Appends one card and puts the pointer back on the first ball's next modifier.
   void AddIcon(ballModifier modifier);
   // Stores `position` on the board, dims the cards before it and puts the pointer on it.

@@ -26,11 +26,6 @@ void Collect(engine::GameObject& o, std::vector<std::pair<engine::Ref<engine::Gr
   for (engine::Transform* child : o.transform().children()) Collect(child->gameObject(), out);
 }
 
-Stats* RunStats() {
-  GameManager* gm = GameManager::instance.Get();
-  return gm ? gm->stats.Get() : nullptr;
-}
-
 // Pulses between `base` and gold three times a second for 1.5 s.
 engine::Color PulseOf(engine::Color base, float age) {
   const float t = 0.5f - 0.5f * std::cos(age * 6.2831853f * 3.0f);

@@ -29,7 +29,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/progress/level_catalog.h"
+#include "game/level/level_catalog.h"
 #include "game/ui/menu_navigation_addition.h"
 
 namespace game {

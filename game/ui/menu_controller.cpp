@@ -317,7 +317,7 @@ void MenuController::PauseToggle() {
   SetTrigger("Pause");
 }
 
-void MenuController::SkipToMenu(std::string menu) {
+void MenuController::SkipToMenu(const std::string& menu) {
   if (engine::Animator* a = _animator.Get()) a->CrossFade(menu, 0);
 }
 

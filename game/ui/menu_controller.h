@@ -118,7 +118,7 @@ class MenuController : public engine::Component {
   void Resume();
   void PauseToggle();
   // Jumps the state machine to the state `menu` at once.
-  void SkipToMenu(std::string menu);
+  void SkipToMenu(const std::string& menu);
   void OnPauseMenu();
   void OnMainMenu();
   void OnOptionsMenu();

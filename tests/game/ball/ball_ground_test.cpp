@@ -232,8 +232,8 @@ TEST_F(BallJumpTest, OnlyAGroundedBallJumps) {
   // A stuck ball gets no gravity; with no sticky hold to jump off it does not jump.
   ball->isStuck = true;
   EXPECT_FLOAT_EQ(VelocityAfterJump({0, -5}).y, -5);
-  EXPECT_TRUE(ball->IsOnGroundOrStuck()) << "but it may spend a modifier";
-  EXPECT_FALSE(ball->IsOnGroundOrHeld());
+  EXPECT_TRUE(ball->GetIsOnGround()) << "but it may spend a modifier";
+  EXPECT_FALSE(ball->IsOnGround());
 
   ball->isOnGround = true;
   EXPECT_NEAR(VelocityAfterJump({0, -5}).y, 1300 * 0.02f / f.Body()->mass(), 1e-3)
@@ -244,8 +244,8 @@ TEST_F(BallJumpTest, OnlyAGroundedBallJumps) {
   ball->isOnGround = false;
   auto* joint = ball->gameObject().AddComponent<engine::RelativeJoint2D>();
   ball->jointConnectTo = joint;
-  EXPECT_TRUE(ball->IsOnGroundOrHeld());
-  EXPECT_FALSE(ball->IsOnGroundOrStuck());
+  EXPECT_TRUE(ball->IsOnGround());
+  EXPECT_FALSE(ball->GetIsOnGround());
 }
 
 TEST_F(BallJumpTest, JumpAndStuckDirectionsAndTheJumpOffRule) {

@@ -63,7 +63,7 @@ TEST_F(InputControllerTest, WhilePausedOnlyStartIsReadAndTheBallGetsNoCalls) {
   ASSERT_TRUE(f.Load(Board("gravitySouth", R"(["jump"])") + "," + kFloor + "," + InputBall(), 60));
   BallController* ball = f.Ball();
   engine::Rigidbody2D* body = f.Body();
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   ASSERT_EQ(ball->currentMaxVelocity, 0) << "no move input yet";
 
   engine::LogCapture log;
@@ -139,7 +139,7 @@ TEST(InputControllerRemote, SidewaysRemoteTurnsTheMoveAQuarterTurn) {
 
 TEST_F(InputControllerTest, PadStickMovesTheBallAndInsideTheDeadZoneItBrakes) {
   ASSERT_TRUE(f.Load(Board("gravitySouth", "[]") + "," + kFloor + "," + InputBall(), 60));
-  ASSERT_TRUE(f.Ball()->IsOnGroundOrStuck());
+  ASSERT_TRUE(f.Ball()->GetIsOnGround());
   Inject({E::PadConnect(4, "Pad"), E::PadAxisMove(4, engine::PadAxis::LeftX, 1)});
   f.Step(20);
   EXPECT_GT(f.Body()->velocity().x, 0.5f);
@@ -177,21 +177,21 @@ TEST_F(InputControllerTest, ThreePressesSpendABoardOfTwo) {
                          "," + InputBall(0, 0, R"("jumpForce": 200)"),
                      60));
   BallController* ball = f.Ball();
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   ASSERT_LT(ball->gravityVector.y, 0);
 
   Tap({Key::Space});
   EXPECT_EQ(Reader()->modifierIndex, 1);
   EXPECT_GT(ball->gravityVector.y, 0) << "north";
   f.Step(100);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck()) << "resting against the ceiling";
+  ASSERT_TRUE(ball->GetIsOnGround()) << "resting against the ceiling";
   EXPECT_NEAR(ball->transform().position().y, 2.0f, 0.05f);
 
   Tap({Key::Space});
   EXPECT_EQ(Reader()->modifierIndex, 2);
   EXPECT_LT(f.Body()->velocity().y, -1.0f) << "jumped away from the ceiling";
   f.Step(150);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   ASSERT_NEAR(ball->transform().position().y, 2.0f, 0.05f);
 
   Tap({Key::Space});
@@ -204,7 +204,7 @@ TEST_F(InputControllerTest, ThreePressesSpendABoardOfTwo) {
   EXPECT_EQ(Reader()->modifierIndex, 0);
   EXPECT_LT(ball->gravityVector.y, 0) << "the starting modifier again";
   f.Step(100);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   Tap({Key::Space});
   EXPECT_EQ(Reader()->modifierIndex, 1);
   EXPECT_GT(ball->gravityVector.y, 0);
@@ -224,13 +224,13 @@ TEST(InputControllerGround, PressesInTheAirDuringAndAfterTheGracePeriod) {
                            InputBall(0, 0, R"("ghostJumpTime": 0.5)"),
                        60));
     auto* reader = f.Find("Ball")->GetComponent<InputController>();
-    ASSERT_TRUE(f.Ball()->IsOnGroundOrStuck());
+    ASSERT_TRUE(f.Ball()->GetIsOnGround());
     f.Find("Floor")->SetActive(false);
     f.Step(c.framesAfterLosingFloor);
     f.engine.input()->Inject(E::KeyDown(Key::Space));
     f.Step();
     EXPECT_EQ(reader->modifierIndex, c.spent ? 1 : 0);
-    EXPECT_EQ(f.Ball()->IsOnGroundOrStuck(), c.spent) << "a size step ends the grace period too";
+    EXPECT_EQ(f.Ball()->GetIsOnGround(), c.spent) << "a size step ends the grace period too";
   }
 
   // Never grounded: a ball dropped from above cannot spend until it lands and is pressed
@@ -243,7 +243,7 @@ TEST(InputControllerGround, PressesInTheAirDuringAndAfterTheGracePeriod) {
   f.engine.input()->Inject(E::KeyUp(Key::Space));
   EXPECT_EQ(reader->modifierIndex, 0);
   f.Step(80);
-  ASSERT_TRUE(f.Ball()->IsOnGroundOrStuck());
+  ASSERT_TRUE(f.Ball()->GetIsOnGround());
   EXPECT_EQ(reader->modifierIndex, 0) << "the press in the air was not kept";
   f.engine.input()->Inject(E::KeyDown(Key::Space));
   f.Step();
@@ -294,7 +294,7 @@ TEST_F(InputControllerTest, RestartFromRAndPadAction4NeverFromAltAndWithActionIn
   EXPECT_EQ(f.Deaths()->explosions, expected);
 
   // Both in one frame: the modifier is spent, then the ball dies.
-  ASSERT_TRUE(f.Ball()->IsOnGroundOrStuck());
+  ASSERT_TRUE(f.Ball()->GetIsOnGround());
   Tap({Key::Space, Key::R});
   EXPECT_EQ(Reader()->modifierIndex, 1);
   EXPECT_EQ(f.Deaths()->explosions, expected + 1);

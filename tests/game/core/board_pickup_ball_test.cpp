@@ -64,7 +64,7 @@ TEST_F(BoardPickupBallTest, PickupsAreSpentAfterTheUnspentModifiers) {
   BoardManager* board = BoardManager::instance.Get();
   auto* ball = f.Find("Ball")->GetComponent<BallController>();
   auto* reader = f.Find("Ball")->GetComponent<InputController>();
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
 
   // Roll right through both pickups.
   f.engine.input()->Inject(InputEvent::KeyDown(Key::D));
@@ -77,20 +77,20 @@ TEST_F(BoardPickupBallTest, PickupsAreSpentAfterTheUnspentModifiers) {
   EXPECT_EQ(board->modifierList, (Mods{M::gravityNorth, M::jump, M::sizeUp, M::none}));
   EXPECT_EQ(reader->modifierIndex, 0);
 
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   Tap(Key::Space);
   EXPECT_GT(ball->gravityVector.y, 0) << "north";
   f.Step(100);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   Tap(Key::Space);
   EXPECT_EQ(reader->modifierIndex, 2) << "jumped";
   f.Step(150);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   Tap(Key::Space);
   EXPECT_EQ(reader->modifierIndex, 3);
   EXPECT_EQ(ball->scaleTarget, (engine::Vec3{2, 2, 2})) << "the picked-up sizeUp";
   f.Step(100);
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
   engine::Vec2 gravity = ball->gravityVector;
   Tap(Key::Space);  // the "none": the press is used up, nothing happens
   EXPECT_EQ(reader->modifierIndex, 4);

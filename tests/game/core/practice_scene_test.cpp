@@ -83,7 +83,7 @@ TEST_F(PracticeSceneTest, HoldsTheGameManagerTheBoardAndThePickups) {
   EXPECT_NE(f.engine.FindWithTag("MainCamera")->GetComponent<engine::Camera>(), nullptr);
   EXPECT_FALSE(f.engine.FindAllWithTag("Floor").empty());
   EXPECT_FALSE(f.engine.FindAllWithTag("Border").empty());
-  EXPECT_TRUE(ball->IsOnGroundOrStuck());
+  EXPECT_TRUE(ball->GetIsOnGround());
 }
 
 TEST(PracticeSceneOnItsOwnTest, MakesItsGameManagerAndShowsTheBallAtTheStartAFrameAndAFifthOfASecondLater) {
@@ -165,12 +165,12 @@ TEST_F(PracticeSceneTest, TheBallRollsBrakesAndSpendsTheBoardOneByOne) {
   f.Step(90);
   auto* body = ball->GetComponent<engine::Rigidbody2D>();
   EXPECT_LT(std::abs(body->velocity().x), 0.2f) << "braked";
-  ASSERT_TRUE(ball->IsOnGroundOrStuck());
+  ASSERT_TRUE(ball->GetIsOnGround());
 
   // The board's list is spent in order, one press each, while the ball is on the ground.
   for (size_t i = 0; i < board->modifierList.size(); ++i) {
-    for (int wait = 0; wait < 200 && !ball->IsOnGroundOrStuck(); ++wait) f.Step();
-    ASSERT_TRUE(ball->IsOnGroundOrStuck())
+    for (int wait = 0; wait < 200 && !ball->GetIsOnGround(); ++wait) f.Step();
+    ASSERT_TRUE(ball->GetIsOnGround())
         << i << " at " << Position().x << "," << Position().y << " g " << ball->gravityVector.x << ","
         << ball->gravityVector.y << " scale " << ball->transform().localScale().x << " v "
         << ball->GetComponent<engine::Rigidbody2D>()->velocity().y;
@@ -198,8 +198,8 @@ TEST_F(PracticeSceneTest, TheBallRollsUnderEachGravity) {
   for (const auto& c : cases) {
     ball->RunModifier(c.gravity, false);
     f.Step(70);  // past the grace period that keeps it grounded after lift-off
-    for (int wait = 0; wait < 300 && !ball->IsOnGroundOrStuck(); ++wait) f.Step();
-    ASSERT_TRUE(ball->IsOnGroundOrStuck())
+    for (int wait = 0; wait < 300 && !ball->GetIsOnGround(); ++wait) f.Step();
+    ASSERT_TRUE(ball->GetIsOnGround())
         << static_cast<int>(c.gravity) << " at " << Position().x << "," << Position().y;
     engine::Vec2 before = Position();
     Hold(c.roll, 30);

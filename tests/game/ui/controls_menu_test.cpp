@@ -132,7 +132,7 @@ TEST_F(ControlsMenuTest, RebindingByKeysSwapsAConflictAndTheBallFollowsAndAfterA
     run.f.Step(150);
     InputController* reader = run.Reader();
     ASSERT_NE(reader, nullptr);
-    ASSERT_TRUE(reader->ballController->IsOnGroundOrStuck());
+    ASSERT_TRUE(reader->ballController->GetIsOnGround());
     run.Tap({Key::Space});
     EXPECT_EQ(reader->modifierIndex, 0) << "Space is bound to nothing now";
     run.Tap({Key::R});

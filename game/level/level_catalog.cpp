@@ -1,4 +1,4 @@
-#include "game/progress/level_catalog.h"
+#include "game/level/level_catalog.h"
 
 #include <exception>
 #include <map>
