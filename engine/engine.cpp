@@ -144,6 +144,7 @@ void Engine::WakeTree(GameObject* root) {
   for (size_t i = 0; i < tree.size(); ++i)
     for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
   // Active state first, so that Awake sees the right activeInHierarchy.
+  NoteTreeEdit(root);
   Transform* p = root->transform().parent();
   root->activeInHierarchy_ = (p ? p->gameObject().activeInHierarchy() : true) && root->activeSelf_;
   for (size_t i = 1; i < tree.size(); ++i) {
@@ -161,6 +162,16 @@ void Engine::WakeTree(GameObject* root) {
     }
   }
   OnActivationChanged();
+}
+
+Engine::Found& Engine::KeptFind(const void* key, bool includeInactive, bool all) const {
+  for (Found& f : found_)
+    if (f.key == key && f.includeInactive == includeInactive && f.all == all) return f;
+  Found& f = found_.emplace_back();
+  f.key = key;
+  f.includeInactive = includeInactive;
+  f.all = all;
+  return f;
 }
 
 void Engine::NoteTreeEdit(GameObject* at) {

@@ -119,19 +119,38 @@ class Engine {
   GameObject* Find(std::string_view name, bool includeInactive = false) const;
   GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  // The first component of type T (or derived from it), or all of them, over the objects
+  // in creation order (active ones only unless asked). Answers are kept per type until
+  // the next edit of the tree (treeEdits), so that per-frame callers pay for the walk
+  // once.
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    for (const auto& o : objects_)
-      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
-        if (T* c = o->GetComponent<T>()) return c;
-    return nullptr;
+    Found& f = KeptFind(&kFindKey<T>, includeInactive, /*all=*/false);
+    if (f.edits != treeEdits_) {
+      f.items.clear();
+      for (const auto& o : objects_)
+        if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+          if (T* c = o->GetComponent<T>()) {
+            f.items.push_back(c);
+            break;
+          }
+      f.edits = treeEdits_;
+    }
+    return f.items.empty() ? nullptr : static_cast<T*>(f.items.front());
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
+    Found& f = KeptFind(&kFindKey<T>, includeInactive, /*all=*/true);
+    if (f.edits != treeEdits_) {
+      f.items.clear();
+      for (const auto& o : objects_)
+        if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+          for (T* c : o->GetComponents<T>()) f.items.push_back(c);
+      f.edits = treeEdits_;
+    }
     std::vector<T*> out;
-    for (const auto& o : objects_)
-      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
-        for (T* c : o->GetComponents<T>()) out.push_back(c);
+    out.reserve(f.items.size());
+    for (void* c : f.items) out.push_back(static_cast<T*>(c));
     return out;
   }
   // Counts the edits of the object tree: objects and components made, destroyed
@@ -206,6 +225,17 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   uint64_t treeEdits_ = 0;
+  // What FindComponent and FindComponents found, per type, as of a count of tree edits.
+  template <class T>
+  static constexpr char kFindKey = 0;
+  struct Found {
+    const void* key = nullptr;
+    bool includeInactive = false, all = false;
+    uint64_t edits = ~uint64_t{0};  // none yet
+    std::vector<void*> items;       // the T* found, as void*
+  };
+  Found& KeptFind(const void* key, bool includeInactive, bool all) const;
+  mutable std::vector<Found> found_;
   std::vector<Component*> componentDestroyQueue_;
   std::unordered_map<const void*, Ref<Object>> instances_;            // looked up only, never walked
   std::unordered_map<const void*, std::shared_ptr<void>> runValues_;  // the same

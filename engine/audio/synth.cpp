@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+thread_local int t_measuring = 0;  // live Measures on this thread
+
 size_t SampleCount(float seconds, int sampleRate) {
   if (!(seconds > 0) || sampleRate <= 0) return 0;
   return static_cast<size_t>(std::lround(static_cast<double>(seconds) * sampleRate));
@@ -427,10 +429,21 @@ float Envelope::At(float t, float length) const {
   return beforeRelease(releaseStart) * fall((t - releaseStart) / release);
 }
 
+bool Measuring() {
+  return t_measuring > 0;
+}
+
+Measure::Measure() {
+  ++t_measuring;
+}
+Measure::~Measure() {
+  --t_measuring;
+}
+
 Buffer Tone(Wave wave, float startHz, float endHz, float seconds, int sampleRate) {
   Buffer b{sampleRate, std::vector<float>(SampleCount(seconds, sampleRate))};
   const size_t n = b.samples.size();
-  if (n == 0) return b;
+  if (n == 0 || Measuring()) return b;
   // The frequency moves by a constant factor per sample (exponential sweep) or a
   // constant step (linear), so it is carried from sample to sample instead of recomputed.
   const bool exponential = startHz > 0 && endHz > 0;
@@ -450,6 +463,7 @@ Buffer Tone(Wave wave, float startHz, float endHz, float seconds, int sampleRate
 
 Buffer MakeNoise(NoiseColor color, float seconds, uint32_t seed, int sampleRate) {
   Buffer b{sampleRate, std::vector<float>(SampleCount(seconds, sampleRate))};
+  if (Measuring()) return b;
   NoiseGenerator rng(seed);
   if (color == NoiseColor::White) {
     for (float& s : b.samples) s = rng.Next();
@@ -473,6 +487,7 @@ Buffer Silence(float seconds, int sampleRate) {
 }
 
 Buffer& Shape(Buffer& b, const Envelope& envelope) {
+  if (Measuring()) return b;
   const float length = static_cast<float>(b.seconds());
   for (size_t i = 0; i < b.samples.size(); ++i)
     b.samples[i] *= envelope.At(static_cast<float>(i) / b.sampleRate, length);
@@ -480,11 +495,13 @@ Buffer& Shape(Buffer& b, const Envelope& envelope) {
 }
 
 Buffer& Gain(Buffer& b, float gain) {
+  if (Measuring()) return b;
   for (float& s : b.samples) s *= gain;
   return b;
 }
 
 Buffer& Normalize(Buffer& b, float peak) {
+  if (Measuring()) return b;
   float top = 0;
   for (float s : b.samples) top = std::max(top, std::fabs(s));
   if (top > 0) Gain(b, peak / top);
@@ -492,6 +509,7 @@ Buffer& Normalize(Buffer& b, float peak) {
 }
 
 Buffer& LowPass(Buffer& b, float startHz, float endHz, int poles) {
+  if (Measuring()) return b;
   poles = std::clamp(poles, 1, 8);
   double state[8] = {};
   const size_t n = b.samples.size();
@@ -511,6 +529,7 @@ Buffer& LowPass(Buffer& b, float startHz, float endHz, int poles) {
 }
 
 Buffer& Tremolo(Buffer& b, float hz, float depth) {
+  if (Measuring()) return b;
   depth = std::clamp(depth, 0.0f, 1.0f);
   for (size_t i = 0; i < b.samples.size(); ++i) {
     const double t = static_cast<double>(i) / b.sampleRate;
@@ -524,6 +543,7 @@ Buffer Resample(const Buffer& b, int sampleRate) {
   const size_t n = b.samples.size();
   Buffer out{sampleRate, std::vector<float>(static_cast<size_t>(
                              std::lround(static_cast<double>(n) * sampleRate / b.sampleRate)))};
+  if (Measuring()) return out;
   const double step = static_cast<double>(b.sampleRate) / sampleRate;
   for (size_t j = 0; j < out.samples.size(); ++j) {
     const double x = j * step;
@@ -540,6 +560,7 @@ Buffer& Mix(Buffer& base, const Buffer& layer, float gain, float atSeconds) {
     return Mix(base, Resample(layer, base.sampleRate), gain, atSeconds);
   const size_t start = SampleCount(atSeconds, base.sampleRate);
   if (start + layer.samples.size() > base.samples.size()) base.samples.resize(start + layer.samples.size());
+  if (Measuring()) return base;
   for (size_t i = 0; i < layer.samples.size(); ++i) base.samples[start + i] += layer.samples[i] * gain;
   return base;
 }
@@ -580,17 +601,24 @@ std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, int sampleRate, 
 }
 
 std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make) {
-  return AudioClip::MakeLazy(std::move(name), [make = std::move(make)] {
-    Buffer b = make();
-    Finish(b);
-    return AudioClip::Samples{b.sampleRate, std::move(b.samples)};
-  });
+  Buffer shape;
+  {
+    Measure measuring;
+    shape = make();
+  }
+  return MakeLazyClip(std::move(name), shape.sampleRate, shape.samples.size(), std::move(make));
 }
 
 std::shared_ptr<const AudioClip> Preset(std::string_view name) {
   for (const PresetEntry& p : kPresets)
     if (p.name == name) return MakeLazyClip(std::string(name), p.make);
   return nullptr;
+}
+
+Buffer PresetBuffer(std::string_view name) {
+  for (const PresetEntry& p : kPresets)
+    if (p.name == name) return p.make();
+  return {};
 }
 
 const std::vector<std::string_view>& PresetNames() {

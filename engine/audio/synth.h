@@ -37,6 +37,20 @@ struct Buffer {
   double seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
+// Measuring: while a Measure lives on this thread, the functions below make buffers of
+// the rate and length they would make, with every sample 0 and none of the work of
+// making them: the length of a sound made by a function of these, for the price of a
+// few allocations. (What a buffer's length depends on never depends on its samples.)
+class Measure {
+ public:
+  Measure();
+  ~Measure();
+  Measure(const Measure&) = delete;
+  Measure& operator=(const Measure&) = delete;
+};
+// Whether a Measure lives on this thread (a maker with work of its own can skip it).
+bool Measuring();
+
 // Attack, decay, sustain, release. The release always ends at the end of the sound; when
 // the sound is shorter than attack + decay + release, the release starts from whatever
 // level the envelope has reached at (length - release).
@@ -82,8 +96,10 @@ Buffer Resample(const Buffer& b, int sampleRate);
 
 // The finished clip; samples are clamped to -1..1.
 std::shared_ptr<const AudioClip> MakeClip(std::string name, Buffer b);
-// The same, made by `make` the first time the clip is played (or its samples or length
-// are asked for). `make` must not depend on state that changes meanwhile.
+// The same, made by `make` the first time the clip is played or its samples are asked
+// for. Its rate and length are measured at once (see Measure), so a clip that is only
+// timed (a headless run) is never made. `make` must not depend on state that changes
+// meanwhile.
 std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, std::function<Buffer()> make);
 // The same for a clip whose rate and sample count are known before it is made (see
 // AudioClip): its length is read without making it.
@@ -96,5 +112,8 @@ std::shared_ptr<const AudioClip> MakeLazyClip(std::string name, int sampleRate, 
 std::shared_ptr<const AudioClip> Preset(std::string_view name);
 // Every preset name, in a fixed order.
 const std::vector<std::string_view>& PresetNames();
+// A preset's buffer as its recipe makes it (before the clip clamps it); empty for an
+// unknown name.
+Buffer PresetBuffer(std::string_view name);
 
 }  // namespace engine::synth

@@ -326,7 +326,12 @@ void TimeTrials::OnLevelEnd() {
   if (assisted) engine::Log::Info("an assisted run of " + r.level + " is not kept as a best run");
   if (faster && !assisted && !r.level.empty()) {
     const engine::FileResult stored = RunRecords::Store(r, best && best->stale);
-    storedBests_.erase(r.level);  // read again when next asked, whatever the write did
+    // Kept as written (a record reads back as it was written); after a failed write the
+    // file is read again when next asked.
+    if (stored)
+      storedBests_[r.level] = r;
+    else
+      storedBests_.erase(r.level);
     if (stored)
       lastRunWasBest_ = true;
     else

@@ -64,8 +64,8 @@ class TimeTrials : public engine::Component {
   engine::Ref<engine::Text> replayText;
 
   // The best run of `level` as stored (stale or not); none when there is none. Its file is
-  // read once and kept until this run stores a new best of the level (every hub entrance
-  // shows its level's best); whether it is stale is judged on each call.
+  // read once (every hub entrance shows its level's best), and a new best this run stores
+  // is kept as written; whether it is stale is judged on each call.
   std::optional<BestRun> Best(const std::string& level) const;
   // The content hash that a run through `scenes` is recorded against.
   uint64_t ContentHashOf(const std::vector<std::string>& scenes) const;

@@ -39,12 +39,17 @@ void HudClearView::FindPortals() {
 
 bool HudClearView::WorldArea(const engine::GameObject& widget, Area& out) const {
   const auto* canvas = GetComponent<engine::Canvas>();
-  const auto* rect = widget.GetComponent<engine::RectTransform>();
   engine::Camera* camera = engine::Camera::main();
-  if (!canvas || !rect || !camera) return false;
+  return canvas && camera && AreaUnder(widget, *canvas, camera->projection(), out);
+}
+
+bool HudClearView::AreaUnder(const engine::GameObject& widget, const engine::Canvas& canvas,
+                             const engine::OrthoProjection& view, Area& out) {
+  const auto* rect = widget.GetComponent<engine::RectTransform>();
+  if (!rect) return false;
   const engine::UiRect r = rect->rect();
-  const engine::Vec2 a = camera->ScreenToWorldPoint(canvas->CanvasToScreen(r.min));
-  const engine::Vec2 b = camera->ScreenToWorldPoint(canvas->CanvasToScreen(r.max()));
+  const engine::Vec2 a = view.ScreenToWorld(canvas.CanvasToScreen(r.min));
+  const engine::Vec2 b = view.ScreenToWorld(canvas.CanvasToScreen(r.max()));
   out = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
   return out.min.x < out.max.x && out.min.y < out.max.y;
 }
@@ -70,11 +75,12 @@ void HudClearView::FindKeep() {
     if (const engine::GameObject* o = portal.Get()) add(*o);
 }
 
-void HudClearView::Fade(engine::GameObject& widget, float dt) {
+void HudClearView::Fade(engine::GameObject& widget, float dt, const engine::Canvas& canvas,
+                        const engine::OrthoProjection& view) {
   if (!widget.activeInHierarchy()) return;
   Area area;
   bool covers = false;
-  if (WorldArea(widget, area)) {
+  if (AreaUnder(widget, canvas, view, area)) {
     for (const Circle& c : keep_) {
       // The nearest point of the rectangle to the circle's centre.
       const engine::Vec2 near{std::clamp(c.centre.x, area.min.x, area.max.x),
@@ -100,16 +106,18 @@ void HudClearView::Fade(engine::GameObject& widget, float dt) {
 
 void HudClearView::Update() {
   auto* canvas = GetComponent<engine::Canvas>();
-  if (!canvas || !engine::Camera::main()) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!canvas || !camera) return;
   // The rectangles of this frame, as they will be drawn (laid out again only if changed).
   canvas->LayoutIfChanged();
   FindKeep();
+  const engine::OrthoProjection view = camera->projection();
   const float dt = engine().time().unscaledDeltaTime();
   for (const auto& w : widgets)
-    if (engine::GameObject* o = w.Get()) Fade(*o, dt);
+    if (engine::GameObject* o = w.Get()) Fade(*o, dt, *canvas, view);
   if (const GUIController* hud = GetComponent<GUIController>())
     for (const auto& card : hud->mods)
-      if (engine::GameObject* o = card.Get()) Fade(*o, dt);
+      if (engine::GameObject* o = card.Get()) Fade(*o, dt, *canvas, view);
 }
 
 }  // namespace game

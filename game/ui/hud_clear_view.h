@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/ortho_projection.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/ref.h"
@@ -22,6 +23,10 @@
 
 namespace engine {
 class GameObject;
+}
+
+namespace engine {
+class Canvas;
 }
 
 namespace game {
@@ -57,9 +62,13 @@ class HudClearView : public engine::Component {
     float radius;
   };
   void FindPortals();
+  // WorldArea under the view `view`, for a widget of `canvas`.
+  static bool AreaUnder(const engine::GameObject& widget, const engine::Canvas& canvas,
+                        const engine::OrthoProjection& view, Area& out);
   // The circles to keep in view now: the balls and the portals.
   void FindKeep();
-  void Fade(engine::GameObject& widget, float dt);
+  void Fade(engine::GameObject& widget, float dt, const engine::Canvas& canvas,
+            const engine::OrthoProjection& view);
 
   std::vector<engine::Ref<engine::GameObject>> portals_;  // this scene's scene portals
   std::vector<Circle> keep_;                              // kept between frames: no allocation

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <barrier>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -53,6 +54,67 @@ TEST(SynthPresetTest, EveryPresetIsDeterministicAudibleAndInRange) {
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.3f) << "a preset should be clearly audible";
+  }
+}
+
+// Measuring gives the rate and length that making gives, for every step a sound is made
+// of (layers mixed past the end and at other rates, parts joined at other rates) and for
+// every preset, so that a lazy clip's length (which times a headless run's sounds) is
+// the length of what it later makes.
+TEST(SynthMeasureTest, AMeasuredSoundHasTheRateAndLengthOfTheMadeOne) {
+  struct Recipe {
+    std::string name;
+    std::function<Buffer()> make;
+  };
+  std::vector<Recipe> recipes = {
+      {"shaped tone",
+       [] {
+         Buffer b = synth::Tone(Wave::Saw, 300, 90, 0.31f);
+         synth::LowPass(b, 2000, 300, 3);
+         synth::Tremolo(b, 7, 0.5f);
+         return std::move(synth::Normalize(synth::Shape(b, {.attack = 0.01f, .decay = 0.2f})));
+       }},
+      {"layer mixed past the end",
+       [] {
+         Buffer b = synth::MakeNoise(synth::NoiseColor::Pink, 0.2f, 5);
+         synth::Mix(b, synth::Tone(Wave::Sine, 200, 200, 0.3f), 0.5f, 0.17f);
+         return b;
+       }},
+      {"layer at another rate",
+       [] {
+         Buffer b = synth::Tone(Wave::Square, 100, 100, 0.1f);
+         synth::Mix(b, synth::MakeNoise(synth::NoiseColor::White, 0.25f, 9, 22050), 0.3f, 0.05f);
+         return std::move(synth::Gain(b, 0.5f));
+       }},
+      {"parts at other rates",
+       [] {
+         return synth::Concat({synth::Tone(Wave::Triangle, 440, 440, 0.05f, 8000), synth::Silence(0.013f),
+                               synth::Resample(synth::Tone(Wave::Sine, 300, 600, 0.07f), 11025)});
+       }},
+  };
+  for (std::string_view name : synth::PresetNames())
+    recipes.push_back({std::string(name), [name] { return synth::PresetBuffer(name); }});
+  for (const Recipe& r : recipes) {
+    SCOPED_TRACE(r.name);
+    const Buffer made = r.make();
+    Buffer measured;
+    {
+      synth::Measure measuring;
+      measured = r.make();
+    }
+    ASSERT_GT(made.samples.size(), 0u);
+    EXPECT_EQ(measured.sampleRate, made.sampleRate);
+    EXPECT_EQ(measured.samples.size(), made.samples.size());
+    EXPECT_TRUE(std::all_of(measured.samples.begin(), measured.samples.end(), [](float v) { return v == 0; }))
+        << "measuring made samples";
+  }
+  // A lazy clip knows its length from the measure; making it keeps every sample.
+  for (std::string_view name : synth::PresetNames()) {
+    SCOPED_TRACE(std::string(name));
+    auto clip = synth::Preset(name);
+    const Buffer made = synth::PresetBuffer(name);
+    EXPECT_EQ(clip->length(), made.seconds());
+    EXPECT_EQ(clip->sampleCount(), made.samples.size());
   }
 }
 
@@ -268,20 +330,22 @@ namespace engine::synth {
 namespace {
 
 TEST(SynthLazyClipTest, SamplesAreMadeOnceOnFirstUseAndMatchAClipMadeAtOnce) {
-  int made = 0;
-  auto make = [&made] {
-    ++made;
+  int made = 0, measured = 0;
+  auto make = [&made, &measured] {
+    ++(Measuring() ? measured : made);
     Buffer b = Tone(Wave::Sine, 440, 880, 0.1f);
     Gain(b, 3);  // clipped like any clip
     return b;
   };
   std::shared_ptr<const AudioClip> lazy = MakeLazyClip("lazy", make);
   EXPECT_EQ(made, 0) << "nothing is synthesised before the clip is used";
+  EXPECT_EQ(measured, 1) << "its length is measured once";
   EXPECT_EQ(lazy->name(), "lazy");
   std::shared_ptr<const AudioClip> eager = MakeClip("eager", make());
   made = 0;
   EXPECT_DOUBLE_EQ(lazy->length(), eager->length());
-  EXPECT_EQ(made, 1);
+  EXPECT_EQ(lazy->sampleRate(), kSampleRate);
+  EXPECT_EQ(made, 0) << "the length and rate are known without the samples";
   ASSERT_EQ(lazy->sampleCount(), eager->sampleCount());
   EXPECT_TRUE(std::equal(lazy->samples().begin(), lazy->samples().end(), eager->samples().begin()));
   EXPECT_EQ(lazy->sampleRate(), kSampleRate);
@@ -333,7 +397,7 @@ TEST(SynthLazyClipTest, ThreadsAskingAtOnceMakeTheSamplesOnceAndAllReadThem) {
     SCOPED_TRACE(shapeKnown ? "rate and length known" : "rate and length made with the samples");
     std::atomic<int> made{0};
     auto make = [&made] {
-      made.fetch_add(1);
+      if (!Measuring()) made.fetch_add(1);
       return Tone(Wave::Saw, 220, 440, 0.2f, 22050);
     };
     std::shared_ptr<const AudioClip> clip =

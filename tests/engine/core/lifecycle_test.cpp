@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,61 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   engine.time().SetTimeScale(1);
   engine.Frame(1.0f);  // a long stall runs at most the catch-up cap
   EXPECT_EQ(p->fixedUpdates, 50 + engine.time().maxStepsPerFrame());
+}
+
+// FindComponent and FindComponents keep their answers between edits of the tree; after
+// every kind of edit they answer as a fresh walk over the objects would.
+TEST(FindComponentTest, KeptAnswersFollowEveryEditOfTheTree) {
+  struct Marker : Component {};
+  struct Edit {
+    const char* what;
+    std::function<void(Engine&, std::vector<GameObject*>&)> make;
+  };
+  const std::vector<Edit> edits = {
+      {"a component added to a new object",
+       [](Engine& e, std::vector<GameObject*>& o) { e.CreateObject("d")->AddComponent<Marker>(); }},
+      {"the first one deactivated", [](Engine&, std::vector<GameObject*>& o) { o[0]->SetActive(false); }},
+      {"its parent deactivated", [](Engine&, std::vector<GameObject*>& o) { o[2]->SetActive(false); }},
+      {"moved under an inactive object",
+       [](Engine& e, std::vector<GameObject*>& o) {
+         GameObject* off = e.CreateObject("off");
+         off->SetActive(false);
+         o[0]->transform().SetParent(&off->transform());
+       }},
+      {"the first one destroyed", [](Engine& e, std::vector<GameObject*>& o) { e.Destroy(o[0]); }},
+      {"a component destroyed",
+       [](Engine& e, std::vector<GameObject*>& o) { e.Destroy(o[1]->GetComponent<Marker>()); }},
+      {"destroyed and freed",
+       [](Engine& e, std::vector<GameObject*>& o) {
+         e.Destroy(o[1]);
+         e.Frame(1.0f / 60);
+       }},
+      {"a component disabled (still found)",
+       [](Engine&, std::vector<GameObject*>& o) { o[0]->GetComponent<Marker>()->SetEnabled(false); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    Engine e;
+    std::vector<GameObject*> o{e.CreateObject("a"), e.CreateObject("b"), e.CreateObject("parent")};
+    o[0]->AddComponent<Marker>();
+    o[1]->AddComponent<Marker>();
+    o[1]->transform().SetParent(&o[2]->transform());
+    o[1]->AddComponent<Marker>();  // two on one object
+    // Asked before the edit, so that there are kept answers to go stale.
+    ASSERT_EQ(e.FindComponents<Marker>().size(), 3u);
+    ASSERT_EQ(e.FindComponent<Marker>(), o[0]->GetComponent<Marker>());
+    (void)e.FindComponents<Marker>(true);
+    (void)e.FindComponent<Marker>(true);
+    edit.make(e, o);
+    for (bool includeInactive : {false, true}) {
+      std::vector<Marker*> fresh;
+      for (const auto& obj : e.objects())
+        if (!obj->destroyed() && (includeInactive || obj->activeInHierarchy()))
+          for (Marker* m : obj->GetComponents<Marker>()) fresh.push_back(m);
+      EXPECT_EQ(e.FindComponents<Marker>(includeInactive), fresh) << "inactive too: " << includeInactive;
+      EXPECT_EQ(e.FindComponent<Marker>(includeInactive), fresh.empty() ? nullptr : fresh.front());
+    }
+  }
 }
 
 TEST(Transform, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
