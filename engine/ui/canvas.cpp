@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/render/draw_target.h"
@@ -73,12 +74,14 @@ bool Canvas::Unchanged(int screenWidth, int screenHeight) const {
       !(seen_.referenceResolution == referenceResolution) || seen_.matchWidthOrHeight != matchWidthOrHeight ||
       seen_.minWidth != minWidth)
     return false;
+  // Compared as bits, in one block per rectangle: the check runs every frame over every
+  // shown widget. (A value that only changes between 0 and -0 brings one needless pass.)
+  static_assert(sizeof(RectSeen) == sizeof(void*) + 14 * sizeof(float), "RectSeen has no padding");
   for (const RectSeen& r : seen_.rects) {
     const RectTransform& rt = *r.rt;
-    if (!(r.anchoredPosition == rt.anchoredPosition && r.sizeDelta == rt.sizeDelta &&
-          r.anchorMin == rt.anchorMin && r.anchorMax == rt.anchorMax && r.pivot == rt.pivot &&
-          r.rect == rt.rect()))
-      return false;
+    const RectSeen now{r.rt,         rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition,
+                       rt.sizeDelta, rt.rect()};
+    if (std::memcmp(&now, &r, sizeof now) != 0) return false;
   }
   for (const TextSeen& t : seen_.texts)
     if (!(t.drawn == t.text->drawnRect())) return false;

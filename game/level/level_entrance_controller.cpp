@@ -1,5 +1,6 @@
 #include "game/level/level_entrance_controller.h"
 
+#include "engine/platform/language.h"
 #include "engine/platform/log.h"
 #include "game/core/game_manager.h"
 #include "game/progress/stats.h"
@@ -53,7 +54,7 @@ void LevelEntranceController::Start() {
   if (const TimeTrials* trials = TimeTrials::instance.Get())
     if (std::optional<BestRun> run = trials->Best(id); run && !run->stale) {
       best = TimeText(run->record.time);
-      if (!run->record.medal.empty()) best += " " + run->record.medal;
+      if (!run->record.medal.empty()) best += " " + std::string(engine::Tr(run->record.medal.c_str()));
     }
   SetText(bestTime, best);
 

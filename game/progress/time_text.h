@@ -6,11 +6,15 @@
 // as a 32-bit float, truncated toward zero. Negative times read as 00:00:00.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace game {
 
 // `seconds`: elapsed game seconds.
 std::string TimeText(float seconds);
+// The time as TimeText shows it, in whole hundredths of a second: differences between
+// shown times are taken from these, so that they agree with the figures beside them.
+int64_t TimeHundredths(float seconds);
 
 }  // namespace game

@@ -3,20 +3,54 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/input/input_binding.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
+#include "game/ball/control_bindings.h"
 
 namespace game {
 
 void ButtonGlyph::DeclareFields(engine::FieldList<ButtonGlyph>& f) {
   f.Field("glyph", &ButtonGlyph::glyph)
       .Field("label", &ButtonGlyph::label)
+      .Field("action", &ButtonGlyph::action)
       .Field("size", &ButtonGlyph::size)
       .Field("sortingOrder", &ButtonGlyph::sortingOrder);
 }
 
 void ButtonGlyph::Start() {
+  if (!action.empty() && glyph == ButtonGlyphKind::keyCap) label = ActionLabel();
   if (!built_) Build();
+}
+
+void ButtonGlyph::Update() {
+  if (action.empty() || glyph != ButtonGlyphKind::keyCap) return;
+  if (std::string now = ActionLabel(); now != label) SetGlyph(glyph, std::move(now));
+}
+
+std::string ButtonGlyph::ActionLabel() const {
+  for (const engine::InputBinding& b : ControlBindings::ForRun().Of(action)) {
+    if (b.kind != engine::InputBinding::Kind::Key || b.key == engine::Key::None) continue;
+    // The caps' own short names for the keys the prompts show most; the controls
+    // screen's name for any other.
+    switch (b.key) {
+      case engine::Key::LeftArrow:
+        return "\u2190";
+      case engine::Key::RightArrow:
+        return "\u2192";
+      case engine::Key::UpArrow:
+        return "\u2191";
+      case engine::Key::DownArrow:
+        return "\u2193";
+      case engine::Key::Escape:
+        return "Esc";
+      case engine::Key::Space:
+        return "Space";
+      default:
+        return ControlBindings::DisplayName(engine::InputBinding::ForKey(b.key));
+    }
+  }
+  return label;
 }
 
 void ButtonGlyph::SetGlyph(ButtonGlyphKind kind, std::string keyName) {

@@ -7,6 +7,10 @@
 // the glyph changes; they follow the object's pose, scale and active state. Parts draw at
 // `sortingOrder`, labels one above it.
 //
+// A key cap with an `action` ("Restart", one of ControlBindings::kActions) shows the first
+// key the player has bound to it, and follows a rebinding made while it is up; `label`
+// is then only the cap shown when the action has no key.
+//
 // Main thread only. SetGlyph may be called from any callback except a Draw.
 #pragma once
 
@@ -22,13 +26,14 @@ namespace game {
 
 class ButtonGlyph : public engine::Component {
  public:
-  // Authored: glyph, label, size, sortingOrder.
+  // Authored: glyph, label, action, size, sortingOrder.
   static void DeclareFields(engine::FieldList<ButtonGlyph>& f);
 
   ButtonGlyphKind glyph = ButtonGlyphKind::none;
   // The key's name on a key cap ("Space", "Esc", "R", "LeftArrow").
   std::string label;
-  float size = 1;  // world units high, before the object's scale
+  std::string action;  // a key cap's action, whose first key it shows; "" for `label`
+  float size = 1;      // world units high, before the object's scale
   int sortingOrder = 0;
 
   void SetGlyph(ButtonGlyphKind kind, std::string keyName = {});
@@ -38,8 +43,11 @@ class ButtonGlyph : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
+  // The cap's text for `action`'s first key, or `label` without one.
+  std::string ActionLabel() const;
   void Build();
   bool built_ = false;
   std::vector<engine::Ref<engine::GameObject>> parts_;

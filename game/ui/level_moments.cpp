@@ -40,13 +40,18 @@ constexpr engine::Color kAhead{0.45f, 0.9f, 0.5f, 1};
 constexpr engine::Color kBehind{1.0f, 0.42f, 0.38f, 1};
 constexpr engine::Color kEven{0.9f, 0.95f, 0.92f, 1};
 
-// "-0.42" or "+1.10": seconds against the best, two decimals, the sign always shown
-// (U+2212 for minus, as it reads on the card).
-std::string Difference(float seconds) {
-  const float hundredths = std::round(std::fabs(seconds) * 100);
+// "-0.42" or "+1.10": `time` against `best`, two decimals, the sign always shown (U+2212
+// for minus, as it reads on the card); the difference of the two times as they are shown.
+int64_t HundredthsBetween(float time, float best) {
+  return TimeHundredths(time) - TimeHundredths(best);
+}
+std::string Difference(float time, float best) {
+  const int64_t d = HundredthsBetween(time, best);
+  const int64_t a = d < 0 ? -d : d;
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
-  return std::string(seconds < 0 && hundredths > 0 ? "\u2212" : "+") + text;
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(a / 100),
+                static_cast<long long>(a % 100));
+  return std::string(d < 0 ? "\u2212" : "+") + text;
 }
 
 }  // namespace
@@ -142,9 +147,9 @@ void LevelMoments::ShowSplit() {
   std::string text = engine::Tr("Split") + (" " + std::to_string(split.number) + "  " + TimeText(split.time));
   engine::Color color = kEven;
   if (split.best > 0) {
-    const float d = split.time - split.best;
-    text += "  " + Difference(d);
-    color = std::round(d * 100) < 0 ? kAhead : std::round(d * 100) > 0 ? kBehind : kEven;
+    const int64_t d = HundredthsBetween(split.time, split.best);
+    text += "  " + Difference(split.time, split.best);
+    color = d < 0 ? kAhead : d > 0 ? kBehind : kEven;
   }
   lastSplitText_ = text;
   if (engine::Text* t = splitText.Get()) {
@@ -192,17 +197,22 @@ void LevelMoments::ShowComplete() {
     lastMedal_ = assisted ? Medal::None : trials->targets().MedalFor(run);
     if (lastMedal_ != Medal::None) timeLine += "   " + std::string(engine::Tr(MedalName(lastMedal_)));
   }
+  // Slowed down: the time is shown for what it is, and not held against the best.
+  if (assisted) timeLine += "   " + std::string(engine::Tr("(assisted)"));
   if (engine::Text* t = completeTime.Get()) t->text = timeLine;
   // Against a best from before: how far ahead or behind this run finished.
   std::string best = engine::Tr("Best") + ("  " + TimeText(lastBestTime_));
-  if (known > 0) best += "   " + Difference(run - known);
+  if (known > 0 && !assisted) best += "   " + Difference(run, known);
   lastBestText_ = best;
   if (engine::Text* t = completeBest.Get()) t->text = best;
   if (engine::Text* t = completeCount.Get())
     t->text = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables);
   if (engine::GameObject* flash = newBest.Get()) flash->SetActive(lastNewBest_);
-  bannerTimes_ =
-      engine::Tr("Time") + (" " + TimeText(run)) + kDot + engine::Tr("Best") + " " + TimeText(lastBestTime_);
+  bannerTimes_ = engine::Tr("Time") + (" " + TimeText(run)) +
+                 (assisted                    ? " " + std::string(engine::Tr("(assisted)"))
+                  : lastMedal_ != Medal::None ? " " + std::string(engine::Tr(MedalName(lastMedal_)))
+                                              : std::string()) +
+                 kDot + engine::Tr("Best") + " " + TimeText(lastBestTime_);
   bannerCount_ = std::to_string(found) + " / " + std::to_string(stats->currentLevelMaxCollectables) +
                  (lastNewBest_ ? kDot + std::string(engine::Tr("New best!")) : "");
   if (lastNewBest_) {

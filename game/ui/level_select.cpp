@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -88,9 +89,14 @@ void LevelSelect::DeclareFields(engine::FieldList<LevelSelect>& f) {
 }
 
 void LevelSelect::OnEnable() {
+  // The main menu's selection history, given back on the way out, so that its Levels
+  // button is selected again.
+  if (MenuNavigationAddition* nav = navigation.Get()) menuHistory_ = nav->lastSelectedObject;
   chosen_ = -1;
   ShowDetail(false);
   Refresh();
+  // Back from watching a level's best run: that level's panel again.
+  if (std::exchange(reopenAfterWatch_, false) && lastChosen_ >= 0) Choose(lastChosen_);
 }
 
 void LevelSelect::ClearSelection() {
@@ -269,6 +275,7 @@ void LevelSelect::WatchBest() {
   TimeTrials* trials = TimeTrials::instance.Get();
   std::optional<BestRun> run = trials ? trials->Best(cards_[chosen_].level.id) : std::nullopt;
   if (!run || run->stale) return;
+  reopenAfterWatch_ = true;
   trials->RequestWatch(std::move(run->record));
 }
 
@@ -280,6 +287,8 @@ void LevelSelect::Back() {
     Select(cards_[was].button ? &cards_[was].button->gameObject() : nullptr);
     return;
   }
+  if (MenuNavigationAddition* nav = navigation.Get()) nav->lastSelectedObject = menuHistory_;
+  ClearSelection();
   GameManager* gm = GameManager::instance.Get();
   MenuController* menus = gm ? gm->menuController.Get() : nullptr;
   if (engine::Animator* a = menus ? menus->_animator.Get() : nullptr) a->SetTrigger("Back");

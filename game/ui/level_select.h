@@ -10,8 +10,9 @@
 // best run at all that fits). Play and Race ghost start the level as its hub entrance
 // would (MenuController::PlayLevel), without and with the ghost of the best run; Watch
 // asks the window's frame loop to play the best run (TimeTrials::RequestWatch), after
-// which the game comes back here. Back (the button, Escape or pad B) closes the panel,
-// or leaves for the main menu.
+// which the game comes back here, to that level's panel. Back (the button, Escape or pad
+// B) closes the panel, or leaves for the main menu, where the Levels button is selected
+// again.
 //
 // The columns and cards are made from `worldTemplate` and `cardTemplate` each time the
 // page is shown, from the content (ReadLevelCatalog, read once a run) and the save's
@@ -97,6 +98,8 @@ class LevelSelect : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> made_;  // the columns made by Refresh
   int chosen_ = -1;
   int lastChosen_ = -1;
+  bool reopenAfterWatch_ = false;
+  std::vector<engine::Ref<engine::GameObject>> menuHistory_;
 };
 
 }  // namespace game

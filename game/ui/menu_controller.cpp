@@ -138,6 +138,7 @@ void MenuController::SetStartingObject(const engine::Ref<engine::GameObject>& ob
 
 void MenuController::StartGame() {
   if (IsSequenceRunning("_StartGame")) return;
+  _inPractice = false;
   StartSequence(StartGameSequence(), "_StartGame");
   if (engine::AudioSource* music = musicSource.Get()) {
     music->SetClip(gameClip);
@@ -147,6 +148,7 @@ void MenuController::StartGame() {
 
 void MenuController::StartPractice() {
   if (IsSequenceRunning("_StartGame") || practiceScene.empty()) return;
+  _inPractice = true;
   StartSequence(PlaySceneSequence(practiceScene), "_StartGame");
   if (engine::AudioSource* music = musicSource.Get()) {
     music->SetClip(gameClip);
@@ -197,6 +199,7 @@ engine::Sequence MenuController::StartGameSequence() {
 
 void MenuController::PlayLevel(const LevelStart& level) {
   if (IsSequenceRunning("_StartGame") || level.firstScene.empty()) return;
+  _inPractice = false;
   StartSequence(PlayLevelSequence(level), "_StartGame");
 }
 
@@ -238,6 +241,14 @@ void MenuController::BackToLevels() {
 void MenuController::MainMenu() {
   if (pauseMenuBacking) pauseMenuBacking->SetActive(false);
   ableToPause = false;
+  _inPractice = false;
+  // A level left for the menus is over: its clock and its gems are not carried into the
+  // practice room or anywhere else the menus lead.
+  if (GameManager* gm = GameManager::instance.Get())
+    if (Stats* stats = gm->stats.Get()) {
+      stats->currentLevelStats = nullptr;
+      stats->showGlobalScore = true;
+    }
   if (BallController* ball = FirstBall()) GameManager::instance->multiplayerController->RemoveBall(ball);
   engine().time().SetTimeScale(1);
   StartSequence(MainMenuSequence(), "_MainMenu");
@@ -253,6 +264,11 @@ engine::Sequence MenuController::MainMenuSequence() {
 }
 
 void MenuController::ExitLevel() {
+  if (_inPractice) {
+    // The practice room was opened from the main menu: back there, not to a hub.
+    MainMenu();
+    return;
+  }
   GameSave* save = SaveRecord();
   if (HasStaleHub(save) || !save || !save->lastOverWorld || save->lastOverWorld->empty()) {
     engine::Log::Info("Exit level: the save has no hub; back to the main menu");

@@ -101,13 +101,15 @@ class MenuController : public engine::Component {
   // The main-menu sequence, ending in the level select instead of the main menu.
   void BackToLevels();
   bool _backToLevels = false;
-  // Hides the pause backing, removes the first ball, time scale 1, then the main-menu
-  // sequence.
+  // Hides the pause backing, removes the first ball, ends the level under way in the
+  // statistics (its clock stops, the HUD shows the global count), time scale 1, then the
+  // main-menu sequence.
   void MainMenu();
   // Deactivates the first ball and loads the save's last hub. With no hub in the save
-  // (it was deleted meanwhile), or one not on the build list, it goes to the main menu
-  // instead.
+  // (it was deleted meanwhile), or one not on the build list, or in the practice room
+  // opened from the main menu, it goes to the main menu instead.
   void ExitLevel();
+  bool _inPractice = false;  // the practice room was opened and not left since
   // The first ball dies in an explosion; nothing without a ball.
   void Reset();
   // Flushes a save that waits for its delayed write, then quits.

@@ -1,6 +1,6 @@
-// A level run finished with the game slowed down (the speed assist) shows its time but is
-// never kept as the best, earns no medal and leaves a kept best alone; the same run at full
-// speed is kept.
+// A level run finished with the game slowed down (the speed assist) shows its time, marked
+// as assisted and held against no best, but is never kept as the best, earns no medal and
+// leaves a kept best alone; the same run at full speed is kept.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "game/progress/run_records.h"
 #include "game/progress/settings.h"
 #include "game/progress/time_trials.h"
+#include "game/ui/level_moments.h"
 #include "game/ui/menu_controller.h"
 #include "support/core_fixture.h"
 #include "support/shipped_content.h"
@@ -51,6 +52,10 @@ TEST_F(TimeTrialsAssistTest, AnAssistedRunIsNeverTheBest) {
   EXPECT_EQ(slowed.medal, "");
   EXPECT_FALSE(TimeTrials::instance->lastRunWasBest());
   EXPECT_FALSE(TimeTrials::instance->Best("G-1"));
+  // The card says so, and holds the time against no best.
+  LevelMoments* card = f.engine.FindComponent<LevelMoments>(true);
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->completeTime->text.find("(assisted)"), std::string::npos) << card->completeTime->text;
 
   // At full speed the same level's run is kept; a later assisted one, faster or not, does
   // not replace it.
@@ -68,6 +73,7 @@ TEST_F(TimeTrialsAssistTest, AnAssistedRunIsNeverTheBest) {
   Settings::instance->set_gameSpeed(0.6f);
   FinishG1(30);
   EXPECT_FALSE(TimeTrials::instance->lastRunWasBest());
+  EXPECT_EQ(card->completeBest->text.find("\u2212"), std::string::npos) << card->completeBest->text;
   EXPECT_EQ(TimeTrials::instance->Best("G-1")->record.time, full.time);
 }
 

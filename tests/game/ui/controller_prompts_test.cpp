@@ -12,6 +12,7 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "game/ball/control_bindings.h"
 #include "game/core/game_manager.h"
 #include "game/progress/settings.h"
 #include "game/ui/button_glyph.h"
@@ -319,6 +320,38 @@ TEST(ControllerPromptTest, TheMenusBackPromptShowsTheBackButtonOfTheControllerIn
       EXPECT_TRUE(image->labels().empty());
     }
   }
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// The key caps of a level's prompts show the keys the player has bound, and follow a
+// rebinding made while they are up (here a swap: Restart takes Space, Action gets R).
+TEST(PromptKeyCapsTest, FollowTheRunsControls) {
+  TempDataFolder folder;
+  CoreFixture f{ShippedContent()};
+  ASSERT_TRUE(f.engine.scenes().LoadSceneNow("G-1"));
+  f.Step(2);
+  auto cap = [&](const char* prompt) {
+    engine::GameObject* o = f.Find(std::string(prompt) + "/Keyboard");
+    game::ButtonGlyph* g = o ? o->GetComponent<game::ButtonGlyph>() : nullptr;
+    return g ? g->label : std::string("(no cap)");
+  };
+  EXPECT_EQ(cap("Jump Prompt"), "Space");
+  EXPECT_EQ(cap("Restart Prompt"), "R");
+  EXPECT_EQ(cap("Pause Prompt"), "Esc");
+  game::ControlBindings table = game::ControlBindings::ForRun();
+  ASSERT_TRUE(table.Rebind("Restart", *game::ControlBindings::KeyBinding(engine::Key::Space)));
+  game::ControlBindings::ChangeForRun(table);
+  f.Step(1);
+  EXPECT_EQ(cap("Jump Prompt"), "R");
+  EXPECT_EQ(cap("Restart Prompt"), "Space");
+  game::ControlBindings::ChangeForRun(game::ControlBindings::Defaults());
+  f.Step(1);
+  EXPECT_EQ(cap("Restart Prompt"), "R");
 }
 
 }  // namespace

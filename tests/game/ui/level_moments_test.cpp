@@ -105,11 +105,15 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     float run;
     const char* best;
     bool newBest;
+    const char* time = "00:31:50";
   };
-  // With a best from before, the card also says how far ahead or behind this run came.
+  // With a best from before, the card also says how far ahead or behind this run came:
+  // the difference of the two times as shown (39:21 against 38:90 is +0.31, though the
+  // times themselves are 0.3193 s apart).
   const Case cases[] = {{40, 31.5f, "00:31:50   \u22128.50", true},
                         {20, 31.5f, "00:20:00   +11.50", false},
-                        {0, 31.5f, "00:31:50", false}};
+                        {0, 31.5f, "00:31:50", false},
+                        {38.9001f, 39.2194f, "00:38:90   +0.31", false, "00:39:21"}};
   for (const Case& c : cases) {
     NewRun();
     Start("Boot", "");
@@ -124,7 +128,7 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     gm()->OnEndLevel("end");
     const std::string where = "stored " + std::to_string(c.stored);
     ASSERT_TRUE(CompleteShown()) << where;
-    EXPECT_EQ(moments->completeTime->text, "Time  00:31:50") << where;
+    EXPECT_EQ(moments->completeTime->text, std::string("Time  ") + c.time) << where;
     EXPECT_EQ(moments->completeBest->text, std::string("Best  ") + c.best) << where;
     EXPECT_EQ(moments->completeCount->text, "3 / 13") << where;
     EXPECT_EQ(moments->newBest->activeSelf(), c.newBest) << where;
@@ -140,9 +144,9 @@ TEST_F(LevelMomentsTest, TheCompleteCardShowsTimeBestAndCountAndFlashesANewBest)
     LoadNext("GreenOverWorld", R"("isOverworld": true)");
     EXPECT_FALSE(CompleteShown()) << where;
     ASSERT_TRUE(BannerShown()) << where;
-    EXPECT_EQ(moments->bannerText->text, std::string("Level complete \u00b7 Time 00:31:50 \u00b7 Best ") +
-                                             std::string(c.best).substr(0, 8) + " \u00b7 3 / 13" +
-                                             (c.newBest ? " \u00b7 New best!" : ""))
+    EXPECT_EQ(moments->bannerText->text, std::string("Level complete \u00b7 Time ") + c.time +
+                                             " \u00b7 Best " + std::string(c.best).substr(0, 8) +
+                                             " \u00b7 3 / 13" + (c.newBest ? " \u00b7 New best!" : ""))
         << where;
     Seconds(moments->bannerHold + moments->bannerFade + 0.1f);
     EXPECT_FALSE(BannerShown()) << where;

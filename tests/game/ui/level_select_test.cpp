@@ -237,6 +237,38 @@ TEST_F(LevelSelectTest, WatchAsksForTheBestRunAndComesBackHere) {
   EXPECT_FALSE(GameManager::instance->gameSaveManager->readOnly);
   EXPECT_TRUE(f.Find("GameManager/Menus/Levels")->activeInHierarchy());
   EXPECT_FALSE(trials->replaying());
+  // To the watched level's panel.
+  EXPECT_EQ(select->chosen(), IndexOf(*select, "G-1"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A level left for the main menu is over: the practice room opened next shows no level
+// clock and no level's gems, and its pause menu's Exit level leads back to the main menu.
+TEST_F(LevelSelectTest, ALevelLeftForTheMenusIsNotCarriedIntoPractice) {
+  MenuController* menus = GameManager::instance->menuController.Get();
+  menus->PlayLevel({"G-1", "GreenOverWorld", "G-1", "", 13});
+  f.Step(90);
+  ASSERT_EQ(f.engine.scenes().activeScene().name, "G-1");
+  Stats* stats = GameManager::instance->stats.Get();
+  ASSERT_FALSE(stats->showGlobalScore);
+  menus->MainMenu();
+  f.Step(60);
+  menus->StartPractice();
+  f.Step(90);
+  ASSERT_EQ(f.engine.scenes().activeScene().name, "Practice");
+  EXPECT_TRUE(stats->showGlobalScore);
+  EXPECT_EQ(stats->currentLevelStats, nullptr);
+  const float clock = stats->time;
+  f.Step(30);
+  EXPECT_EQ(stats->time, clock);
+  menus->ExitLevel();
+  f.Step(90);
+  EXPECT_EQ(f.engine.scenes().activeScene().name, "MainMenu");
 }
 
 }  // namespace
