@@ -41,7 +41,9 @@ constexpr const char* kNewLevelText = R"({
           {"type": "Camera", "orthographicSize": 7, "backgroundColor": "#17211b"},
           {"type": "CameraSizeFixer", "isGameCamera": true, "onScreenControlOrthoOffset": 1,
            "onScreenControlYOffset": -1}]}]},
-    {"name": "Level Settings", "components": [{"type": "LevelSettings", "isOverworld": false, "levelName": "New Level"}]},
+    // The target times are a first guess: set them from a playthrough (docs/LEVELS.md).
+    {"name": "Level Settings", "components": [{"type": "LevelSettings", "isOverworld": false, "levelName": "New Level",
+                                               "goldTime": 20, "silverTime": 26, "bronzeTime": 36}]},
     {"name": "Board", "components": [{"type": "BoardManager", "startingModifier": "gravitySouth", "modifierList": ["jump"]}]},
     {"name": "Start", "transform": {"position": [-9.5, -5.4, 0]},
      "components": [{"type": "StartController", "spawnIn": "spawnIn", "debugGameManagerTemplate": "debugGameManager"}]},
@@ -309,11 +311,13 @@ std::string SceneDocument::FreeName(const ObjectPath& parent, const std::string&
   return stem + " " + std::to_string(n);
 }
 
-std::string SceneDocument::FreshId(const std::string& base) const {
+std::string SceneDocument::FreshId(const std::string& base, const std::vector<std::string>& taken) const {
   const std::string text = Text();
   for (int n = 1;; ++n) {
     std::string id = base + "-" + std::to_string(n);
-    if (text.find("\"" + id + "\"") == std::string::npos) return id;
+    if (text.find("\"" + id + "\"") == std::string::npos &&
+        std::find(taken.begin(), taken.end(), id) == taken.end())
+      return id;
   }
 }
 
@@ -474,29 +478,33 @@ bool SceneDocument::Delete(const ObjectPath& path) {
   return true;
 }
 
-void SceneDocument::RenewIds(JsonNode& object) {
+void SceneDocument::RenewIds(JsonNode& object, const std::string& rebase, std::vector<std::string>& given) {
+  auto renew = [&](JsonNode& holder) {
+    std::string base = name_ + "-" + rebase;
+    if (rebase.empty()) {
+      // "B-2-gem-3" becomes the first free "B-2-gem-<n>".
+      const std::string old = StringMember(holder, "uniqueId");
+      const size_t dash = old.rfind('-');
+      base = dash != std::string::npos && old.find_first_not_of("0123456789", dash + 1) == std::string::npos
+                 ? old.substr(0, dash)
+                 : old;
+    }
+    const std::string id = FreshId(base, given);
+    given.push_back(id);
+    SetMember(holder, "uniqueId", FromJson(json(id)));
+  };
   if (JsonNode* ov = object.Find("overrides"))
     for (JsonNode& entry : ov->items) {
       const bool isId =
           entry.key == "UniqueId" ||
           (entry.key.size() > 9 && entry.key.compare(entry.key.size() - 9, 9, "/UniqueId") == 0);
-      if (isId && entry.Find("uniqueId")) {
-        std::string old = StringMember(entry, "uniqueId");
-        // "B-2-gem-3" becomes the first free "B-2-gem-<n>".
-        size_t dash = old.rfind('-');
-        std::string base =
-            dash != std::string::npos && old.find_first_not_of("0123456789", dash + 1) == std::string::npos
-                ? old.substr(0, dash)
-                : old;
-        SetMember(entry, "uniqueId", FromJson(json(FreshId(base))));
-      }
+      if (isId && entry.Find("uniqueId")) renew(entry);
     }
   if (JsonNode* comps = object.Find("components"))
     for (JsonNode& c : comps->items)
-      if (StringMember(c, "type") == "UniqueId" && c.Find("uniqueId"))
-        SetMember(c, "uniqueId", FromJson(json(FreshId(StringMember(c, "uniqueId")))));
+      if (StringMember(c, "type") == "UniqueId" && c.Find("uniqueId")) renew(c);
   if (JsonNode* children = object.Find("children"))
-    for (JsonNode& c : children->items) RenewIds(c);
+    for (JsonNode& c : children->items) RenewIds(c, rebase, given);
 }
 
 ObjectPath SceneDocument::Duplicate(const ObjectPath& path, Vec2 offset) {
@@ -506,7 +514,8 @@ ObjectPath SceneDocument::Duplicate(const ObjectPath& path, Vec2 offset) {
   JsonNode copy = *o;
   ObjectPath parent(path.begin(), path.end() - 1);
   SetMember(copy, "name", FromJson(json(FreeName(parent, NameOf(path)))), kObjectOrder);
-  RenewIds(copy);
+  std::vector<std::string> given;
+  RenewIds(copy, "", given);
   JsonNode* list = Objects(parent, false);
   const size_t at = static_cast<size_t>(path.back()) + 1;
   InsertElement(*list, at, std::move(copy));
@@ -546,7 +555,11 @@ ObjectPath SceneDocument::Paste(const std::string& text, const ObjectPath& paren
   if (base.empty()) base = StringMember(obj, "template");
   if (base.empty()) base = "GameObject";
   SetMember(obj, "name", FromJson(json(FreeName(parent, base))), kObjectOrder);
-  RenewIds(obj);
+  // Copied from this scene or another: the ids are this scene's, as if placed here.
+  std::string rebase = StringMember(obj, "template");
+  if (rebase.empty()) rebase = base;
+  std::vector<std::string> given;
+  RenewIds(obj, rebase, given);
   JsonNode* list = Objects(parent, true);
   InsertElement(*list, list->items.size(), std::move(obj));
   ObjectPath result = parent;

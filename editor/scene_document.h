@@ -136,8 +136,12 @@ class SceneDocument {
   void Change();
   void Restore(const std::string& text);
   std::string FreeName(const ObjectPath& parent, const std::string& base) const;
-  std::string FreshId(const std::string& base) const;
-  void RenewIds(JsonNode& object);
+  // The first "<base>-<n>" that the file and `taken` do not hold.
+  std::string FreshId(const std::string& base, const std::vector<std::string>& taken = {}) const;
+  // Gives every unique id in `object` (not yet in the file) a fresh one: on the id's own
+  // base ("B-2-gem" of "B-2-gem-3"), or with `rebase` on "<Scene>-<rebase>", as a placed
+  // piece would get, for an object brought from another scene.
+  void RenewIds(JsonNode& object, const std::string& rebase, std::vector<std::string>& given);
   bool SetTransformMember(const ObjectPath& path, const std::string& key, JsonNode value);
 
   std::string name_;

@@ -7,6 +7,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -76,6 +78,25 @@ void AddBounds(const engine::GameObject& o, Box& box, bool deep = true) {
   for (auto* b : o.GetComponents<engine::BoxCollider2D>())
     addRect({b->size().x / 2, b->size().y / 2}, {0, 0});
   for (auto* c : o.GetComponents<engine::CircleCollider2D>()) addRect({c->radius(), c->radius()}, {0, 0});
+  // A text's block, about: glyphs some 0.55 em wide, lines 1.2 em apart.
+  for (auto* text : o.GetComponents<engine::TextRenderer>()) {
+    if (text->text.empty()) continue;
+    size_t lines = 1, longest = 0, run = 0;
+    for (char ch : text->text) {
+      if (ch == '\n') {
+        ++lines;
+        run = 0;
+      } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {  // one a UTF-8 character
+        longest = std::max(longest, ++run);
+      }
+    }
+    const Vec2 half{0.55f * text->fontSize * static_cast<float>(longest) / 2,
+                    1.2f * text->fontSize * static_cast<float>(lines) / 2};
+    const float shift = text->alignment == engine::TextAlignment::Left    ? half.x
+                        : text->alignment == engine::TextAlignment::Right ? -half.x
+                                                                          : 0;
+    addRect(half, {shift, 0});
+  }
   if (deep)
     for (const engine::Transform* child : t.children()) AddBounds(child->gameObject(), box);
 }
@@ -419,7 +440,13 @@ class EditorApp {
   void WatchFiles() {
     bool reload = false;
     for (const std::string& f : watcher_.Changed()) {
-      if (f.rfind("templates/", 0) == 0) {
+      if (f == "scenes/index.json") {
+        // The build list changed (by hand, or a merge): scene fields and the chooser
+        // offer what it now names.
+        ReadIndex();
+        SyncBuildList();
+        reload = reload || !playing_;  // the check again; a play-test plays on
+      } else if (f.rfind("templates/", 0) == 0) {
         files_->ForgetTemplates();
         templates_ = files_->TemplateNames();
         reload = true;
@@ -602,6 +629,9 @@ class EditorApp {
         break;
       case SDLK_a:
         if (!selection_.empty()) AlignToGrid();
+        break;
+      case SDLK_f:
+        FrameView();
         break;
       case SDLK_F5:
         playAsked_ = true;
@@ -869,6 +899,51 @@ class EditorApp {
     Changed();
   }
 
+  // Where each panel stood in the last frame, screen pixels (min x, min y, max x, max y).
+  void KeepPanelRect(int panel) {
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    panels_[panel] = {at.x, at.y, at.x + size.x, at.y + size.y};
+  }
+
+  // Zooms and pans so that the selection (or, with nothing selected, the player's view)
+  // fills the level's part of the window left free by the panels.
+  void FrameView() {
+    Box target;
+    for (const ObjectPath& p : selection_)
+      if (doc_.Exists(p) && Built(p)) {
+        const Box b = BoundsOf(p);
+        target.Add(b.min);
+        target.Add(b.max);
+      }
+    if (target.empty()) {
+      target.Add({-kViewHalfHeight * 16 / 9, -kViewHalfHeight});
+      target.Add({kViewHalfHeight * 16 / 9, kViewHalfHeight});
+    }
+    int w = 1, h = 1;
+    SDL_GetWindowSize(e_.render()->window()->sdlWindow(), &w, &h);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    // The free part: right of the panels on the left, left of those on the right, above
+    // those at the bottom (a panel dragged elsewhere is not counted).
+    float left = 0, right = W, top = 0, bottom = H;
+    for (const auto& r : panels_) {
+      if (r[2] <= r[0]) continue;
+      if (r[2] < W / 2)
+        left = std::max(left, r[2]);
+      else if (r[0] > W / 2)
+        right = std::min(right, r[0]);
+      else if (r[1] > H / 2)
+        bottom = std::min(bottom, r[1]);
+    }
+    if (right - left < W / 4 || bottom - top < H / 4) left = 0, right = W, top = 0, bottom = H;
+    const float bw = std::max(target.max.x - target.min.x, 0.5f),
+                bh = std::max(target.max.y - target.min.y, 0.5f);
+    const float pixelsPerUnit = std::min((right - left) / bw, (bottom - top) / bh) * 0.9f;
+    viewSize_ = std::clamp(H / (2 * pixelsPerUnit), 1.0f, 60.0f);
+    const float k = H / (2 * viewSize_);  // pixels per unit as clamped
+    const Vec2 c{(target.min.x + target.max.x) / 2, (target.min.y + target.max.y) / 2};
+    view_ = {c.x - ((left + right) / 2 - W / 2) / k, c.y + ((top + bottom) / 2 - H / 2) / k};
+  }
+
   // Puts every selected object's position on the grid.
   void AlignToGrid() {
     doc_.BeginGesture();
@@ -1012,6 +1087,7 @@ class EditorApp {
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({230, 330}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Palette");
+    KeepPanelRect(kPalettePanel);
     ImGui::TextDisabled("click, then click the level; or drag");
     for (const std::string& t : templates_) {
       const bool armed = placing_ == t;
@@ -1028,6 +1104,7 @@ class EditorApp {
     ImGui::SetNextWindowPos({8, 345}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({220, 360}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Hierarchy");
+    KeepPanelRect(kHierarchyPanel);
     for (size_t i = 0; i < doc_.Count({}); ++i) HierarchyNode({static_cast<int>(i)});
     reveal_ = false;
     ImGui::End();
@@ -1037,6 +1114,7 @@ class EditorApp {
     ImGui::SetNextWindowPos({240, 620}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({700, 90}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Problems");
+    KeepPanelRect(kProblemsPanel);
     if (ImGui::SmallButton("Play (F5)")) playAsked_ = true;
     ImGui::SameLine();
     if (ImGui::SmallButton("Save (Ctrl+S)")) Save();
@@ -1047,8 +1125,9 @@ class EditorApp {
       if (ImGui::SmallButton("Add to the build list")) AddToList();
     }
     ImGui::SameLine();
-    ImGui::Text("%s%s  |  snap %.2f (G; Shift: off; A aligns)  |  %.2f, %.2f", doc_.name().c_str(),
-                doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x, mouseWorld_.y);
+    ImGui::Text("%s%s  |  snap %.2f (G; Shift: off; A aligns)  |  F frames  |  %.2f, %.2f",
+                doc_.name().c_str(), doc_.dirty() ? " *" : "", kSnaps[snapIndex_], mouseWorld_.x,
+                mouseWorld_.y);
     if (!status_.empty()) ImGui::TextWrapped("%s", status_.c_str());
     if (problems_.empty()) ImGui::TextColored({0.5f, 0.9f, 0.5f, 1}, "The check finds no problem.");
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{1, 0.45f, 0.4f, 1});
@@ -1130,8 +1209,7 @@ class EditorApp {
     files_->RemoveSceneSource(doc_.name());
     doc_ = std::move(next);
     SyncBuildList();
-    Select({});
-    clipboard_.clear();
+    Select({});  // the clipboard stays: pieces copied here may be pasted there
     SDL_SetWindowTitle(e_.render()->window()->sdlWindow(), ("gravball editor: " + doc_.name()).c_str());
     if (status_.empty()) status_ = "Opened " + doc_.path().generic_string();
     Rebuild();
@@ -1225,13 +1303,18 @@ class EditorApp {
     const std::string a =
         "object \"" + objectPath + "\": component \"" + type + "\": field \"" + field + "\"";
     for (const std::string& p : problems_)
-      if (p.find(a) != std::string::npos) ImGui::TextColored({1, 0.45f, 0.4f, 1}, "%s", p.c_str());
+      if (p.find(a) != std::string::npos) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4{1, 0.45f, 0.4f, 1});
+        ImGui::TextWrapped("%s", p.c_str());
+        ImGui::PopStyleColor();
+      }
   }
 
   void Inspector() {
     ImGui::SetNextWindowPos({950, 8}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({320, 700}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Inspector");
+    KeepPanelRect(kInspectorPanel);
     if (!doc_.Exists(selected_)) {
       ImGui::TextDisabled("Nothing selected");
       ImGui::End();
@@ -1471,8 +1554,9 @@ class EditorApp {
                  unit ? IM_COL32(255, 255, 255, 40) : IM_COL32(255, 255, 255, 16));
     }
     // The game's view of a 16:9 screen: what the player sees.
-    d->AddRect(WorldToScreen({-7 * 16.0f / 9, 7}), WorldToScreen({7 * 16.0f / 9, -7}),
-               IM_COL32(255, 220, 80, 200), 0, 0, 2);
+    d->AddRect(WorldToScreen({-kViewHalfHeight * 16 / 9, kViewHalfHeight}),
+               WorldToScreen({kViewHalfHeight * 16 / 9, -kViewHalfHeight}), IM_COL32(255, 220, 80, 200), 0, 0,
+               2);
     DrawMarkers(d);
     for (const ObjectPath& p : selection_) {
       if (!doc_.Exists(p) || !Built(p)) continue;
@@ -1523,8 +1607,11 @@ class EditorApp {
   std::vector<Vec2> origins_;          // where each of the selection was when a move began
   Vec2 dragStart_{0, 0}, center_{0, 0}, startScale_{1, 1}, startReach_{1, 1};
   static constexpr float kRotateHandleGap = 24;  // pixels above the selection
-  Vec2 pressedAt_{0, 0};                         // where the left button went down, screen pixels
-  bool dragging_ = false;                        // the pointer has moved far enough from there to drag
+  static constexpr int kPalettePanel = 0, kHierarchyPanel = 1, kProblemsPanel = 2, kInspectorPanel = 3;
+  std::array<std::array<float, 4>, 4> panels_{};
+  static constexpr float kViewHalfHeight = 7;  // the game camera's orthographic size, units
+  Vec2 pressedAt_{0, 0};                       // where the left button went down, screen pixels
+  bool dragging_ = false;                      // the pointer has moved far enough from there to drag
   static constexpr float kDragPixels = 3;
   static constexpr float kMarkerReach = 0.3f;  // half the width of a marker's box, units
   static constexpr ImU32 kMarkerColor = IM_COL32(120, 220, 255, 235);

@@ -18,13 +18,6 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
-// The density handed to Box2D: none below zero, and a positive one no smaller than the
-// least the mass arithmetic bears.
-float BodyDensity(float density) {
-  if (!(density > 0)) return 0;
-  return std::max(density, static_cast<float>(physics_limits::kMinDensity));
-}
-
 bool Near(float a, float b, float tolerance) {
   return std::fabs(a - b) <= tolerance * (1 + std::fabs(a));
 }
@@ -47,6 +40,11 @@ Vec2 Collider2D::ShapeFrame::Apply(Vec2 local) const {
 
 float Collider2D::ShapeFrame::MaxScale() const {
   return std::max(std::fabs(scale.x), std::fabs(scale.y));
+}
+
+float Collider2D::massDensity() const {
+  if (!(density_ > 0)) return 0;
+  return std::max(density_, static_cast<float>(physics_limits::kMinDensity));
 }
 
 Collider2D::~Collider2D() {
@@ -106,6 +104,7 @@ Collider2D::ShapeFrame Collider2D::FrameFor(const Rigidbody2D* host) const {
 void Collider2D::Build() {
   if (!live_ || body_) return;
   Rigidbody2D* host = FindHost();
+  hostTreeEdits_ = gameObject().engine().treeEdits();
   frame_ = FrameFor(host);
   host_ = host;
   if (host) {
@@ -162,7 +161,12 @@ void Collider2D::Sync() {
   const uint64_t v = t.version();
   if (v == seenVersion_) return;
   seenVersion_ = v;
-  Rigidbody2D* host = FindHost();
+  const uint64_t edits = gameObject().engine().treeEdits();
+  Rigidbody2D* host = host_;
+  if (edits != hostTreeEdits_ || !body_) {
+    host = FindHost();
+    hostTreeEdits_ = edits;
+  }
   if (host != host_ || !body_) {
     RebuildQuietly();
     return;
@@ -183,7 +187,9 @@ void Collider2D::AddShape(const b2Shape& shape) {
   if (!body_) return;
   b2FixtureDef def;
   def.shape = &shape;
-  def.density = BodyDensity(density_);
+  // Box2D is given no density, so that it never sums the body's mass itself (its float
+  // sum aborts on a shape far from its body for its size); Rigidbody2D::ApplyMass does.
+  def.density = 0;
   def.friction = std::max(0.0f, friction_);
   def.restitution = std::max(0.0f, bounciness_);
   def.isSensor = isTrigger_;
@@ -234,7 +240,6 @@ void Collider2D::SetBounciness(float bounciness) {
 
 void Collider2D::SetDensity(float density) {
   density_ = density;
-  for (b2Fixture* f : fixtures_) f->SetDensity(BodyDensity(density));
   if (host_) host_->ApplyMass();
 }
 

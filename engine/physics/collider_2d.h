@@ -49,6 +49,9 @@ class Collider2D : public Component {
   void SetBounciness(float bounciness);
   float density() const { return density_; }
   void SetDensity(float density);
+  // The density the body's mass is summed with: 0 for none or a negative one, else at
+  // least physics_limits::kMinDensity.
+  float massDensity() const;
   // Collision filtering, as bit sets of 16 categories: two colliders touch only when each
   // one's mask holds a category of the other. By default every collider is in category 1
   // and touches every category. Triggers filter the same way; ray casts and overlap
@@ -161,6 +164,10 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   ShapeFrame frame_;
   uint64_t seenVersion_ = 0;
+  // The engine's tree edits when the host was last looked for: while they are the same,
+  // no parent, body or component has changed, and a move keeps the host (the look walks
+  // up the tree, which costs the depth on every move).
+  uint64_t hostTreeEdits_ = 0;
 };
 
 }  // namespace engine

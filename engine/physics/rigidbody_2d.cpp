@@ -5,6 +5,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
@@ -34,6 +36,66 @@ b2BodyType ToB2(RigidbodyType2D t) {
 
 // Smallest mass a dynamic body is given (Box2D needs a positive one).
 constexpr float kMinMass = static_cast<float>(physics_limits::kMinMass);
+
+// A shape's mass, centre (in the body's frame) and rotational inertia about that centre,
+// worked out in double. Box2D's own sum takes each shape's inertia about the body's origin
+// in float and then the centre's share away again: for a shape far from its body for its
+// size the difference is lost or comes out negative, and its assertion (m_I > 0) aborts.
+struct MassPart {
+  double mass = 0, x = 0, y = 0, inertia = 0;
+};
+
+MassPart MassOf(const b2Shape& shape, double density) {
+  MassPart m;
+  if (shape.GetType() == b2Shape::e_circle) {
+    const auto& c = static_cast<const b2CircleShape&>(shape);
+    const double r = c.m_radius;
+    m.mass = density * 3.14159265358979323846 * r * r;
+    m.x = c.m_p.x;
+    m.y = c.m_p.y;
+    m.inertia = 0.5 * m.mass * r * r;
+  } else if (shape.GetType() == b2Shape::e_polygon) {
+    // Triangles fanned from the first vertex, with the coordinates taken relative to it so
+    // that a polygon far from the origin keeps its digits.
+    const auto& p = static_cast<const b2PolygonShape&>(shape);
+    const double sx = p.m_vertices[0].x, sy = p.m_vertices[0].y;
+    double area = 0, cx = 0, cy = 0, i = 0;
+    for (int k = 1; k + 1 < p.m_count; ++k) {
+      const double x1 = p.m_vertices[k].x - sx, y1 = p.m_vertices[k].y - sy;
+      const double x2 = p.m_vertices[k + 1].x - sx, y2 = p.m_vertices[k + 1].y - sy;
+      const double d = x1 * y2 - y1 * x2;  // twice the triangle's area
+      area += d / 2;
+      cx += d * (x1 + x2) / 6;
+      cy += d * (y1 + y2) / 6;
+      i += d / 12 * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2);
+    }
+    if (!(area > 0)) return m;
+    cx /= area;
+    cy /= area;
+    m.mass = density * area;
+    m.x = sx + cx;
+    m.y = sy + cy;
+    m.inertia = std::max(0.0, density * i - m.mass * (cx * cx + cy * cy));
+  }
+  return m;  // edges and chains have no area
+}
+
+// The inertia about the body's origin to hand to b2Body::SetMassData, which takes the
+// centre's share `mass * |center|^2` away again in float, so what it keeps is a whole
+// number of float steps of that share. An inertia about the centre below four such steps
+// is raised to four: what Box2D keeps stays positive even where its arithmetic rounds
+// the share a step or two differently (a fused multiply-add). `centralInertia` receives
+// what Box2D keeps as this code rounds (0 for none).
+float OriginInertia(float mass, b2Vec2 center, double inertia, float& centralInertia) {
+  centralInertia = 0;
+  if (!(inertia > 0)) return 0;
+  const float share = (mass > 0 ? mass : 1.0f) * (center.x * center.x + center.y * center.y);
+  const double step = std::nextafter(share, std::numeric_limits<float>::infinity()) - share;
+  const double kept = std::max({inertia, 4 * step, static_cast<double>(std::numeric_limits<float>::min())});
+  const float origin = static_cast<float>(share + kept);
+  centralInertia = origin - share;
+  return origin;
+}
 
 }  // namespace
 
@@ -201,31 +263,46 @@ void Rigidbody2D::Detach(Collider2D* c) {
 }
 
 void Rigidbody2D::ApplyMass() {
+  centralInertia_ = 0;
   if (!body_) return;
-  body_->ResetMassData();
+  body_->ResetMassData();  // the fixtures carry no density: this clears it
   if (bodyType_ != RigidbodyType2D::Dynamic) return;
-  b2MassData md;
-  body_->GetMassData(&md);  // md.I is about the body's origin
-  if (!useAutoMass_) {
-    float shapesMass = 0;
-    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
-      b2MassData fm;
-      f->GetMassData(&fm);
-      shapesMass += fm.mass;
-    }
-    const float m = std::max(mass_, kMinMass);
-    if (shapesMass > 0) {
-      // Same as scaling every density by m / shapesMass.
-      md.I *= m / shapesMass;
-      md.mass = m;
-    } else {
-      md.mass = m;
-      md.I = 0;
-      md.center.SetZero();
+  // Summed in two passes, the centre first, so that each shape's share of the inertia is
+  // taken about the body's centre rather than its origin.
+  const auto partOf = [](const b2Fixture* f) {
+    const Collider2D* c = Collider2D::ColliderOfFixture(f);
+    const float density = c ? c->massDensity() : 0;
+    return density > 0 ? MassOf(*f->GetShape(), density) : MassPart{};
+  };
+  double total = 0, x = 0, y = 0;
+  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    const MassPart part = partOf(f);
+    total += part.mass;
+    x += part.mass * part.x;
+    y += part.mass * part.y;
+  }
+  double inertia = 0;
+  if (total > 0) {
+    x /= total;
+    y /= total;
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+      const MassPart part = partOf(f);
+      inertia += part.inertia + part.mass * ((part.x - x) * (part.x - x) + (part.y - y) * (part.y - y));
     }
   }
-  if (inertiaOverride_ >= 0)
-    md.I = inertiaOverride_ > 0 ? inertiaOverride_ + md.mass * b2Dot(md.center, md.center) : 0;
+  if (!useAutoMass_) {
+    const double m = std::max(mass_, kMinMass);
+    // Same as scaling every density by m / total; a body without area has no inertia.
+    inertia = total > 0 ? inertia * (m / total) : 0;
+    if (!(total > 0)) x = y = 0;
+    total = m;
+  }
+  if (inertiaOverride_ >= 0) inertia = inertiaOverride_;
+  if (freezeRotation()) inertia = 0;
+  b2MassData md;
+  md.mass = static_cast<float>(total);
+  md.center.Set(static_cast<float>(x), static_cast<float>(y));
+  md.I = OriginInertia(md.mass, md.center, inertia, centralInertia_);
   body_->SetMassData(&md);
 }
 
@@ -263,8 +340,7 @@ void Rigidbody2D::SetUseAutoMass(bool on) {
 
 float Rigidbody2D::inertia() const {
   if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return 0;
-  b2Vec2 c = body_->GetLocalCenter();
-  return body_->GetInertia() - body_->GetMass() * b2Dot(c, c);
+  return centralInertia_;
 }
 
 void Rigidbody2D::SetInertia(float inertia) {

@@ -93,7 +93,10 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   // Rotational inertia about the centre of mass, kg·m². Set it to override the value
   // computed from the shapes; the override lasts until the body's shapes change (a
   // collider added, removed, rebuilt after a scale change, or reactivated). 0 stops the
-  // body from turning while it lasts.
+  // body from turning while it lasts. The mass is summed in double, each shape's inertia
+  // about the body's centre; a shape far from the centre for its size (whose own inertia
+  // is below float precision at that distance) makes the body's inertia a few float steps
+  // of mass * distance² there, so that Box2D always keeps a positive one.
   float inertia() const;
   void SetInertia(float inertia);
   // Ends an override: the inertia is computed from the shapes again.
@@ -212,6 +215,7 @@ class Rigidbody2D : public Component, public RenderPoseProvider {
   size_t worldIndex_ = 0;
   std::vector<Collider2D*> colliders_;
   float inertiaOverride_ = -1;  // < 0: from the shapes
+  float centralInertia_ = 0;    // kg·m² about the centre of mass, as Box2D keeps it
   // Forces for the next step.
   Vec2 force_;
   float torque_ = 0;

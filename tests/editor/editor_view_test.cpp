@@ -104,6 +104,33 @@ TEST_F(EditorViewTest, TheSelectionIsOutlinedAroundTheSelectedObjectOnly) {
   EXPECT_EQ(elsewhere, 0) << "and nowhere else";
 }
 
+TEST_F(EditorViewTest, FFramesTheSelectionBetweenThePanels) {
+  const fs::path shot = work_ / "shot.png";
+  ASSERT_EQ(Run("B-2", "wait 2\nselect Gem 1\npress f\nwait 2\nscreenshot " + shot.string() + "\nquit\n"), 0);
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(img, nullptr);
+  int minX = img->w, maxX = -1, minY = img->h, maxY = -1;
+  for (int y = 0; y < img->h; ++y)
+    for (int x = 0; x < img->w; ++x)
+      if (IsOutline(static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4)) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+  SDL_FreeSurface(img);
+  // The outline (with its knob above) lies right of the palette and hierarchy (238 px),
+  // left of the inspector (950 px), above the problems (620 px), and fills much of it.
+  ASSERT_GE(maxX, 0) << "no outline";
+  EXPECT_GT(minX, 238);
+  EXPECT_LT(maxX, 950);
+  EXPECT_GE(minY, 0);
+  EXPECT_LT(maxY, 620);
+  EXPECT_GT(maxX - minX, 150) << "zoomed in on the gem";
+  EXPECT_NEAR((minX + maxX) / 2, (238 + 950) / 2, 40);
+}
+
 TEST_F(EditorViewTest, PlacesAGemSavesItPlayTestsAndComesBack) {
   const fs::path file = work_ / "assets" / "scenes" / "Practice.json";
   ASSERT_EQ(Run("Practice", "place collectable 2.1 -5.4\nsave\nplay\nwait 60\nback\nundo\nquit\n"), 0);
@@ -151,6 +178,15 @@ TEST_F(EditorViewTest, F5PlaysTheLevelAndEscapeComesBack) {
                 "wait 2\nselect Start\npress F5\nwait 30\npress Escape\nwait 5\npress F5\nwait 5\n"
                 "back\nquit\n"),
             0);
+}
+
+TEST_F(EditorViewTest, AWorldTextIsPickedByTheWordsItShows) {
+  // "G-1 Label" writes "G-1" (half an em high) centred on (5, -2.6): a click on its last
+  // letter, beyond where a marker would reach, picks it.
+  const fs::path file = work_ / "assets" / "scenes" / "GreenOverWorld.json";
+  ASSERT_EQ(Run("GreenOverWorld", "wait 2\nclick 5.35 -2.6\ndelete\nsave\nquit\n"), 0);
+  EXPECT_EQ(ReadAll(file).find("\"name\": \"G-1 Label\""), std::string::npos);
+  EXPECT_NE(ReadAll(file).find("\"name\": \"G-1 Entrance\""), std::string::npos);
 }
 
 TEST_F(EditorViewTest, AClickSelectsWithoutMovingADragMovesOnTheGridAndANewLevelReopens) {

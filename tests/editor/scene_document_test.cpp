@@ -305,6 +305,26 @@ TEST(SceneDocumentTest, GemsGetFreshIdsAndTheGameRulesSeeTheNewCount) {
   (void)twin;
 }
 
+TEST(SceneDocumentTest, APieceCopiedFromAnotherSceneGetsThisScenesIds) {
+  RegisterAll();
+  engine::SceneFiles files(gbtest::ShippedAssets());
+  SceneDocument from, to;
+  std::string error;
+  ASSERT_TRUE(from.Open(files, "B-2", error)) << error;
+  ASSERT_TRUE(to.Open(files, "B-3", error)) << error;
+  const ObjectPath gem = from.Place("collectable", {1, 1}, {}, {""});
+  const std::string copied = from.CopyText(gem);
+  ASSERT_NE(copied.find("\"B-2-collectable-1\""), std::string::npos) << copied;
+  // Pasted twice here: each copy gets an id of its own, named after this scene, never
+  // the id it had there (ids are unique over the whole game).
+  ASSERT_FALSE(to.Paste(copied, {}, error).empty()) << error;
+  ASSERT_FALSE(to.Paste(copied, {}, error).empty()) << error;
+  const std::string text = to.Text();
+  EXPECT_EQ(text.find("\"B-2-collectable-1\""), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"UniqueId\": {\"uniqueId\": \"B-3-collectable-1\"}}"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"UniqueId\": {\"uniqueId\": \"B-3-collectable-2\"}}"), std::string::npos) << text;
+}
+
 TEST(SceneDocumentTest, ProblemsNameTheFileAsTheCheckDoes) {
   RegisterAll();
   engine::SceneFiles files(gbtest::ShippedAssets());

@@ -1,7 +1,8 @@
 // Extreme physical values: refused in files with file, object, component and field named;
 // shapes too large to build make none; bodies whose state stops being finite during play
-// leave the simulation with one warning; rays from far out see nothing. None of it may
-// reach Box2D's assertions.
+// leave the simulation with one warning; rays from far out see nothing; shapes far from
+// their body for their size get a positive inertia. None of it may reach Box2D's
+// assertions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +89,65 @@ TEST(PhysicalFieldLimits, TransformsAreLimitedAndValuesAtTheLimitsLoad) {
       f.Step(3);
       EXPECT_EQ(log.CountPrefix("BoxCollider2D on 'Thing': size or position too large"), 1) << Lines(log);
     }
+  }
+}
+
+// Box2D sums a body's inertia about its origin in float and takes the centre's share away
+// again: a shape far from its body for its size lost its own inertia there and tripped
+// Box2D's assertion (m_I > 0). The body's mass is summed in double instead.
+TEST(PhysicalFieldLimits, ShapesFarFromTheirBodyKeepAPositiveInertiaAndPlay) {
+  RegisterEngineComponents();
+  const float disc = 0.5f * 2 * 0.5f * 0.5f;  // m r^2 / 2 of a 2 kg disc of radius 0.5
+  struct Case {
+    const char* name;
+    const char* thing;  // the body object's "transform" and "components" entries, and more
+    float inertia;      // the exact inertia about the centre; 0: positive is enough
+  } cases[] = {
+      {"circle 130 m off", R"("components": [{"type": "Rigidbody2D", "mass": 2},
+         {"type": "CircleCollider2D", "radius": 0.5, "offset": [123.4, -56.7]}])",
+       disc},
+      {"circle on a child 130 m off", R"("components": [{"type": "Rigidbody2D", "mass": 2}],
+         "children": [{"name": "Shape", "transform": {"position": [123.4, -56.7]},
+                       "components": [{"type": "CircleCollider2D", "radius": 0.5}]}])",
+       disc},
+      {"tiny circle 100 km off", R"("components": [{"type": "Rigidbody2D"},
+         {"type": "CircleCollider2D", "radius": 0.01, "offset": [100000, 0]}])",
+       0},
+      {"tiny box 100 km off, mass from density",
+       R"("components": [{"type": "Rigidbody2D", "useAutoMass": true},
+         {"type": "BoxCollider2D", "size": [0.02, 0.02], "offset": [-100000, 100000]}])",
+       0},
+      {"tiny polygon 100 km off", R"("components": [{"type": "Rigidbody2D"},
+         {"type": "PolygonCollider2D", "points": [[99999.9, 0], [100000, 0], [100000, 0.1]]}])",
+       0},
+      {"tiny circle on a child 58 km off", R"("components": [{"type": "Rigidbody2D"}],
+         "children": [{"name": "Shape", "transform": {"position": [-50000, 30000]},
+                       "components": [{"type": "CircleCollider2D", "radius": 0.01}]}])",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    gbtest::SceneFixture f;
+    ASSERT_TRUE(
+        f.LoadScene(gbtest::SceneFixture::Scene(std::string(R"([{"name": "Thing", )") + c.thing + "}]")))
+        << Lines(log);
+    Rigidbody2D* rb = f.Find("Thing")->GetComponent<Rigidbody2D>();
+    ASSERT_TRUE(rb);
+    const float inertia = rb->inertia();
+    EXPECT_TRUE(inertia > 0 && std::isfinite(inertia)) << inertia;
+    if (c.inertia > 0) {
+      EXPECT_NEAR(inertia, c.inertia, c.inertia * 0.01);
+    }
+    // It turns under a torque and stays in the simulation.
+    rb->SetGravityScale(0);
+    rb->AddTorque(1e-6f, ForceMode2D::Impulse);
+    f.Step(3);
+    EXPECT_TRUE(rb->simulated());
+    EXPECT_TRUE(std::isfinite(rb->angularVelocity()));
+    EXPECT_GT(rb->angularVelocity(), 0);
+    // The centre of mass sits on the shape.
+    EXPECT_GT(std::fabs(rb->centerOfMass().x), 100);
   }
 }
 

@@ -393,6 +393,40 @@ TEST_F(SyncTest, OnlyMovedObjectsAreSyncedButEveryMoveReachesItsBody) {
   EXPECT_LT(ball->transform().position().x, 0) << "the move was dropped while it was off";
 }
 
+TEST_F(SyncTest, AColliderMovedEveryStepFindsItsNewBodyAfterAParentChange) {
+  // A collider keeps its body while the tree stays as it was, however often it moves; a
+  // parent change is seen at the next step even where the collider's place relative to
+  // its old body stays the same (two bodies moved together, one on top of the other).
+  GameObject* a = Ball("A", {0, 0});
+  GameObject* b = Ball("B", {0, 0});
+  for (GameObject* o : {a, b}) Body(o)->SetBodyType(RigidbodyType2D::Kinematic);
+  GameObject* link = engine.CreateObject("Link");
+  link->transform().SetParent(&a->transform(), false);
+  GameObject* shape = engine.CreateObject("Shape");
+  shape->transform().SetParent(&link->transform(), false);
+  shape->transform().SetLocalPosition({2, 0, 0});
+  Collider2D* c = shape->AddComponent<CircleCollider2D>();
+  int step = 0;
+  const auto moveAndStep = [&](int steps) {
+    for (int i = 0; i < steps; ++i, ++step) {
+      for (GameObject* o : {a, b}) o->transform().SetPosition(Vec2{0.1f * static_cast<float>(step), 0});
+      Steps(1);
+    }
+  };
+  moveAndStep(3);
+  EXPECT_EQ(c->attachedRigidbody(), Body(a));
+  link->transform().SetParent(&b->transform(), false);
+  moveAndStep(2);
+  EXPECT_EQ(c->attachedRigidbody(), Body(b)) << "moved under B with its parent";
+  link->transform().SetParent(nullptr, false);
+  moveAndStep(2);
+  EXPECT_EQ(c->attachedRigidbody(), nullptr) << "no body above: a static body of its own";
+  EXPECT_TRUE(c->OverlapPoint(shape->transform().position().xy())) << "where its object is";
+  link->transform().SetParent(&a->transform(), false);
+  moveAndStep(2);
+  EXPECT_EQ(c->attachedRigidbody(), Body(a));
+}
+
 TEST_F(SyncTest, ContactPointsReachAListenerOfEitherSide) {
   // A and the floor have no collision listener and meet first; B, with one, lands next
   // to A and gets the points of its contact with the floor (whose side does not listen).

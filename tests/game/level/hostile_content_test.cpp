@@ -1,10 +1,14 @@
 // The hostile-content corpus (tests/hostile, read by support/content_patch.h): each
 // patched scene or template is refused by the check with the line its case names, and by
-// a load as well, or it loads and plays 60 frames drawn off screen with no abort and no
-// sanitizer report. The patched scenes then go through the scene fuzz target's body,
-// which aborts on a broken invariant.
+// a load as well, or it loads and plays 60 frames drawn off screen with no abort, no
+// sanitizer report, and a heap that grows by less than a scene's memory budget. The
+// patched scenes then go through the scene fuzz target's body, which aborts on a broken
+// invariant.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,28 @@
 #include "game/game_components.h"
 #include "support/content_patch.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GB_HOSTILE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(GB_HOSTILE_ASAN)
+#define GB_HOSTILE_ASAN 1
+#endif
+#ifdef GB_HOSTILE_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
+
+// Bytes in use on the heap now (the sanitizer's allocator keeps its own count).
+size_t HeapBytes() {
+#ifdef GB_HOSTILE_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
@@ -37,6 +62,7 @@ TEST(HostileContent, EachCaseIsRefusedWithItsLineOrPlays) {
   ASSERT_GE(cases.size(), 10u);
   for (const gbtest::HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
+    const size_t heapBefore = HeapBytes();
     engine::EngineConfig config;
     config.headless = true;
     config.offscreenRender = true;
@@ -73,6 +99,9 @@ TEST(HostileContent, EachCaseIsRefusedWithItsLineOrPlays) {
     for (int i = 0; i < 60; ++i) e.Frame(1.0f / 60.0f);
     EXPECT_EQ(e.scenes().activeScene().name, scene);
     EXPECT_LT(e.objectCount(), 20000u);
+    const size_t heap = HeapBytes();
+    EXPECT_LT(heap > heapBefore ? heap - heapBefore : 0, engine::kMaxSceneMemoryBytes)
+        << "heap bytes grew from " << heapBefore << " to " << heap;
   }
 }
 
