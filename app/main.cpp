@@ -50,6 +50,7 @@
 #include "game/progress/run_record.h"
 #include "game/progress/save_problem.h"
 #include "game/progress/time_trials.h"
+#include "game/ui/menu_controller.h"
 #include "game/ui/music_tracks.h"
 #include "gravball_icon.h"
 
@@ -105,6 +106,9 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kMaxCatchUpFrames = 4;
 
 void RegisterAll() {
+  // Once a run: the game's window may run again after the editor opened from its menus.
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
   engine::RegisterEngineComponents();
   game::RegisterGameComponents();
 }
@@ -406,6 +410,9 @@ struct WindowLoop {
   double backlog = kFrameTime;
   int frames = 0;
   int ran = 0;  // game frames the last pass ran
+  // The scene the player asked to edit from the level select: the loop ends, and the
+  // editor opens in its own window.
+  std::string editScene;
 #if !defined(__EMSCRIPTEN__)
   // An author trying a scene opened on its own sees a changed scene or template file at
   // once (not while a script replays: a replay loads what it recorded).
@@ -420,6 +427,13 @@ struct WindowLoop {
     const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
     ran = 0;
+#if !defined(__EMSCRIPTEN__)
+    if (const game::GameManager* gm = game::GameManager::instance.Get())
+      if (game::MenuController* menus = gm->menuController.Get(); menus && !menus->editorRequest.empty()) {
+        editScene = std::exchange(menus->editorRequest, std::string());
+        return false;
+      }
+#endif
     if (watch || StartWatching(e)) {
       // --frames counts the watched frames with the others.
       const bool going = watch->Pass(elapsed, o.frames > 0 ? watch->framesRun() + (o.frames - frames) : 0);
@@ -515,6 +529,10 @@ struct WindowLoop {
   }
 };
 
+#if !defined(__EMSCRIPTEN__)
+int EditThenPlay(const app::Options& o, const std::filesystem::path& assets, const std::string& scene);
+#endif
+
 int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
   NameWindowClass();
   // Before anything else starts: without a display the run ends at once with one line
@@ -584,10 +602,36 @@ int RunWindow(const app::Options& o, const std::filesystem::path& assets) {
 #else
   while (loop->Pass())
     if (loop->ran == 0) SDL_Delay(1);
-  return loop->Finish();
+  const int status = loop->Finish();
+  if (loop->editScene.empty()) return status;
+  // The level editor, asked for from the level select: the game's window closes, the
+  // editor's opens on the level; when it is closed the game comes back to its menus.
+  const std::string edit = loop->editScene;
+  loop.reset();
+  return EditThenPlay(o, assets, edit);
 #endif
   return 0;
 }
+
+#if !defined(__EMSCRIPTEN__)
+int EditThenPlay(const app::Options& o, const std::filesystem::path& assets, const std::string& scene) {
+  // As with --edit: a play-test never touches the player's save, settings or records.
+  const std::string playerFolder = engine::DataFolder::Path();
+  std::string folder = (std::filesystem::temp_directory_path() / "gravball-editor-XXXXXX").string();
+  if (mkdtemp(folder.data())) engine::DataFolder::Override(folder);
+  editor::EditorOptions edit;
+  edit.assets = assets;
+  edit.scene = scene;
+  std::printf("opening the level editor on %s\n", scene.c_str());
+  std::fflush(stdout);
+  const int status = editor::RunEditor(edit);
+  engine::DataFolder::Override(playerFolder);
+  if (status != 0) return status;
+  app::Options again = o;
+  again.scene = "MainMenu";
+  return RunWindow(again, assets);
+}
+#endif
 
 // The compiled translations: locale/ beside a program in the build folder, else the
 // installed folder at its path relative to the program's (share/locale).

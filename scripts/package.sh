@@ -19,7 +19,7 @@ for a in "$@"; do
 done
 
 ./scripts/install-packages.sh build-essential dpkg-dev debhelper cmake ninja-build pkg-config \
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core gettext \
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev libimgui-dev nlohmann-json3-dev fonts-dejavu-core gettext \
   lintian desktop-file-utils appstream
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

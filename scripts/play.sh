@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh build-essential cmake ninja-build pkg-config \
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core gettext
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libsdl2-image-dev libimgui-dev nlohmann-json3-dev fonts-dejavu-core gettext
 dir=build-release
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -x "$dir/gravball" ]; then

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/level_settings.h"
+#include "game/progress/android_helper.h"
 #include "game/progress/game_save.h"
 #include "game/progress/game_save_manager.h"
 #include "game/progress/stats.h"
@@ -82,9 +83,11 @@ void LevelSelect::DeclareFields(engine::FieldList<LevelSelect>& f) {
       .Field("playButton", &LevelSelect::playButton)
       .Field("raceButton", &LevelSelect::raceButton)
       .Field("watchButton", &LevelSelect::watchButton)
+      .Field("editButton", &LevelSelect::editButton)
       .Operation("Play", &LevelSelect::Play)
       .Operation("RaceGhost", &LevelSelect::RaceGhost)
       .Operation("WatchBest", &LevelSelect::WatchBest)
+      .Operation("EditLevel", &LevelSelect::EditLevel)
       .Operation("Back", &LevelSelect::Back);
 }
 
@@ -247,6 +250,13 @@ void LevelSelect::Choose(int index) {
   }
   if (engine::Button* b = raceButton.Get()) b->interactable = card.canRace;
   if (engine::Button* b = watchButton.Get()) b->interactable = card.canWatch;
+  if (engine::Button* b = editButton.Get()) {
+    const bool editor = RunningDevice().target() == BuildTarget::StandAlone;
+    b->interactable = editor;
+    b->navigation = editor ? engine::SelectableNavigation::Automatic : engine::SelectableNavigation::None;
+    if (!editor)
+      if (auto* rect = b->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {0, 0};
+  }
   ShowDetail(true);
   Select(playButton ? &playButton->gameObject() : nullptr);
 }
@@ -277,6 +287,13 @@ void LevelSelect::WatchBest() {
   if (!run || run->stale) return;
   reopenAfterWatch_ = true;
   trials->RequestWatch(std::move(run->record));
+}
+
+void LevelSelect::EditLevel() {
+  if (chosen_ < 0 || RunningDevice().target() != BuildTarget::StandAlone) return;
+  GameManager* gm = GameManager::instance.Get();
+  if (MenuController* menus = gm ? gm->menuController.Get() : nullptr)
+    menus->editorRequest = cards_[chosen_].level.firstScene;
 }
 
 void LevelSelect::Back() {

@@ -40,7 +40,7 @@ class TimeTrials;
 
 class LevelSelect : public engine::Component {
  public:
-  // Authored: every field below. Operations: Play, RaceGhost, WatchBest, Back.
+  // Authored: every field below. Operations: Play, RaceGhost, WatchBest, EditLevel, Back.
   static void DeclareFields(engine::FieldList<LevelSelect>& f);
 
   engine::Ref<MenuNavigationAddition> navigation;
@@ -53,6 +53,9 @@ class LevelSelect : public engine::Component {
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Button> raceButton;
   engine::Ref<engine::Button> watchButton;
+  // Only desktop builds have the editor: elsewhere the button is folded to nothing and
+  // left out of the navigation (it stays active, so that every build's objects are alike).
+  engine::Ref<engine::Button> editButton;
 
   // What a card shows and offers.
   struct Card {
@@ -79,6 +82,9 @@ class LevelSelect : public engine::Component {
   void Play();
   void RaceGhost();
   void WatchBest();
+  // Asks for the chosen level's first scene in the level editor (MenuController::
+  // editorRequest); the desktop build's window loop opens it.
+  void EditLevel();
   void Back();
 
  protected:

@@ -110,6 +110,9 @@ class MenuController : public engine::Component {
   // opened from the main menu, it goes to the main menu instead.
   void ExitLevel();
   bool _inPractice = false;  // the practice room was opened and not left since
+  // A scene the player asked to open in the level editor (the level select's Edit); the
+  // window's frame loop takes it, closes the game's window and opens the editor's.
+  std::string editorRequest;
   // The first ball dies in an explosion; nothing without a ball.
   void Reset();
   // Flushes a save that waits for its delayed write, then quits.

@@ -171,6 +171,10 @@ TEST_F(LevelSelectTest, CardsShowGemsAndTheBestKeptRunWithItsMedal) {
   EXPECT_TRUE(select->raceButton->interactable);
   EXPECT_TRUE(select->watchButton->interactable);
   EXPECT_NE(select->detailText->text.find("Targets: Gold"), std::string::npos) << select->detailText->text;
+  // Edit asks the window loop for the level's first scene in the editor.
+  select->EditLevel();
+  EXPECT_EQ(GameManager::instance->menuController->editorRequest, "G-1");
+  GameManager::instance->menuController->editorRequest.clear();
 }
 
 // Play and Race ghost start G-1 from the menu as its entrance would; only the raced run has
